@@ -71,11 +71,12 @@ class Renderer {
   /// Triangles (indices may be empty: consecutive triples). `texture` may be null.
   void DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices = {}, SDL_Texture* texture = nullptr);
 
-  /// Draws text with its top-left at `position`; returns the fill's rectangle.
-  RectF DrawText(std::string_view text, Vector2 position, const TextStyle& style);
+  /// Draws text with its top-left at `position`; returns the fill's rectangle. `scale`
+  /// stretches the cached texture (animated sizes) instead of rasterising a new size.
+  RectF DrawText(std::string_view text, Vector2 position, const TextStyle& style, float scale = 1.0f);
   /// Draws text aligned inside `box`; returns the fill's rectangle.
   RectF DrawText(std::string_view text, RectF box, const TextStyle& style, TextAlign align,
-                 TextVerticalAlign verticalAlign);
+                 TextVerticalAlign verticalAlign, float scale = 1.0f);
   Vector2 MeasureText(std::string_view text, const TextStyle& style) { return _text.Measure(text, style); }
 
   /// Restricts drawing to `clip` (pixels); nullopt removes the restriction.

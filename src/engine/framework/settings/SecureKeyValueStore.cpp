@@ -114,9 +114,15 @@ SecureKeyValueStore::SecureKeyValueStore(const fs::path& dataDirectory)
       _preferences(std::make_unique<DevicePreferences>(_database)) {
   if (sodium_init() < 0) Log::Error("Settings: libsodium failed to initialise");
   LoadOrCreateDeviceKey(_database->DataDirectory());
+  // Keying HMAC costs two hash blocks; do it once and copy the keyed state for every MAC.
+  _keyedState = std::make_unique<crypto_auth_hmacsha256_state>();
+  crypto_auth_hmacsha256_init(_keyedState.get(), _macKey, sizeof _macKey);
 }
 
-SecureKeyValueStore::~SecureKeyValueStore() { sodium_memzero(_macKey, sizeof _macKey); }
+SecureKeyValueStore::~SecureKeyValueStore() {
+  sodium_memzero(_macKey, sizeof _macKey);
+  if (_keyedState) sodium_memzero(_keyedState.get(), sizeof *_keyedState);
+}
 
 const fs::path& SecureKeyValueStore::DatabasePath() const { return _database->Path(); }
 bool SecureKeyValueStore::IsPersistent() const { return _database->IsPersistent(); }
@@ -172,8 +178,7 @@ std::string SecureKeyValueStore::Mac(std::string_view key, const StoredValue& va
   const unsigned char kind = static_cast<unsigned char>(value.Kind());
   const std::string bytes = value.EncodedBytes();
 
-  crypto_auth_hmacsha256_state state;
-  crypto_auth_hmacsha256_init(&state, _macKey, sizeof _macKey);
+  crypto_auth_hmacsha256_state state = *_keyedState;
   crypto_auth_hmacsha256_update(&state, length, sizeof length);
   crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(key.data()), key.size());
   crypto_auth_hmacsha256_update(&state, &kind, 1);

@@ -24,6 +24,8 @@
 
 #include "engine/framework/settings/DevicePreferences.h"
 
+struct crypto_auth_hmacsha256_state;
+
 namespace velmora {
 
 class SettingsDatabase;
@@ -80,6 +82,7 @@ class SecureKeyValueStore {
   std::shared_ptr<SettingsDatabase> _database;
   std::unique_ptr<DevicePreferences> _preferences;
   unsigned char _macKey[32] = {};
+  std::unique_ptr<crypto_auth_hmacsha256_state> _keyedState;
   bool _deviceKeyReplaced = false;
   std::unordered_set<std::string> _warnedKeys;
 };

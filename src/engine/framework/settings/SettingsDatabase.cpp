@@ -129,7 +129,7 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
   }
   // While the file is still under suspicion, closing must not fold a WAL into it.
   sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_busy_timeout(_db, 2000);
+  sqlite3_busy_timeout(_db, 1000);
   sqlite3_extended_result_codes(_db, 1);
 
   if (sqlite3_db_readonly(_db, "main") == 1) {
@@ -158,6 +158,9 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
     return busy ? OpenResult::Busy : OpenResult::Unusable;
   }
   if (verdict != "ok") {
+    // The report can run over many lines; one line of it is enough to say what happened.
+    for (char& c : verdict) if (c == '\n') c = ' ';
+    if (verdict.size() > 200) verdict = verdict.substr(0, 200) + "...";
     problem = fmt::format("quick check reported: {}", verdict);
     Close();
     return OpenResult::Unusable;

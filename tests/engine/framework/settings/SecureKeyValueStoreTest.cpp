@@ -378,3 +378,44 @@ TEST_F(SecureKeyValueStoreTest, DevicePreferencesRoundTripWithoutMacs) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(SecureKeyValueStoreTest, FailedWriteIsReportedWithItsContextAndChangesNothing) {
+  SecureKeyValueStore store(_dir.Path());
+  ASSERT_TRUE(store.SetInt("currency_1", 10));
+  testing::RawDatabase writer(Db());
+  writer.Exec("BEGIN IMMEDIATE");  // another writer holds the lock past the busy timeout
+
+  ScopedLogCapture log;
+  EXPECT_FALSE(store.SetInt("currency_1", 20));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("SetInt of 'currency_1' failed: database is locked"));
+  EXPECT_EQ(store.GetInt("currency_1"), 10);
+  writer.Exec("COMMIT");
+  EXPECT_TRUE(store.SetInt("currency_1", 20));
+}
+
+TEST_F(SecureKeyValueStoreTest, DatabaseLockedByAnotherProcessIsNeverMovedAside) {
+  { SecureKeyValueStore(_dir.Path()).SetInt("currency_1", 10); }
+  testing::RawDatabase holder(Db());
+  holder.Exec("PRAGMA locking_mode=EXCLUSIVE");
+  holder.Exec("BEGIN EXCLUSIVE");
+
+  ScopedLogCapture log;
+  {
+    SecureKeyValueStore store(_dir.Path());
+    EXPECT_FALSE(store.WasReset());
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(log.Contains("in use by another process"));
+  }
+  for (const auto& entry : fs::directory_iterator(_dir.Path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("settings.db.corrupt-")) << entry.path();
+  }
+  holder.Exec("COMMIT");
+  holder.Exec("PRAGMA locking_mode=NORMAL");
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,3 +1,7 @@
+// [SECTION] The device key file
+// [SECTION] MACs and verified reads
+// [SECTION] Operations
+
 #include "engine/framework/settings/SecureKeyValueStore.h"
 
 #include <fcntl.h>

@@ -4,6 +4,9 @@
 #include <climits>
 
 namespace velmora {
+namespace {
+constexpr double kEndTolerance = 1e-6;
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Eases
@@ -218,6 +221,9 @@ void Tween::DoGoto(double position, bool finish) {
   const double d = LoopDuration();
   const double total = TotalDuration();
   position = std::clamp(position, 0.0, total);
+  // Frame times summed in float fall a hair short of the end; a tween that is within a
+  // microsecond of its end has reached it.
+  if (total - position < kEndTolerance) position = total;
   if (d <= 0.0) {
     _position = 0.0;
     Render(0.0, true);

@@ -110,6 +110,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   double Elapsed() const { return _position; }
   int CompletedLoops() const { return _completedLoops; }
   bool HasId(std::string_view id) const { return _hasStringId && _stringId == id; }
+  bool HasId(const char* id) const { return HasId(std::string_view(id)); }
   bool HasId(const void* target) const { return _pointerId != nullptr && _pointerId == target; }
   bool IsLinkExpired() const { return _hasLink && _link.expired(); }
 

@@ -75,6 +75,7 @@ class TweenManager {
   int KillById(const void* target, bool complete = false);
   int KillAll(bool complete = false);
   bool IsTweening(std::string_view id) const;
+  bool IsTweening(const char* id) const { return IsTweening(std::string_view(id)); }
   bool IsTweening(const void* target) const;
 
   /// Live top-level tweens (sequences count once).

@@ -72,7 +72,7 @@ bool BinaryReader::ReadByte(std::uint8_t& value) {
 }
 
 bool BinaryReader::ReadBytes(std::size_t count, std::span<const std::uint8_t>& bytes) {
-  if (!Need(count, fmt::format("{} bytes", count))) return false;
+  if (!Need(count, "a block of bytes")) return false;
   bytes = _data.subspan(_position, count);
   _position += count;
   return true;

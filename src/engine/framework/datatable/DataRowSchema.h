@@ -124,7 +124,7 @@ class DataRowSchema {
       if (!ReadField(row, column, reader, reason)) {
         error.ByteOffset += fieldStart;
         return error.Fail(static_cast<int>(c), std::string(column.Name),
-                          fmt::format("{} (field at row byte {})", reason, fieldStart));
+                          fmt::format("field at row byte {}: {}", fieldStart, reason));
       }
     }
     if (!reader.AtEnd()) {

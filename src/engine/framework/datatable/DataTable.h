@@ -67,16 +67,16 @@ class DataTable final : public DataTableBase {
       start = end + 1;
       ++lineNumber;
       if (line.ends_with('\r')) line.remove_suffix(1);
-      ParseError error = staging.NewError();
+      ParseError error;
       error.Line = lineNumber;
       if (line.empty()) {
         error.Fail("empty line");
-        return ParseResult::Failure(std::move(error));
+        return staging.Failure(std::move(error));
       }
       if (line.front() == '#') continue;
       T row;
-      if (!row.ParseDataRow(line, error)) return ParseResult::Failure(std::move(error));
-      if (!staging.Add(std::move(row), lineNumber, error, "line")) return ParseResult::Failure(std::move(error));
+      if (!row.ParseDataRow(line, error)) return staging.Failure(std::move(error));
+      if (!staging.Add(std::move(row), lineNumber, error, "line")) return staging.Failure(std::move(error));
     }
     staging.Commit();
     return ParseResult::Success();
@@ -87,26 +87,26 @@ class DataTable final : public DataTableBase {
     BinaryReader reader(bytes);
     int record = 0;
     while (!reader.AtEnd()) {
-      ParseError error = staging.NewError();
+      ParseError error;
       error.Record = record;
       error.ByteOffset = reader.Position();
       std::int32_t length = 0;
       if (!reader.Read7BitEncodedInt(length)) {
         error.Fail(fmt::format("record length: {}", reader.Error()));
-        return ParseResult::Failure(std::move(error));
+        return staging.Failure(std::move(error));
       }
       if (length < 0 || static_cast<std::size_t>(length) > reader.Remaining()) {
         error.Fail(fmt::format("record length {} runs past the end of the data ({} bytes left)", length,
                                reader.Remaining()));
-        return ParseResult::Failure(std::move(error));
+        return staging.Failure(std::move(error));
       }
       std::span<const std::uint8_t> data;
       reader.ReadBytes(static_cast<std::size_t>(length), data);
       error.ByteOffset = reader.Position() - data.size();
       T row;
-      if (!row.ParseDataRow(data, error)) return ParseResult::Failure(std::move(error));
+      if (!row.ParseDataRow(data, error)) return staging.Failure(std::move(error));
       error.ByteOffset = reader.Position() - data.size();
-      if (!staging.Add(std::move(row), record, error, "record")) return ParseResult::Failure(std::move(error));
+      if (!staging.Add(std::move(row), record, error, "record")) return staging.Failure(std::move(error));
       ++record;
     }
     staging.Commit();
@@ -131,10 +131,10 @@ class DataTable final : public DataTableBase {
    public:
     explicit Staging(DataTable& table) : _table(table) {}
 
-    ParseError NewError() const {
-      ParseError e;
-      e.Table = _table.Label();
-      return e;
+    /// Stamps the table's label on an error about to be returned (built only on failure).
+    ParseResult Failure(ParseError&& error) const {
+      error.Table = _table.Label();
+      return ParseResult::Failure(std::move(error));
     }
 
     bool Add(T&& row, int where, ParseError& error, std::string_view unit) {

@@ -14,8 +14,7 @@ bool BinaryReader::Fail(std::string reason) {
 
 bool BinaryReader::Need(std::size_t count, std::string_view what) {
   if (Remaining() >= count) return true;
-  return Fail(fmt::format("unexpected end of data reading {} at byte {} (needs {} bytes, {} left)", what, _position,
-                          count, Remaining()));
+  return Fail(fmt::format("unexpected end of data reading {} (needs {} bytes, {} left)", what, count, Remaining()));
 }
 
 bool BinaryReader::Read7BitEncodedInt(std::int32_t& value) {
@@ -23,7 +22,7 @@ bool BinaryReader::Read7BitEncodedInt(std::int32_t& value) {
   std::size_t p = _position;
   for (int shift = 0; shift < 35; shift += 7) {
     if (p >= _data.size()) {
-      return Fail(fmt::format("unexpected end of data inside a 7-bit-encoded int at byte {}", _position));
+      return Fail("unexpected end of data inside a 7-bit-encoded int");
     }
     const std::uint8_t b = _data[p++];
     result |= static_cast<std::uint32_t>(b & 0x7Fu) << shift;
@@ -53,12 +52,12 @@ bool BinaryReader::ReadString(std::string& value) {
   if (!Read7BitEncodedInt(length)) return false;
   if (length < 0) {
     _position = start;
-    return Fail(fmt::format("negative string length {} at byte {}", length, start));
+    return Fail(fmt::format("negative string length {}", length));
   }
   if (Remaining() < static_cast<std::size_t>(length)) {
+    const std::size_t left = Remaining();
     _position = start;
-    return Fail(fmt::format("string of {} bytes at byte {} runs past the end of the data ({} bytes left)", length,
-                            start, Remaining()));
+    return Fail(fmt::format("string of {} bytes runs past the end of the data ({} bytes left)", length, left));
   }
   value.assign(reinterpret_cast<const char*>(_data.data() + _position), static_cast<std::size_t>(length));
   _position += static_cast<std::size_t>(length);

@@ -36,7 +36,7 @@ class BinaryReader {
   bool AtEnd() const { return _position >= _data.size(); }
   std::size_t Size() const { return _data.size(); }
 
-  /// Why the last failed read failed ("" if none failed yet).
+  /// Why the last failed read failed ("" if none failed yet). Positions are the caller's to add.
   const std::string& Error() const { return _error; }
 
  private:

@@ -123,8 +123,7 @@ class DataRowSchema {
       std::string reason;
       if (!ReadField(row, column, reader, reason)) {
         error.ByteOffset += fieldStart;
-        return error.Fail(static_cast<int>(c), std::string(column.Name),
-                          fmt::format("field at row byte {}: {}", fieldStart, reason));
+        return error.Fail(static_cast<int>(c), std::string(column.Name), std::move(reason));
       }
     }
     if (!reader.AtEnd()) {

@@ -13,7 +13,7 @@ struct ParseError {
   std::string Table;            ///< table label, e.g. "DRMapConfig" or "DRMapConfig (named)"
   int Line = 0;                 ///< 1-based text line; 0 when not a text row
   int Record = -1;              ///< 0-based binary record index; -1 when not a binary row
-  std::size_t ByteOffset = 0;   ///< absolute byte offset in the binary asset (binary rows only)
+  std::size_t ByteOffset = 0;   ///< binary rows: absolute offset of the failing field, or of the record
   int ColumnIndex = -1;         ///< 0-based column; -1 when the error concerns the whole row
   std::string ColumnName;       ///< the column's name, e.g. "UnlockGold"
   std::string Reason;           ///< what was wrong

@@ -1,0 +1,88 @@
+#pragma once
+// Behaviour attached to a scene object. The World calls the hooks:
+//   Awake      once, when the component first exists on an active object
+//   OnEnable   each time it becomes enabled on an active object
+//   Start      once, before its first Update
+//   Update / LateUpdate every frame, FixedUpdate every physics step
+//   OnDisable  when it, or its object, stops being active
+//   OnDestroy  once, at the end of the frame in which it (or its object) was destroyed
+// Physics contacts and joint breaks are delivered after the physics step, never from inside it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace velmora {
+
+class SceneObject;
+class Transform;
+class World;
+class Collider2D;
+class Joint2D;
+struct Collision2D;
+
+class Component {
+ public:
+  Component();
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  SceneObject& sceneObject() const { return *_owner; }
+  Transform& transform() const;
+  World& world() const;
+  const std::string& name() const;
+
+  bool enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  /// Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  bool isDestroyed() const { return _destroyed; }
+
+  // --- Routines, owned by this component: stopped when its object deactivates or it is destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  const LifeToken& lifeToken() const { return _alive; }
+
+  template <typename T>
+  T* GetComponent() const;
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ public:
+  // Physics callbacks (delivered by the physics bridge after each step).
+  virtual void OnTriggerEnter2D(Collider2D& other) {}
+  virtual void OnTriggerExit2D(Collider2D& other) {}
+  virtual void OnCollisionEnter2D(const Collision2D& collision) {}
+  virtual void OnCollisionExit2D(const Collision2D& collision) {}
+  virtual void OnJointBreak2D(Joint2D& joint) {}
+
+ private:
+  friend class SceneObject;
+  friend class World;
+
+  SceneObject* _owner = nullptr;
+  LifeToken _alive;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
+  bool _destroyed = false;
+  bool _hasUpdate = true;
+  std::uint64_t _order = 0;  // creation order, the order of Update calls
+};
+
+}  // namespace velmora

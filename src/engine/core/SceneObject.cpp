@@ -1,0 +1,54 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/World.h"
+
+namespace velmora {
+
+SceneObject::SceneObject(World& world, Scene* scene, std::string name)
+    : _world(world), _scene(scene), _name(std::move(name)), _alive(std::make_shared<const bool>(true)), _transform(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+  for (const Transform* t = &_transform; t; t = t->parent()) {
+    if (!t->sceneObject()._activeSelf) return false;
+  }
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  const bool wasActive = activeInHierarchy();
+  _activeSelf = active;
+  PropagateActive(wasActive);
+}
+
+void SceneObject::PropagateActive(bool wasActive) {
+  const bool nowActive = activeInHierarchy();
+  if (wasActive && !nowActive) _world.DisableTree(*this);
+  if (!wasActive && nowActive) _world.EnableTree(*this);
+}
+
+void SceneObject::DontDestroyOnLoad() {
+  Transform* root = &_transform;
+  while (root->parent()) root = root->parent();
+  root->sceneObject()._scene = _world.PersistentScene();
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+  Component* raw = component.get();
+  raw->_owner = this;
+  raw->_alive = std::make_shared<const bool>(true);
+  _components.push_back(std::move(component));
+  _world.RegisterComponent(raw);
+}
+
+}  // namespace velmora
+
+namespace velmora {
+Scene* SceneObject::scene() const {
+  const Transform* root = &_transform;
+  while (root->parent()) root = root->parent();
+  return root->sceneObject()._scene;
+}
+}  // namespace velmora

@@ -9,30 +9,24 @@
 
 namespace velmora {
 
-bool DataTableComponent::AddDataTable(std::type_index rowType, std::unique_ptr<DataTableBase> table) {
-  Key key{rowType, table->Name()};
+DataTableBase* DataTableComponent::AddDataTable(std::unique_ptr<DataTableBase> table) {
+  Key key{std::string(table->RowTypeName()), table->Name()};
   if (_tables.contains(key)) {
     Log::Warningf("Data table '{}' already exists", table->Label());
-    return false;
+    return nullptr;
   }
+  auto* raw = table.get();
   _tables.emplace(std::move(key), std::move(table));
-  return true;
+  return raw;
 }
 
-DataTableBase* DataTableComponent::GetDataTableBase(std::type_index rowType, std::string_view name) const {
-  auto it = _tables.find(Key{rowType, std::string(name)});
+DataTableBase* DataTableComponent::GetDataTableBase(std::string_view rowTypeName, std::string_view name) const {
+  auto it = _tables.find(Key{std::string(rowTypeName), std::string(name)});
   return it == _tables.end() ? nullptr : it->second.get();
 }
 
-DataTableBase* DataTableComponent::GetDataTableByRowName(std::string_view rowTypeName, std::string_view name) const {
-  for (const auto& [key, table] : _tables) {
-    if (table->RowTypeName() == rowTypeName && table->Name() == name) return table.get();
-  }
-  return nullptr;
-}
-
-bool DataTableComponent::DestroyDataTable(std::type_index rowType, std::string_view name) {
-  return _tables.erase(Key{rowType, std::string(name)}) > 0;
+bool DataTableComponent::DestroyDataTable(std::string_view rowTypeName, std::string_view name) {
+  return _tables.erase(Key{std::string(rowTypeName), std::string(name)}) > 0;
 }
 
 void DataTableComponent::ReadData(DataTableBase* table, std::string assetName, int priority, std::any userData) {

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <utility>
 
 #include "engine/framework/FrameworkComponent.h"
@@ -23,31 +22,31 @@ class DataTableComponent : public FrameworkComponent {
   DataTable<T>* CreateDataTable(std::string name = {}) {
     auto table = std::make_unique<DataTable<T>>(name);
     auto* raw = table.get();
-    if (!AddDataTable(typeid(T), std::move(table))) return GetDataTable<T>(name);
+    if (!AddDataTable(std::move(table))) return GetDataTable<T>(name);
     return raw;
   }
-  /// Adds a table made elsewhere (the row class chosen at run time). False when one of that
-  /// row type and name already exists.
-  bool AddDataTable(std::type_index rowType, std::unique_ptr<DataTableBase> table);
+  /// Adds a table made elsewhere (the row class chosen at run time) and returns it, or null
+  /// when a table of that row class and name already exists.
+  DataTableBase* AddDataTable(std::unique_ptr<DataTableBase> table);
 
   template <typename T>
   DataTable<T>* GetDataTable(std::string_view name = {}) const {
-    return static_cast<DataTable<T>*>(GetDataTableBase(typeid(T), name));
+    return static_cast<DataTable<T>*>(GetDataTableBase(T::RowTypeName(), name));
   }
-  DataTableBase* GetDataTableBase(std::type_index rowType, std::string_view name = {}) const;
-  DataTableBase* GetDataTableByRowName(std::string_view rowTypeName, std::string_view name = {}) const;
+  /// By row class name ("DRMapConfig") and table name.
+  DataTableBase* GetDataTableBase(std::string_view rowTypeName, std::string_view name = {}) const;
   template <typename T>
   bool HasDataTable(std::string_view name = {}) const {
     return GetDataTable<T>(name) != nullptr;
   }
-  bool DestroyDataTable(std::type_index rowType, std::string_view name = {});
+  bool DestroyDataTable(std::string_view rowTypeName, std::string_view name = {});
   int Count() const { return static_cast<int>(_tables.size()); }
 
   /// Reads `table` from `assetName` (binary when it ends in ".bytes").
   void ReadData(DataTableBase* table, std::string assetName, int priority, std::any userData = {});
 
  private:
-  using Key = std::pair<std::type_index, std::string>;
+  using Key = std::pair<std::string, std::string>;
   std::map<Key, std::unique_ptr<DataTableBase>> _tables;
 };
 

@@ -35,6 +35,11 @@ void AppComponent::Init() {
   });
 }
 
+bool AppComponent::IsInitialized() {
+  if (s_deterministic && !_initialized.load() && _check.joinable()) _check.join();
+  return _initialized.load();
+}
+
 bool AppComponent::NetworkReachable() const {
   // Desktop builds are treated as connected; the version check and downloads report their own
   // failures when they are not.

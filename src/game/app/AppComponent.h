@@ -17,7 +17,10 @@ class AppComponent : public velmora::FrameworkComponent {
   ~AppComponent() override;
 
   void Init();
-  bool IsInitialized() const { return _initialized.load(); }
+  /// In deterministic runs (headless, tests) the first poll waits for the worker, so the
+  /// launch takes the same number of frames every time.
+  bool IsInitialized();
+  static void SetDeterministic(bool deterministic) { s_deterministic = deterministic; }
   bool IsAvailable() const { return _available.load(); }
   bool NetworkReachable() const;
   void CheckNetwork() {}
@@ -38,6 +41,7 @@ class AppComponent : public velmora::FrameworkComponent {
   std::thread _check;
   std::string _statusOverride;
   float _secondsOverride = -1.0f;
+  static inline bool s_deterministic = false;
 };
 
 }  // namespace Velmora

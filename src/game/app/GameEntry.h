@@ -27,6 +27,7 @@ class UIComponent;
 class WebRequestComponent;
 class LocalizationComponent;
 class Camera;
+class World;
 }  // namespace velmora
 
 namespace Velmora {
@@ -91,6 +92,12 @@ class GameEntry : public velmora::Component {
 
   /// True once the look-up has run.
   static bool IsReady() { return s_ready; }
+
+  /// Ways to fill the slots whose services are composed elsewhere (sound, the UI camera).
+  static inline velmora::SoundComponent* (*SoundSlotLookup)() = nullptr;
+  static inline velmora::Camera* (*UICameraLookup)(velmora::World&) = nullptr;
+  /// Runs right after the look-up: enters the first procedure.
+  static inline void (*OnReady)() = nullptr;
 
   static void InitBuiltinComponents();
   static void InitCustomComponents();

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "game/app/AssetUtil.h"
+#include "engine/framework/datatable/DataTable.h"
+#include "game/data/DRGlobalConfig.h"
+#include "game/data/DRMapConfig.h"
 #include "game/data/DataTableExtension.h"
 
 namespace Velmora {
@@ -124,6 +127,10 @@ TEST(DataTableExtensionTest, LoadNameRulesResolveRowClassAndTableName) {
     EXPECT_EQ("Velmora." + std::string(table->RowTypeName()), c.rowClass);
     EXPECT_EQ(table->Name(), c.tableName);
     EXPECT_EQ(table->Count(), 0u);
+    if (c.rowClass == "Velmora.DRMapConfig") {
+      EXPECT_NE(velmora::AsDataTable<DRMapConfig>(table.get()), nullptr);
+      EXPECT_EQ(velmora::AsDataTable<DRGlobalConfig>(table.get()), nullptr);
+    }
   }
   // Every table the game loads resolves.
   for (std::string_view name : AssetUtil::GetDataTableNames()) {

@@ -166,4 +166,14 @@ class DataTable final : public DataTableBase {
   std::unordered_map<std::int32_t, std::size_t> _index;
 };
 
+/// The typed view of a table the service holds as DataTableBase; null when it holds other rows.
+template <DataRowType T>
+const DataTable<T>* AsDataTable(const DataTableBase* table) {
+  return dynamic_cast<const DataTable<T>*>(table);
+}
+template <DataRowType T>
+DataTable<T>* AsDataTable(DataTableBase* table) {
+  return dynamic_cast<DataTable<T>*>(table);
+}
+
 }  // namespace velmora

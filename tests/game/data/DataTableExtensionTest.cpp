@@ -97,6 +97,36 @@ TEST(DataTableExtensionTest, ValueHelpers) {
   }
 }
 
+// Records what LoadDataTable asks of the data table service.
+struct RecordingDataTableService {
+  struct Request {
+    std::unique_ptr<velmora::DataTableBase> table;
+    std::string assetName;
+    int priority = 0;
+    int userData = 0;
+  };
+  std::vector<Request> requests;
+  void ReadDataTable(std::unique_ptr<velmora::DataTableBase> table, std::string assetName, int priority,
+                     int userData) {
+    requests.push_back({std::move(table), std::move(assetName), priority, userData});
+  }
+};
+
+TEST(DataTableExtensionTest, LoadDataTableAsksTheServiceOnlyForKnownNames) {
+  RecordingDataTableService service;
+  for (const char* bad : {"", "A_B_C", "ShopConfig"}) {
+    DataTableExtension::LoadDataTable(service, bad, "Assets/Project/DataTables/x.bytes", 1);
+  }
+  EXPECT_TRUE(service.requests.empty());
+  DataTableExtension::LoadDataTable(service, "VehicleConfig", AssetUtil::GetDataTableAsset("VehicleConfig", true), 7);
+  ASSERT_EQ(service.requests.size(), 1u);
+  EXPECT_EQ(service.requests[0].table->RowTypeName(), "DRVehicleConfig");
+  EXPECT_EQ(service.requests[0].table->Name(), "");
+  EXPECT_EQ(service.requests[0].assetName, "Assets/Project/DataTables/VehicleConfig.bytes");
+  EXPECT_EQ(service.requests[0].priority, 100);
+  EXPECT_EQ(service.requests[0].userData, 7);
+}
+
 TEST(DataTableExtensionTest, LoadNameRulesResolveRowClassAndTableName) {
   struct Case {
     std::string name;

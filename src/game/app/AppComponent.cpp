@@ -4,6 +4,8 @@
 
 #include "engine/framework/ConfigComponent.h"
 #include "game/app/GameEntry.h"
+#include <fmt/format.h>
+
 #include "game/app/VelmoraLogger.h"
 
 namespace Velmora {

@@ -1,5 +1,7 @@
 #include "game/app/BuiltinDataComponent.h"
 
+#include <fmt/format.h>
+
 #include "game/app/VelmoraLogger.h"
 
 namespace Velmora {

@@ -1,0 +1,54 @@
+#pragma once
+// The data table service: holds one table per (row type, name) and reads tables from assets
+// through the resource loader. A read completes on a later frame and fires LoadDataTableSuccess
+// or LoadDataTableFailure (with the caller's user data); a failed read leaves the table as it
+// was and logs one error naming the asset and the row and column at fault.
+
+#include <any>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+#include "engine/framework/FrameworkComponent.h"
+#include "engine/framework/datatable/DataTable.h"
+
+namespace velmora {
+
+class DataTableComponent : public FrameworkComponent {
+ public:
+  template <typename T>
+  DataTable<T>* CreateDataTable(std::string name = {}) {
+    auto table = std::make_unique<DataTable<T>>(name);
+    auto* raw = table.get();
+    if (!AddDataTable(typeid(T), std::move(table))) return GetDataTable<T>(name);
+    return raw;
+  }
+  /// Adds a table made elsewhere (the row class chosen at run time). False when one of that
+  /// row type and name already exists.
+  bool AddDataTable(std::type_index rowType, std::unique_ptr<DataTableBase> table);
+
+  template <typename T>
+  DataTable<T>* GetDataTable(std::string_view name = {}) const {
+    return static_cast<DataTable<T>*>(GetDataTableBase(typeid(T), name));
+  }
+  DataTableBase* GetDataTableBase(std::type_index rowType, std::string_view name = {}) const;
+  DataTableBase* GetDataTableByRowName(std::string_view rowTypeName, std::string_view name = {}) const;
+  template <typename T>
+  bool HasDataTable(std::string_view name = {}) const {
+    return GetDataTable<T>(name) != nullptr;
+  }
+  bool DestroyDataTable(std::type_index rowType, std::string_view name = {});
+  int Count() const { return static_cast<int>(_tables.size()); }
+
+  /// Reads `table` from `assetName` (binary when it ends in ".bytes").
+  void ReadData(DataTableBase* table, std::string assetName, int priority, std::any userData = {});
+
+ private:
+  using Key = std::pair<std::type_index, std::string>;
+  std::map<Key, std::unique_ptr<DataTableBase>> _tables;
+};
+
+}  // namespace velmora

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "game/app/AssetUtil.h"
+#include "engine/core/Log.h"
+#include "engine/framework/DataTableComponent.h"
 #include "engine/framework/datatable/DataTable.h"
+#include "game/data/DRVehicleConfig.h"
 #include "game/data/DRGlobalConfig.h"
 #include "game/data/DRMapConfig.h"
 #include "game/data/DataTableExtension.h"
@@ -97,34 +100,24 @@ TEST(DataTableExtensionTest, ValueHelpers) {
   }
 }
 
-// Records what LoadDataTable asks of the data table service.
-struct RecordingDataTableService {
-  struct Request {
-    std::unique_ptr<velmora::DataTableBase> table;
-    std::string assetName;
-    int priority = 0;
-    int userData = 0;
-  };
-  std::vector<Request> requests;
-  void ReadDataTable(std::unique_ptr<velmora::DataTableBase> table, std::string assetName, int priority,
-                     int userData) {
-    requests.push_back({std::move(table), std::move(assetName), priority, userData});
-  }
-};
-
-TEST(DataTableExtensionTest, LoadDataTableAsksTheServiceOnlyForKnownNames) {
-  RecordingDataTableService service;
-  for (const char* bad : {"", "A_B_C", "ShopConfig"}) {
+TEST(DataTableExtensionTest, LoadDataTableCreatesOnlyTablesWithKnownNames) {
+  velmora::ScopedLogCapture log;
+  velmora::DataTableComponent service;
+  for (const char* bad : {"", "A_B_C", "ShopConfig", "_VehicleConfig"}) {
     DataTableExtension::LoadDataTable(service, bad, "Assets/Project/DataTables/x.bytes", 1);
   }
-  EXPECT_TRUE(service.requests.empty());
+  EXPECT_EQ(service.Count(), 0);
+  EXPECT_TRUE(log.Lines().empty());
+
   DataTableExtension::LoadDataTable(service, "VehicleConfig", AssetUtil::GetDataTableAsset("VehicleConfig", true), 7);
-  ASSERT_EQ(service.requests.size(), 1u);
-  EXPECT_EQ(service.requests[0].table->RowTypeName(), "DRVehicleConfig");
-  EXPECT_EQ(service.requests[0].table->Name(), "");
-  EXPECT_EQ(service.requests[0].assetName, "Assets/Project/DataTables/VehicleConfig.bytes");
-  EXPECT_EQ(service.requests[0].priority, 100);
-  EXPECT_EQ(service.requests[0].userData, 7);
+  DataTableExtension::LoadDataTable(service, "VehicleConfig_Hard", AssetUtil::GetDataTableAsset("VehicleConfig", true));
+  DataTableExtension::LoadDataTable(service, "VehicleConfig", AssetUtil::GetDataTableAsset("VehicleConfig", true));
+  EXPECT_EQ(service.Count(), 2);
+  EXPECT_NE(service.GetDataTable<DRVehicleConfig>(), nullptr);
+  ASSERT_NE(service.GetDataTable<DRVehicleConfig>("Hard"), nullptr);
+  EXPECT_EQ(service.GetDataTable<DRVehicleConfig>("Hard")->Name(), "Hard");
+  // Without a resource loader every read is reported as a failure naming the asset.
+  EXPECT_TRUE(log.Contains("Assets/Project/DataTables/VehicleConfig.bytes"));
 }
 
 TEST(DataTableExtensionTest, LoadNameRulesResolveRowClassAndTableName) {

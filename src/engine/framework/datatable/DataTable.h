@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +36,7 @@ class DataTable final : public DataTableBase {
   explicit DataTable(std::string name = {}) : DataTableBase(std::move(name)) {}
 
   std::string_view RowTypeName() const override { return T::RowTypeName(); }
+  std::type_index RowType() const override { return typeid(T); }
   std::size_t Count() const override { return _rows.size(); }
   bool HasDataRow(std::int32_t id) const override { return _index.contains(id); }
   const DataRowBase* GetDataRowBase(std::int32_t id) const override { return GetDataRow(id); }

@@ -62,4 +62,23 @@ void BM_ParseVehiclePartTableFromBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseVehiclePartTableFromBytes);
 
+// The authored text form of the same tables, for comparison (the game never loads it).
+void BM_ParseAllShippedTablesFromText(benchmark::State& state) {
+  std::vector<CompiledTable> texts;
+  for (std::string_view name : Velmora::AssetUtil::GetDataTableNames()) {
+    const auto path = std::filesystem::path(VELMORA_SOURCE_ASSETS) / "DataTables" / (std::string(name) + ".txt");
+    std::ifstream in(path, std::ios::binary);
+    texts.push_back({std::string(name), {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+  }
+  for (auto _ : state) {
+    for (const auto& t : texts) {
+      auto table = Velmora::DataTableExtension::ResolveDataTable(t.Name)->Create();
+      const auto result = table->ParseAsset(Velmora::AssetUtil::GetDataTableAsset(t.Name, false), t.Bytes);
+      if (!result) state.SkipWithError(result.Message().c_str());
+      benchmark::DoNotOptimize(table->Count());
+    }
+  }
+}
+BENCHMARK(BM_ParseAllShippedTablesFromText);
+
 }  // namespace

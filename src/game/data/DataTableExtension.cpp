@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "engine/framework/DataTableComponent.h"
 #include "engine/framework/datatable/DataTable.h"
 #include "engine/framework/datatable/TextCellParser.h"
 #include "game/app/AssetUtil.h"
@@ -99,6 +100,19 @@ std::optional<DataTableLoadPlan> DataTableExtension::ResolveDataTable(std::strin
   plan.Priority = AssetPriority::DataTableAsset;
   plan.CreateTable = rowClass->Create;
   return plan;
+}
+
+void DataTableExtension::LoadDataTable(velmora::DataTableComponent& dataTableComponent, std::string_view dataTableName,
+                                       std::string_view dataTableAssetName, std::any userData) {
+  const auto plan = ResolveDataTable(dataTableName);
+  if (!plan) return;
+  auto table = plan->Create();
+  const std::type_index rowType = table->RowType();
+  velmora::DataTableBase* target = table.get();
+  if (!dataTableComponent.AddDataTable(rowType, std::move(table))) {
+    target = dataTableComponent.GetDataTableBase(rowType, plan->TableName);
+  }
+  dataTableComponent.ReadData(target, std::string(dataTableAssetName), plan->Priority, std::move(userData));
 }
 
 std::unique_ptr<velmora::DataTableBase> DataTableExtension::CreateDataTable(std::string_view rowClassName,

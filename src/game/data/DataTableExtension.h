@@ -6,6 +6,7 @@
 // no spaces). Every parser returns std::nullopt on malformed text, with the reason in `*reason`
 // when given; none of them throws or reads out of range.
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,10 +14,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/framework/datatable/DataTableBase.h"
 #include "engine/framework/datatable/NestedList.h"
+
+namespace velmora {
+class DataTableComponent;
+}
 
 namespace Velmora {
 
@@ -55,6 +61,12 @@ class DataTableExtension {
   /// The plan for loading `dataTableName`, or none when the load must do nothing: an empty
   /// name, more than two pieces at '_', or no row class "Velmora.DR" + first piece.
   static std::optional<DataTableLoadPlan> ResolveDataTable(std::string_view dataTableName);
+  /// Creates the table `dataTableName` names in the data table service (or takes the one already
+  /// there) and asks the service to read it from `dataTableAssetName` at data-table priority;
+  /// success and failure arrive as the service's load events carrying `userData`. Does nothing
+  /// when the name does not resolve (see ResolveDataTable).
+  static void LoadDataTable(velmora::DataTableComponent& dataTableComponent, std::string_view dataTableName,
+                            std::string_view dataTableAssetName, std::any userData = {});
   /// An empty table of the row class named `rowClassName` ("Velmora.DRMapConfig"), or null.
   static std::unique_ptr<velmora::DataTableBase> CreateDataTable(std::string_view rowClassName,
                                                                  std::string tableName = {});

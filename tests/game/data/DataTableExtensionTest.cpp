@@ -4,6 +4,12 @@
 #include <vector>
 
 #include "game/app/AssetUtil.h"
+#include "engine/core/Log.h"
+#include "engine/framework/DataTableComponent.h"
+#include "engine/framework/datatable/DataTable.h"
+#include "game/data/DRVehicleConfig.h"
+#include "game/data/DRGlobalConfig.h"
+#include "game/data/DRMapConfig.h"
 #include "game/data/DataTableExtension.h"
 
 namespace Velmora {
@@ -94,6 +100,26 @@ TEST(DataTableExtensionTest, ValueHelpers) {
   }
 }
 
+TEST(DataTableExtensionTest, LoadDataTableCreatesOnlyTablesWithKnownNames) {
+  velmora::ScopedLogCapture log;
+  velmora::DataTableComponent service;
+  for (const char* bad : {"", "A_B_C", "ShopConfig", "_VehicleConfig"}) {
+    DataTableExtension::LoadDataTable(service, bad, "Assets/Project/DataTables/x.bytes", 1);
+  }
+  EXPECT_EQ(service.Count(), 0);
+  EXPECT_TRUE(log.Lines().empty());
+
+  DataTableExtension::LoadDataTable(service, "VehicleConfig", AssetUtil::GetDataTableAsset("VehicleConfig", true), 7);
+  DataTableExtension::LoadDataTable(service, "VehicleConfig_Hard", AssetUtil::GetDataTableAsset("VehicleConfig", true));
+  DataTableExtension::LoadDataTable(service, "VehicleConfig", AssetUtil::GetDataTableAsset("VehicleConfig", true));
+  EXPECT_EQ(service.Count(), 2);
+  EXPECT_NE(service.GetDataTable<DRVehicleConfig>(), nullptr);
+  ASSERT_NE(service.GetDataTable<DRVehicleConfig>("Hard"), nullptr);
+  EXPECT_EQ(service.GetDataTable<DRVehicleConfig>("Hard")->Name(), "Hard");
+  // Without a resource loader every read is reported as a failure naming the asset.
+  EXPECT_TRUE(log.Contains("Assets/Project/DataTables/VehicleConfig.bytes"));
+}
+
 TEST(DataTableExtensionTest, LoadNameRulesResolveRowClassAndTableName) {
   struct Case {
     std::string name;
@@ -124,6 +150,10 @@ TEST(DataTableExtensionTest, LoadNameRulesResolveRowClassAndTableName) {
     EXPECT_EQ("Velmora." + std::string(table->RowTypeName()), c.rowClass);
     EXPECT_EQ(table->Name(), c.tableName);
     EXPECT_EQ(table->Count(), 0u);
+    if (c.rowClass == "Velmora.DRMapConfig") {
+      EXPECT_NE(velmora::AsDataTable<DRMapConfig>(table.get()), nullptr);
+      EXPECT_EQ(velmora::AsDataTable<DRGlobalConfig>(table.get()), nullptr);
+    }
   }
   // Every table the game loads resolves.
   for (std::string_view name : AssetUtil::GetDataTableNames()) {

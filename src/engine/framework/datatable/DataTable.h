@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +36,7 @@ class DataTable final : public DataTableBase {
   explicit DataTable(std::string name = {}) : DataTableBase(std::move(name)) {}
 
   std::string_view RowTypeName() const override { return T::RowTypeName(); }
+  std::type_index RowType() const override { return typeid(T); }
   std::size_t Count() const override { return _rows.size(); }
   bool HasDataRow(std::int32_t id) const override { return _index.contains(id); }
   const DataRowBase* GetDataRowBase(std::int32_t id) const override { return GetDataRow(id); }
@@ -165,5 +168,15 @@ class DataTable final : public DataTableBase {
   std::vector<T> _rows;
   std::unordered_map<std::int32_t, std::size_t> _index;
 };
+
+/// The typed view of a table the service holds as DataTableBase; null when it holds other rows.
+template <DataRowType T>
+const DataTable<T>* AsDataTable(const DataTableBase* table) {
+  return dynamic_cast<const DataTable<T>*>(table);
+}
+template <DataRowType T>
+DataTable<T>* AsDataTable(DataTableBase* table) {
+  return dynamic_cast<DataTable<T>*>(table);
+}
 
 }  // namespace velmora

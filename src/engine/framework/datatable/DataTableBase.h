@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/framework/datatable/DataRowBase.h"
@@ -46,6 +47,8 @@ class DataTableBase {
   const std::string& Name() const { return _name; }
   /// The row class, e.g. "DRMapConfig".
   virtual std::string_view RowTypeName() const = 0;
+  /// The row class's C++ type (what the data table service keys tables by).
+  virtual std::type_index RowType() const = 0;
   /// What errors call the table: the row class, plus "/name" for a named table.
   std::string Label() const;
 

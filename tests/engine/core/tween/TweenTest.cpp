@@ -261,5 +261,31 @@ TEST_F(TweenTest, TweenCreatedDuringUpdateStartsNextFrame) {
   EXPECT_GT(b, 0.0f);
 }
 
+TEST_F(TweenTest, FinishedSequenceHoldingItselfIsFreed) {
+  float a = 0.0f;
+  std::weak_ptr<Sequence> watch;
+  {
+    auto seq = tweens.CreateSequence();
+    seq->Append(tweens.To(&a, 1.0f, 0.2f)).AppendCallback([seq] { seq->IsActive(); });
+    watch = seq;
+  }
+  Step(5);
+  EXPECT_FLOAT_EQ(a, 1.0f);
+  EXPECT_TRUE(watch.expired()) << "a callback that captures its own sequence must not leak it";
+}
+
+TEST(TweenManagerLifetimeTest, DestroyingTheManagerRunsNoCallbacks) {
+  int calls = 0;
+  float a = 0.0f;
+  {
+    TweenManager tweens;
+    auto t = tweens.To(&a, 1.0f, 1.0f);
+    t->OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
+    tweens.CreateSequence()->AppendInterval(1.0f).OnKill([&] { ++calls; });
+    tweens.Update(0.1f, 0.1f);
+  }
+  EXPECT_EQ(calls, 0);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "engine/core/TweenManager.h"
 
+#include "engine/core/Math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -179,6 +181,18 @@ TEST_F(TweenTest, YoyoSequencePlaysBackwardsWithInsertedTweenAndCallbacks) {
   EXPECT_FLOAT_EQ(b, 0.0f);
   EXPECT_EQ(callbackSawA.size(), 2u) << "the callback runs again when the play head passes it backwards";
   EXPECT_FALSE(seq->IsActive());
+}
+
+TEST_F(TweenTest, EngineVectorAndColourTypes) {
+  Vector3 scale{1, 1, 1};
+  Color tint{1, 1, 1, 0};
+  tweens.Punch(&scale, Vector3{0.2f, 0.2f, 0.0f}, 0.5f);
+  tweens.To(&tint, Color{1, 1, 1, 1}, 0.5f)->SetEase(Ease::Linear);
+  Step(3);
+  EXPECT_NEAR(tint.a, 0.6f, 1e-4f);
+  Step(3);
+  EXPECT_EQ(scale, (Vector3{1, 1, 1}));
+  EXPECT_FLOAT_EQ(tint.a, 1.0f);
 }
 
 TEST_F(TweenTest, DelayedCallAndKillFromInsideCallbacks) {

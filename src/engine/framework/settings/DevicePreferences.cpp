@@ -77,6 +77,8 @@ bool DevicePreferences::SetString(std::string_view key, std::string_view value) 
   return Write(key, StoredValue{std::string(value)}, "device preference SetString");
 }
 
+bool DevicePreferences::Save() { return _database->Checkpoint(); }
+
 std::optional<std::int32_t> DevicePreferences::GetInt(std::string_view key) {
   auto value = Read(key, "device preference GetInt");
   return value ? value->ToInt() : std::nullopt;

@@ -34,6 +34,9 @@ class DevicePreferences {
   std::optional<float> GetFloat(std::string_view key);
   std::optional<std::string> GetString(std::string_view key);
 
+  /// Flushes the shared database to durable storage (the settings store's Save does the same).
+  bool Save();
+
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) { return GetInt(key).value_or(defaultValue); }
   float GetFloat(std::string_view key, float defaultValue) { return GetFloat(key).value_or(defaultValue); }
   std::string GetString(std::string_view key, std::string_view defaultValue) {

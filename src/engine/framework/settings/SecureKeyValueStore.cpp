@@ -1,3 +1,7 @@
+// [SECTION] The device key file
+// [SECTION] MACs and verified reads
+// [SECTION] Operations
+
 #include "engine/framework/settings/SecureKeyValueStore.h"
 
 #include <fcntl.h>
@@ -111,7 +115,7 @@ bool WriteKeyFile(const fs::path& path, const unsigned char* key, std::size_t si
 
 SecureKeyValueStore::SecureKeyValueStore(const fs::path& dataDirectory)
     : _database(std::make_shared<SettingsDatabase>(dataDirectory)),
-      _preferences(std::make_unique<DevicePreferences>(_database)) {
+      _preferences(std::make_shared<DevicePreferences>(_database)) {
   if (sodium_init() < 0) Log::Error("Settings: libsodium failed to initialise");
   LoadOrCreateDeviceKey(_database->DataDirectory());
   // Keying HMAC costs two hash blocks; do it once and copy the keyed state for every MAC.

@@ -70,8 +70,10 @@ class SecureKeyValueStore {
   /// Flushes everything written so far to durable storage.
   bool Save();
 
-  /// The plain device preferences kept in the same database.
+  /// The plain device preferences kept in the same database. The shared handle stays usable
+  /// after the store itself is gone (it keeps the database open).
   DevicePreferences& Preferences() { return *_preferences; }
+  std::shared_ptr<DevicePreferences> SharedPreferences() const { return _preferences; }
 
  private:
   void LoadOrCreateDeviceKey(const std::filesystem::path& dataDirectory);
@@ -80,7 +82,7 @@ class SecureKeyValueStore {
   bool Write(std::string_view key, const StoredValue& value, std::string_view operation);
 
   std::shared_ptr<SettingsDatabase> _database;
-  std::unique_ptr<DevicePreferences> _preferences;
+  std::shared_ptr<DevicePreferences> _preferences;
   unsigned char _macKey[32] = {};
   std::unique_ptr<crypto_auth_hmacsha256_state> _keyedState;
   bool _deviceKeyReplaced = false;

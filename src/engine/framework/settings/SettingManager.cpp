@@ -6,6 +6,15 @@
 
 namespace velmora {
 
+SettingManager::~SettingManager() {
+  if (_helper) _helper->Save();
+}
+
+void SettingManager::SetSettingHelper(std::unique_ptr<ISettingHelper> helper) {
+  if (_helper) _helper->Save();
+  _helper = std::move(helper);
+}
+
 bool SettingManager::HasHelper(std::string_view operation) const {
   if (_helper) return true;
   Log::Warningf("SettingManager: {} called without a setting helper", operation);

@@ -24,10 +24,13 @@ class SettingManager {
  public:
   SettingManager() = default;
   explicit SettingManager(std::unique_ptr<ISettingHelper> helper) : _helper(std::move(helper)) {}
+  /// Saves on the way out, so whatever was written reaches durable storage at shutdown.
+  ~SettingManager();
   SettingManager(const SettingManager&) = delete;
   SettingManager& operator=(const SettingManager&) = delete;
 
-  void SetSettingHelper(std::unique_ptr<ISettingHelper> helper) { _helper = std::move(helper); }
+  /// Replaces the helper; the previous one is saved first.
+  void SetSettingHelper(std::unique_ptr<ISettingHelper> helper);
   ISettingHelper* GetSettingHelper() const { return _helper.get(); }
 
   /// -1 when unknown (or without a helper).

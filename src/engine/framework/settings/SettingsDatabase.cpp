@@ -1,3 +1,8 @@
+// [SECTION] Schema and helpers
+// [SECTION] Opening, checking and moving an unusable file aside
+// [SECTION] Statements, binding and reading values
+// [SECTION] Errors and checkpoints
+
 #include "engine/framework/settings/SettingsDatabase.h"
 
 #include <sqlite3.h>
@@ -280,7 +285,10 @@ void SettingsDatabase::OpenInMemory() {
 }
 
 sqlite3_stmt* SettingsDatabase::Statement(const char* sql) {
-  if (!_db) return nullptr;
+  if (!_db) {
+    Log::Errorf("Settings: cannot run \"{}\": the settings database is not open", sql);
+    return nullptr;
+  }
   auto found = _statements.find(sql);
   if (found != _statements.end()) return found->second;
   sqlite3_stmt* statement = nullptr;

@@ -366,8 +366,8 @@ TEST_F(SecureKeyValueStoreTest, DevicePreferencesRoundTripWithoutMacs) {
   EXPECT_EQ(raw.Row("ad_interstitial_unlocked", "device_prefs"), std::make_pair(std::string("integer"), std::string("1")));
   EXPECT_EQ(raw.Row("it's", "device_prefs")->second, "a \"quoted\" value");
 
-  SecureKeyValueStore reopened(_dir.Path());
-  DevicePreferences& prefs = reopened.Preferences();
+  std::shared_ptr<DevicePreferences> shared = SecureKeyValueStore(_dir.Path()).SharedPreferences();
+  DevicePreferences& prefs = *shared;  // outlives the store it came from
   EXPECT_TRUE(prefs.HasKey("ad_interstitial_unlocked"));
   EXPECT_EQ(prefs.GetInt("ad_interstitial_unlocked"), 1);
   EXPECT_EQ(prefs.GetFloat("ratio"), 0.25f);

@@ -125,12 +125,28 @@ void Tween::Kill(bool complete) {
   }
   _active = false;
   _playing = false;
-  OnKilled();
+  OnKilled(true);
   if (_onKill) {
     auto callback = std::move(_onKill);
     _onKill = nullptr;
     callback();
   }
+}
+
+void Tween::Abandon() {
+  _onComplete = nullptr;
+  _onUpdate = nullptr;
+  _onKill = nullptr;
+  _active = false;
+  _playing = false;
+  OnKilled(false);
+}
+
+void Tween::DropReferences() {
+  _onComplete = nullptr;
+  _onUpdate = nullptr;
+  _onKill = nullptr;
+  _link.reset();
 }
 
 void Tween::Complete() {

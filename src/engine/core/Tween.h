@@ -126,7 +126,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual void Render(double localTime, bool forward) = 0;
   /// A restart loop begins (sequences rewind their tweens).
   virtual void OnLoopRestart() {}
-  virtual void OnKilled() {}
+  /// The tween was killed; `runCallbacks` is false when it is abandoned silently.
+  virtual void OnKilled(bool runCallbacks) {}
+  /// Drops callbacks and owned tweens once the tween is dead and out of every update pass, so
+  /// that callbacks holding the tween do not keep it alive.
+  virtual void DropReferences();
 
   Ease _ease = Ease::OutQuad;
 
@@ -134,6 +138,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   friend class Sequence;
   friend class TweenManager;
 
+  /// Stops the tween (and a sequence's tweens) without running any callback.
+  void Abandon();
   /// Plays `deltaTime` seconds: delay first, then the loops. Top-level tweens only.
   void Advance(float deltaTime);
   /// Moves to `position` seconds into the loops, running callbacks on the way.

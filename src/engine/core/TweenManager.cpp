@@ -5,9 +5,12 @@
 namespace velmora {
 
 TweenManager::~TweenManager() {
-  // Nothing may call back into a dead owner: kill without completing.
+  // The owners of the callbacks may be gone already: stop every tween without running any.
   auto tweens = std::move(_tweens);
-  for (auto& tween : tweens) tween->Kill();
+  for (auto& tween : tweens) {
+    tween->Abandon();
+    tween->DropReferences();
+  }
 }
 
 void TweenManager::Add(std::shared_ptr<Tween> tween) { _tweens.push_back(std::move(tween)); }
@@ -36,7 +39,13 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     }
     tween->Advance(tween->IsUnscaled() ? unscaledDeltaTime : deltaTime);
   }
-  std::erase_if(_tweens, [](const std::shared_ptr<Tween>& t) { return !t->IsActive() || t->_inSequence; });
+  // No callback is running now, so dead tweens can let go of what their callbacks hold.
+  std::erase_if(_tweens, [](const std::shared_ptr<Tween>& t) {
+    if (t->_inSequence) return true;  // owned and played by its sequence from now on
+    if (t->IsActive()) return false;
+    t->DropReferences();
+    return true;
+  });
 }
 
 template <typename Pred>

@@ -108,10 +108,23 @@ void Sequence::OnLoopRestart() {
   _previousLocal = -1.0;
 }
 
-void Sequence::OnKilled() {
+void Sequence::OnKilled(bool runCallbacks) {
   for (Item& item : _items) {
-    if (item.tween) item.tween->Kill();
+    if (!item.tween) continue;
+    if (runCallbacks) {
+      item.tween->Kill();
+    } else {
+      item.tween->Abandon();
+    }
   }
+}
+
+void Sequence::DropReferences() {
+  Tween::DropReferences();
+  for (Item& item : _items) {
+    if (item.tween) item.tween->DropReferences();
+  }
+  _items.clear();
 }
 
 }  // namespace velmora

@@ -33,7 +33,8 @@ class Sequence final : public Tween {
   void OnStart() override;
   void Render(double localTime, bool forward) override;
   void OnLoopRestart() override;
-  void OnKilled() override;
+  void OnKilled(bool runCallbacks) override;
+  void DropReferences() override;
 
  private:
   struct Item {

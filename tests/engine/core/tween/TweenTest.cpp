@@ -1,5 +1,7 @@
 #include "engine/core/TweenManager.h"
 
+#include "engine/core/Math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -157,6 +159,42 @@ TEST_F(TweenTest, RestartLoopedSequenceRewindsAndRepeatsCallbacks) {
   EXPECT_FALSE(seq->IsActive());
 }
 
+TEST_F(TweenTest, YoyoSequencePlaysBackwardsWithInsertedTweenAndCallbacks) {
+  float a = 0.0f, b = 0.0f;
+  std::vector<float> callbackSawA;
+  auto seq = tweens.CreateSequence();
+  seq->Append(tweens.To(&a, 1.0f, 1.0f)->SetEase(Ease::Linear).shared_from_this())
+      .Insert(0.5f, tweens.To(&b, 2.0f, 0.5f)->SetEase(Ease::Linear).shared_from_this())
+      .InsertCallback(0.25f, [&] { callbackSawA.push_back(a); });
+  seq->SetLoops(2, LoopType::Yoyo);
+  Step(3);  // 0.3 s
+  ASSERT_EQ(callbackSawA.size(), 1u);
+  EXPECT_FLOAT_EQ(b, 0.0f) << "inserted tween has not started";
+  Step(7);  // 1.0 s: end of the forward pass
+  EXPECT_FLOAT_EQ(a, 1.0f);
+  EXPECT_FLOAT_EQ(b, 2.0f);
+  Step(3);  // 1.3 s: backwards, 0.7 s on the timeline
+  EXPECT_NEAR(a, 0.7f, 1e-4f);
+  EXPECT_NEAR(b, 0.8f, 1e-4f);
+  Step(7);  // 2.0 s: back at the start
+  EXPECT_FLOAT_EQ(a, 0.0f);
+  EXPECT_FLOAT_EQ(b, 0.0f);
+  EXPECT_EQ(callbackSawA.size(), 2u) << "the callback runs again when the play head passes it backwards";
+  EXPECT_FALSE(seq->IsActive());
+}
+
+TEST_F(TweenTest, EngineVectorAndColourTypes) {
+  Vector3 scale{1, 1, 1};
+  Color tint{1, 1, 1, 0};
+  tweens.Punch(&scale, Vector3{0.2f, 0.2f, 0.0f}, 0.5f);
+  tweens.To(&tint, Color{1, 1, 1, 1}, 0.5f)->SetEase(Ease::Linear);
+  Step(3);
+  EXPECT_NEAR(tint.a, 0.6f, 1e-4f);
+  Step(3);
+  EXPECT_EQ(scale, (Vector3{1, 1, 1}));
+  EXPECT_FLOAT_EQ(tint.a, 1.0f);
+}
+
 TEST_F(TweenTest, DelayedCallAndKillFromInsideCallbacks) {
   float a = 0.0f, b = 0.0f;
   auto victim = tweens.To(&b, 1.0f, 1.0f);
@@ -259,6 +297,32 @@ TEST_F(TweenTest, TweenCreatedDuringUpdateStartsNextFrame) {
   EXPECT_FLOAT_EQ(b, 0.0f);
   Step(1);
   EXPECT_GT(b, 0.0f);
+}
+
+TEST_F(TweenTest, FinishedSequenceHoldingItselfIsFreed) {
+  float a = 0.0f;
+  std::weak_ptr<Sequence> watch;
+  {
+    auto seq = tweens.CreateSequence();
+    seq->Append(tweens.To(&a, 1.0f, 0.2f)).AppendCallback([seq] { seq->IsActive(); });
+    watch = seq;
+  }
+  Step(5);
+  EXPECT_FLOAT_EQ(a, 1.0f);
+  EXPECT_TRUE(watch.expired()) << "a callback that captures its own sequence must not leak it";
+}
+
+TEST(TweenManagerLifetimeTest, DestroyingTheManagerRunsNoCallbacks) {
+  int calls = 0;
+  float a = 0.0f;
+  {
+    TweenManager tweens;
+    auto t = tweens.To(&a, 1.0f, 1.0f);
+    t->OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
+    tweens.CreateSequence()->AppendInterval(1.0f).OnKill([&] { ++calls; });
+    tweens.Update(0.1f, 0.1f);
+  }
+  EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

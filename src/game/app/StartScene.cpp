@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
-#include <clocale>
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
@@ -60,12 +64,40 @@ std::string SystemLanguage() {
   return "en";
 }
 
+// Texts live in one folder per language (Localization/en/*.json): each part of the game keeps
+// its own file, and the files of a language are merged into one table. A key defined twice is an
+// error naming both files (the first definition stays).
 void LoadTexts(velmora::LocalizationComponent& texts, velmora::ResourceComponent& resources, const std::string& lang) {
   for (const char* language : {"en", "zh"}) {
-    std::string text, error;
-    const std::string asset = fmt::format("Assets/Project/Localization/{}.json", language);
-    if (!resources.ReadAllText(asset, text, error) || !texts.LoadLanguageFromString(language, text, asset)) {
-      velmora::Log::Errorf("Texts for '{}' could not be loaded: {}", language, error.empty() ? texts.LastError() : error);
+    std::vector<std::filesystem::path> files;
+    for (const auto& root : resources.assetRoots()) {
+      std::error_code ec;
+      const auto dir = root / "Localization" / language;
+      for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+      }
+    }
+    std::sort(files.begin(), files.end());
+    nlohmann::json merged = nlohmann::json::object();
+    std::map<std::string, std::string> origin;
+    for (const auto& file : files) {
+      std::ifstream in(file);
+      nlohmann::json part = nlohmann::json::parse(in, nullptr, false);
+      if (part.is_discarded() || !part.is_object()) {
+        velmora::Log::Errorf("Texts file '{}' is not a JSON object of key to text", file.string());
+        continue;
+      }
+      for (const auto& [key, value] : part.items()) {
+        if (merged.contains(key)) {
+          velmora::Log::Errorf("Text key '{}' is defined in both '{}' and '{}'", key, origin[key], file.string());
+          continue;
+        }
+        merged[key] = value;
+        origin[key] = file.string();
+      }
+    }
+    if (!texts.LoadLanguageFromString(language, merged.dump(), fmt::format("Localization/{}", language))) {
+      velmora::Log::Errorf("Texts for '{}' could not be loaded: {}", language, texts.LastError());
     }
   }
   texts.SetLanguage(lang);

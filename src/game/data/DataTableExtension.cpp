@@ -107,11 +107,9 @@ void DataTableExtension::LoadDataTable(velmora::DataTableComponent& dataTableCom
   const auto plan = ResolveDataTable(dataTableName);
   if (!plan) return;
   auto table = plan->Create();
-  const std::type_index rowType = table->RowType();
-  velmora::DataTableBase* target = table.get();
-  if (!dataTableComponent.AddDataTable(rowType, std::move(table))) {
-    target = dataTableComponent.GetDataTableBase(rowType, plan->TableName);
-  }
+  const std::string rowType(table->RowTypeName());
+  velmora::DataTableBase* target = dataTableComponent.GetDataTableBase(rowType, plan->TableName);
+  if (!target) target = dataTableComponent.AddDataTable(std::move(table));
   dataTableComponent.ReadData(target, std::string(dataTableAssetName), plan->Priority, std::move(userData));
 }
 

@@ -18,7 +18,7 @@
 #include "game/app/StartupFailure.h"
 #include "game/app/procedures/SceneProcedures.h"
 #include "game/data/CurrencyComponent.h"
-#include "game/data/DataTableLoader.h"
+#include "game/data/DataTableExtension.h"
 #include "game/data/GameComponent.h"
 #include "game/data/GuideComponent.h"
 #include "game/data/MapComponent.h"
@@ -103,7 +103,7 @@ void ProcedurePreload::OnEnter(ProcedureOwner&) {
   for (std::string_view name : AssetUtil::GetDataTableNames()) {
     const std::string asset = AssetUtil::GetDataTableAsset(name, true);
     m_LoadedFlag[asset] = false;
-    if (GameEntry::DataTable) LoadDataTable(*GameEntry::DataTable, name, asset, velmora::UserDataOf(this));
+    if (GameEntry::DataTable) DataTableExtension::LoadDataTable(*GameEntry::DataTable, name, asset, velmora::UserDataOf(this));
   }
 }
 

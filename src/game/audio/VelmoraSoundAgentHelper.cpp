@@ -15,7 +15,10 @@ using velmora::AudioClip;
 using velmora::AudioSource;
 using velmora::Routine;
 
-void VelmoraSoundAgentHelper::Awake() {
+void VelmoraSoundAgentHelper::Awake() { Initialise(); }
+
+void VelmoraSoundAgentHelper::Initialise() {
+  if (m_AudioSource) return;
   m_CachedTransform = &transform();
   m_AudioSource = GetComponent<AudioSource>();
   if (!m_AudioSource) m_AudioSource = sceneObject().AddComponent<AudioSource>();
@@ -23,39 +26,50 @@ void VelmoraSoundAgentHelper::Awake() {
   m_AudioSource->SetRolloffMode(velmora::AudioRolloffMode::Custom);
 }
 
-bool VelmoraSoundAgentHelper::IsPlaying() const { return m_AudioSource->isPlaying(); }
+AudioSource* VelmoraSoundAgentHelper::Source() const {
+  // Created in Awake; an agent made on an inactive object gets it on first use.
+  if (!m_AudioSource) const_cast<VelmoraSoundAgentHelper*>(this)->Initialise();
+  return m_AudioSource;
+}
+
+velmora::Transform* VelmoraSoundAgentHelper::CachedTransform() const {
+  Source();
+  return m_CachedTransform;
+}
+
+bool VelmoraSoundAgentHelper::IsPlaying() const { return Source()->isPlaying(); }
 
 float VelmoraSoundAgentHelper::Length() const {
-  const auto& clip = m_AudioSource->clip();
+  const auto& clip = Source()->clip();
   return clip ? clip->length() : 0.0f;
 }
 
-float VelmoraSoundAgentHelper::Time() const { return m_AudioSource->time(); }
-void VelmoraSoundAgentHelper::SetTime(float seconds) { m_AudioSource->SetTime(seconds); }
-bool VelmoraSoundAgentHelper::Mute() const { return m_AudioSource->mute(); }
-void VelmoraSoundAgentHelper::SetMute(bool mute) { m_AudioSource->SetMute(mute); }
-bool VelmoraSoundAgentHelper::Loop() const { return m_AudioSource->loop(); }
-void VelmoraSoundAgentHelper::SetLoop(bool loop) { m_AudioSource->SetLoop(loop); }
+float VelmoraSoundAgentHelper::Time() const { return Source()->time(); }
+void VelmoraSoundAgentHelper::SetTime(float seconds) { Source()->SetTime(seconds); }
+bool VelmoraSoundAgentHelper::Mute() const { return Source()->mute(); }
+void VelmoraSoundAgentHelper::SetMute(bool mute) { Source()->SetMute(mute); }
+bool VelmoraSoundAgentHelper::Loop() const { return Source()->loop(); }
+void VelmoraSoundAgentHelper::SetLoop(bool loop) { Source()->SetLoop(loop); }
 
 // The module counts priority upwards (higher wins), the audio source downwards (0 wins).
-int VelmoraSoundAgentHelper::Priority() const { return 128 - m_AudioSource->priority(); }
-void VelmoraSoundAgentHelper::SetPriority(int priority) { m_AudioSource->SetPriority(128 - priority); }
+int VelmoraSoundAgentHelper::Priority() const { return 128 - Source()->priority(); }
+void VelmoraSoundAgentHelper::SetPriority(int priority) { Source()->SetPriority(128 - priority); }
 
-float VelmoraSoundAgentHelper::Volume() const { return m_AudioSource->volume(); }
-void VelmoraSoundAgentHelper::SetVolume(float volume) { m_AudioSource->SetVolume(volume); }
-float VelmoraSoundAgentHelper::Pitch() const { return m_AudioSource->pitch(); }
-void VelmoraSoundAgentHelper::SetPitch(float pitch) { m_AudioSource->SetPitch(pitch); }
-float VelmoraSoundAgentHelper::PanStereo() const { return m_AudioSource->panStereo(); }
-void VelmoraSoundAgentHelper::SetPanStereo(float pan) { m_AudioSource->SetPanStereo(pan); }
-float VelmoraSoundAgentHelper::SpatialBlend() const { return m_AudioSource->spatialBlend(); }
-void VelmoraSoundAgentHelper::SetSpatialBlend(float blend) { m_AudioSource->SetSpatialBlend(blend); }
-float VelmoraSoundAgentHelper::MaxDistance() const { return m_AudioSource->maxDistance(); }
-void VelmoraSoundAgentHelper::SetMaxDistance(float metres) { m_AudioSource->SetMaxDistance(metres); }
-float VelmoraSoundAgentHelper::DopplerLevel() const { return m_AudioSource->dopplerLevel(); }
-void VelmoraSoundAgentHelper::SetDopplerLevel(float level) { m_AudioSource->SetDopplerLevel(level); }
-const std::string& VelmoraSoundAgentHelper::AudioMixerGroup() const { return m_AudioSource->outputAudioMixerGroup(); }
+float VelmoraSoundAgentHelper::Volume() const { return Source()->volume(); }
+void VelmoraSoundAgentHelper::SetVolume(float volume) { Source()->SetVolume(volume); }
+float VelmoraSoundAgentHelper::Pitch() const { return Source()->pitch(); }
+void VelmoraSoundAgentHelper::SetPitch(float pitch) { Source()->SetPitch(pitch); }
+float VelmoraSoundAgentHelper::PanStereo() const { return Source()->panStereo(); }
+void VelmoraSoundAgentHelper::SetPanStereo(float pan) { Source()->SetPanStereo(pan); }
+float VelmoraSoundAgentHelper::SpatialBlend() const { return Source()->spatialBlend(); }
+void VelmoraSoundAgentHelper::SetSpatialBlend(float blend) { Source()->SetSpatialBlend(blend); }
+float VelmoraSoundAgentHelper::MaxDistance() const { return Source()->maxDistance(); }
+void VelmoraSoundAgentHelper::SetMaxDistance(float metres) { Source()->SetMaxDistance(metres); }
+float VelmoraSoundAgentHelper::DopplerLevel() const { return Source()->dopplerLevel(); }
+void VelmoraSoundAgentHelper::SetDopplerLevel(float level) { Source()->SetDopplerLevel(level); }
+const std::string& VelmoraSoundAgentHelper::AudioMixerGroup() const { return Source()->outputAudioMixerGroup(); }
 void VelmoraSoundAgentHelper::SetAudioMixerGroup(std::string group) {
-  m_AudioSource->SetOutputAudioMixerGroup(std::move(group));
+  Source()->SetOutputAudioMixerGroup(std::move(group));
 }
 
 void VelmoraSoundAgentHelper::SubscribeResetSoundAgent(ResetSoundAgentHandler handler) {
@@ -74,24 +88,24 @@ void VelmoraSoundAgentHelper::RaiseResetSoundAgent() {
 
 Routine VelmoraSoundAgentHelper::FadeToVolume(float targetVolume, float duration) {
   float t = 0.0f;
-  const float start = m_AudioSource->volume();
+  const float start = Source()->volume();
   while (true) {
     co_await velmora::WaitEndOfFrame();
     if (t >= duration) break;
     t += velmora::Time::unscaledDeltaTime();
-    m_AudioSource->SetVolume(start + (targetVolume - start) * std::min(t / duration, 1.0f));
+    Source()->SetVolume(start + (targetVolume - start) * std::min(t / duration, 1.0f));
   }
-  m_AudioSource->SetVolume(targetVolume);
+  Source()->SetVolume(targetVolume);
 }
 
 Routine VelmoraSoundAgentHelper::StopAfterFade(float fadeOutSeconds) {
   co_await FadeToVolume(0.0f, fadeOutSeconds);
-  m_AudioSource->Stop();
+  Source()->Stop();
 }
 
 Routine VelmoraSoundAgentHelper::PauseAfterFade(float fadeOutSeconds) {
   co_await FadeToVolume(0.0f, fadeOutSeconds);
-  m_AudioSource->Pause();
+  Source()->Pause();
 }
 
 void VelmoraSoundAgentHelper::StartFade(Routine routine) { StartRoutine(std::move(routine)); }
@@ -100,10 +114,10 @@ void VelmoraSoundAgentHelper::StopFades() { StopAllRoutines(); }
 
 void VelmoraSoundAgentHelper::Play(float fadeInSeconds) {
   StopFades();
-  m_AudioSource->Play();
+  Source()->Play();
   if (fadeInSeconds > 0.0f) {
-    const float volume = m_AudioSource->volume();
-    m_AudioSource->SetVolume(0.0f);
+    const float volume = Source()->volume();
+    Source()->SetVolume(0.0f);
     StartFade(FadeToVolume(volume, fadeInSeconds));
   }
 }
@@ -114,36 +128,36 @@ void VelmoraSoundAgentHelper::Stop(float fadeOutSeconds) {
   if (fadeOutSeconds > 0.0f && sceneObject().activeInHierarchy()) {
     StartFade(StopAfterFade(fadeOutSeconds));
   } else {
-    m_AudioSource->Stop();
+    Source()->Stop();
   }
 }
 
 void VelmoraSoundAgentHelper::Pause(float fadeOutSeconds) {
   StopFades();
-  m_VolumeWhenPause = m_AudioSource->volume();
+  m_VolumeWhenPause = Source()->volume();
   if (fadeOutSeconds > 0.0f && sceneObject().activeInHierarchy()) {
     StartFade(PauseAfterFade(fadeOutSeconds));
   } else {
-    m_AudioSource->Pause();
+    Source()->Pause();
   }
   isPause = true;
 }
 
 void VelmoraSoundAgentHelper::Resume(float fadeInSeconds) {
   StopFades();
-  m_AudioSource->UnPause();
+  Source()->UnPause();
   if (fadeInSeconds > 0.0f) {
     StartFade(FadeToVolume(m_VolumeWhenPause, fadeInSeconds));
   } else {
-    m_AudioSource->SetVolume(m_VolumeWhenPause);
+    Source()->SetVolume(m_VolumeWhenPause);
   }
   isPause = false;
 }
 
 void VelmoraSoundAgentHelper::Reset() {
   StopFades();
-  m_CachedTransform->SetLocalPosition({0.0f, 0.0f, 0.0f});
-  m_AudioSource->SetClip(nullptr);
+  CachedTransform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+  Source()->SetClip(nullptr);
   m_BindingEntityLogic.reset();
   _hasBindingEntity = false;
   m_VolumeWhenPause = 0.0f;
@@ -153,7 +167,7 @@ void VelmoraSoundAgentHelper::Reset() {
 bool VelmoraSoundAgentHelper::SetSoundAsset(const std::any& soundAsset) {
   const auto* clip = std::any_cast<std::shared_ptr<AudioClip>>(&soundAsset);
   if (!clip || !*clip) return false;
-  m_AudioSource->SetClip(*clip);
+  Source()->SetClip(*clip);
   return true;
 }
 
@@ -166,27 +180,27 @@ void VelmoraSoundAgentHelper::SetBindingEntity(velmora::SceneObject* entity) {
   m_BindingEntityLogic = entity;
   _hasBindingEntity = entity != nullptr;
   if (entity) {
-    m_CachedTransform->SetPosition(entity->transform().position());
+    CachedTransform()->SetPosition(entity->transform().position());
     return;
   }
   RaiseResetSoundAgent();
 }
 
 void VelmoraSoundAgentHelper::SetWorldPosition(velmora::Vector3 worldPosition) {
-  m_CachedTransform->SetPosition(worldPosition);
+  CachedTransform()->SetPosition(worldPosition);
 }
 
 void VelmoraSoundAgentHelper::Update() {
   // A source that stopped while the app was in the background may only look stopped; wait
   // until the app is back and check again.
-  if (!m_AudioSource->isPlaying() && m_AudioSource->clip() && m_ResetSoundAgentEventHandler && !isPause &&
+  if (!Source()->isPlaying() && Source()->clip() && m_ResetSoundAgentEventHandler && !isPause &&
       !isPauseGame) {
     RaiseResetSoundAgent();
     return;
   }
   if (_hasBindingEntity) {
     if (BindingAvailable()) {
-      m_CachedTransform->SetPosition(m_BindingEntityLogic->transform().position());
+      CachedTransform()->SetPosition(m_BindingEntityLogic->transform().position());
     } else {
       RaiseResetSoundAgent();
     }

@@ -60,7 +60,7 @@ class VelmoraSoundAgentHelper : public velmora::SoundAgentHelperBase {
   void SetWorldPosition(velmora::Vector3 worldPosition) override;
   void SetApplicationPaused(bool paused) override { isPauseGame = paused; }
 
-  velmora::AudioSource& audioSource() const { return *m_AudioSource; }
+  velmora::AudioSource& audioSource() const { return *Source(); }
   bool IsPausedByCall() const { return isPause; }
   bool IsApplicationPaused() const { return isPauseGame; }
 
@@ -69,6 +69,9 @@ class VelmoraSoundAgentHelper : public velmora::SoundAgentHelperBase {
   void Update() override;
 
  private:
+  void Initialise();
+  velmora::AudioSource* Source() const;
+  velmora::Transform* CachedTransform() const;
   velmora::Routine FadeToVolume(float targetVolume, float duration);
   velmora::Routine StopAfterFade(float fadeOutSeconds);
   velmora::Routine PauseAfterFade(float fadeOutSeconds);

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,8 @@ DeviceState& State() {
 bool IsKnownDriver(const std::string& driver) { return driver.empty() || driver == "null" || driver == "wave"; }
 
 /// Points OpenAL Soft at the requested driver. Must run before the library's first call.
+std::string g_configFile;  // written for OpenAL's first open, removed once it has been read
+
 bool Configure(const AudioDevice::Options& options) {
   if (options.driver.empty()) return true;
   if (options.driver == "null") {
@@ -61,6 +64,7 @@ bool Configure(const AudioDevice::Options& options) {
     Log::Errorf("AudioDevice: cannot write the OpenAL config file '{}'", confPath.string());
     return false;
   }
+  g_configFile = confPath.string();
   ::setenv("ALSOFT_CONF", confPath.c_str(), 1);
   ::setenv("ALSOFT_DRIVERS", "wave", 1);
   return true;
@@ -88,6 +92,11 @@ bool AudioDevice::Open(const Options& options) {
   }
 
   s.device = alcOpenDevice(nullptr);
+  if (!g_configFile.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(g_configFile, ec);  // OpenAL has read it by now
+    g_configFile.clear();
+  }
   if (!s.device) {
     Log::Warningf("AudioDevice: no audio output could be opened (driver '{}'); playing without sound",
                   options.driver.empty() ? "default" : options.driver);

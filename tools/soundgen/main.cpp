@@ -266,7 +266,7 @@ Sound EngineLoop(float fundamentalHz, std::uint64_t seed, bool turbo) {
   for (std::size_t i = 0; i < d.size(); ++i) {
     const float t = static_cast<float>(i) / rate;
     // Body at the firing rate and a lump at a third of it (still whole cycles per second).
-    d[i] += 0.35f * std::sin(kTwoPi * fundamentalHz * t) + 0.15f * std::sin(kTwoPi * fundamentalHz / 3.0f * t);
+    d[i] += 0.2f * std::sin(kTwoPi * fundamentalHz * t) + 0.15f * std::sin(kTwoPi * fundamentalHz / 3.0f * t);
   }
   // Combustion noise, gated by the firing phase.
   std::vector<float> hiss(d.size());

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/World.h"
 #include "engine/framework/sound/SoundManager.h"
+#include "game/app/AssetUtil.h"
 #include "game/audio/SoundExtension.h"
 #include "game/audio/VelmoraSoundAgentHelper.h"
 #include "game/audio/VelmoraSoundGroups.h"
@@ -23,7 +24,7 @@ void BM_StartAndStop32SoundsInOneFrame(benchmark::State& state) {
   velmora::SoundManager sound(world);
   Velmora::AddVelmoraSoundGroups(sound);
   sound.AddSoundGroup("Bench", 32);
-  const std::string coin = Velmora::SoundExtension::GetSoundAsset("coin");
+  const std::string coin = Velmora::AssetUtil::GetSoundAsset("coin");
   std::vector<int> ids(32);
   sound.PlaySound(coin, "Bench");  // decode once, outside the measurement
   world.Tick(1.0f / 60.0f);

@@ -82,6 +82,16 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::FindCached(const std::string& key) {
+  auto& cache = Cache();
+  auto it = cache.find(key);
+  return it == cache.end() ? nullptr : it->second;
+}
+
+void AudioClip::AddToCache(const std::string& key, std::shared_ptr<AudioClip> clip) {
+  if (clip) Cache()[key] = std::move(clip);
+}
+
 void AudioClip::ClearCache() { Cache().clear(); }
 
 std::size_t AudioClip::CacheSize() { return Cache().size(); }

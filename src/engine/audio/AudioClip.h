@@ -23,6 +23,10 @@ class AudioClip {
   /// Decodes OGG Vorbis data held in memory (not cached).
   static std::shared_ptr<AudioClip> Decode(const std::string& name, const unsigned char* data, std::size_t size,
                                            std::string* error = nullptr);
+  /// The cached clip under `key` (a path or an asset name), or null.
+  static std::shared_ptr<AudioClip> FindCached(const std::string& key);
+  /// Keeps a clip decoded elsewhere (from a resource loader's bytes) under `key`.
+  static void AddToCache(const std::string& key, std::shared_ptr<AudioClip> clip);
   /// Forgets every cached clip (clips still in use stay alive with their users).
   static void ClearCache();
   static std::size_t CacheSize();

@@ -6,6 +6,7 @@
 
 #include "engine/framework/sound/PlaySoundParams.h"
 #include "engine/framework/sound/SoundManager.h"
+#include "game/app/AssetUtil.h"
 #include "game/app/VelmoraLogger.h"
 #include "game/audio/ISoundSettings.h"
 #include "game/audio/SoundConstant.h"
@@ -14,9 +15,6 @@ namespace Velmora {
 
 namespace {
 
-constexpr int kMusicLoadPriority = 20;
-constexpr int kSoundLoadPriority = 30;
-constexpr int kUISoundLoadPriority = 30;
 constexpr int kMusicPriority = 64;
 
 velmora::SoundGroup* FindGroup(velmora::SoundManager& module, std::string_view name) {
@@ -30,16 +28,6 @@ void SaveSettings(ISoundSettings& settings) {
 
 }  // namespace
 
-std::string SoundExtension::GetMusicAsset(std::string_view name) {
-  return fmt::format("Assets/Project/Audio/Music/{0}.ogg", name);
-}
-std::string SoundExtension::GetSoundAsset(std::string_view name) {
-  return fmt::format("Assets/Project/Audio/Sound/{0}.ogg", name);
-}
-std::string SoundExtension::GetUISoundAsset(std::string_view name) {
-  return fmt::format("Assets/Project/Audio/UISound/{0}.ogg", name);
-}
-
 std::optional<int> SoundExtension::PlayMusic(velmora::SoundManager& soundComponent, std::string_view musicAssetName,
                                              std::any userData) {
   StopMusic(soundComponent);
@@ -49,8 +37,8 @@ std::optional<int> SoundExtension::PlayMusic(velmora::SoundManager& soundCompone
   params.volumeInSoundGroup = 1.0f;
   params.fadeInSeconds = FadeVolumeDuration;
   params.spatialBlend = 0.0f;
-  s_MusicSerialId = soundComponent.PlaySound(GetMusicAsset(musicAssetName), std::string(Constant::SoundGroup::Music),
-                                             kMusicLoadPriority, params, std::move(userData));
+  s_MusicSerialId = soundComponent.PlaySound(AssetUtil::GetMusicAsset(musicAssetName), Constant::SoundGroup::Music,
+                                             AssetPriority::MusicAsset, params, std::move(userData));
   return s_MusicSerialId;
 }
 
@@ -67,12 +55,12 @@ int SoundExtension::PlaySound(velmora::SoundManager& soundComponent, std::string
   params.loop = loop;
   params.volumeInSoundGroup = volume;
   params.spatialBlend = 0.0f;
-  const std::string asset = GetSoundAsset(soundAssetName);
+  const std::string asset = AssetUtil::GetSoundAsset(soundAssetName);
   const std::string group(Constant::SoundGroup::Sound);
   if (bindingEntity) {
-    return soundComponent.PlaySound(asset, group, kSoundLoadPriority, params, bindingEntity, std::move(userData));
+    return soundComponent.PlaySound(asset, group, AssetPriority::SoundAsset, params, bindingEntity, std::move(userData));
   }
-  return soundComponent.PlaySound(asset, group, kSoundLoadPriority, params, std::move(userData));
+  return soundComponent.PlaySound(asset, group, AssetPriority::SoundAsset, params, std::move(userData));
 }
 
 int SoundExtension::PlayUISound(velmora::SoundManager& soundComponent, std::string_view soundAssetName,
@@ -82,8 +70,8 @@ int SoundExtension::PlayUISound(velmora::SoundManager& soundComponent, std::stri
   params.loop = false;
   params.volumeInSoundGroup = 1.0f;
   params.spatialBlend = 0.0f;
-  return soundComponent.PlaySound(GetUISoundAsset(soundAssetName), std::string(Constant::SoundGroup::UISound),
-                                  kUISoundLoadPriority, params, std::move(userData));
+  return soundComponent.PlaySound(AssetUtil::GetUISoundAsset(soundAssetName), Constant::SoundGroup::UISound,
+                                  AssetPriority::UISoundAsset, params, std::move(userData));
 }
 
 bool SoundExtension::IsMuted(velmora::SoundManager& soundComponent, std::string_view soundGroupName) {
@@ -134,7 +122,7 @@ void SoundExtension::ApplyStoredSoundSettings(velmora::SoundManager& soundCompon
   }
   for (const auto& g : kGroups) {
     const bool muted = s_Settings->GetBool(fmt::format("Setting.{0}Muted", g.group), false);
-    if (g.group == Constant::SoundGroup::Music) {
+    if (g.group == std::string_view(Constant::SoundGroup::Music)) {
       if (velmora::SoundGroup* music = FindGroup(soundComponent, g.group)) music->SetMute(muted);
     }
     Mute(soundComponent, g.group, muted);

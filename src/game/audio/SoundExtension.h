@@ -55,10 +55,6 @@ class SoundExtension {
   /// Forgets the tracked music (a new sound module, tests).
   static void ForgetMusic() { s_MusicSerialId.reset(); }
 
-  static std::string GetMusicAsset(std::string_view name);
-  static std::string GetSoundAsset(std::string_view name);
-  static std::string GetUISoundAsset(std::string_view name);
-
  private:
   static inline std::optional<int> s_MusicSerialId;
   static inline ISoundSettings* s_Settings = nullptr;

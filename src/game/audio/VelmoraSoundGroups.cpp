@@ -14,9 +14,9 @@ bool AddVelmoraSoundGroups(velmora::SoundManager& soundComponent) {
       [](velmora::SceneObject& agentObject) -> velmora::SoundAgentHelperBase* {
         return agentObject.AddComponent<VelmoraSoundAgentHelper>();
       });
-  bool ok = soundComponent.AddSoundGroup(std::string(Constant::SoundGroup::Music), 2, false, false, 0.3f);
-  ok = soundComponent.AddSoundGroup(std::string(Constant::SoundGroup::Sound), 12, false, false, 1.0f) && ok;
-  ok = soundComponent.AddSoundGroup(std::string(Constant::SoundGroup::UISound), 4, false, false, 1.0f) && ok;
+  bool ok = soundComponent.AddSoundGroup(Constant::SoundGroup::Music, 2, false, false, 0.3f);
+  ok = soundComponent.AddSoundGroup(Constant::SoundGroup::Sound, 12, false, false, 1.0f) && ok;
+  ok = soundComponent.AddSoundGroup(Constant::SoundGroup::UISound, 4, false, false, 1.0f) && ok;
   return ok;
 }
 

@@ -12,6 +12,7 @@
 #include "WaveAnalysis.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/framework/sound/SoundAssetLoader.h"
+#include "game/app/AssetUtil.h"
 #include "game/audio/SoundConstant.h"
 #include "game/audio/SoundExtension.h"
 
@@ -66,18 +67,18 @@ TEST(SoundAssetsTest, EveryGameSoundIsGeneratedWhereItsGroupLooksForIt) {
     float seconds;
   };
   const Case cases[] = {
-      {SoundExtension::GetUISoundAsset(Constant::Sound::BtnClick), 0.06f},
-      {SoundExtension::GetSoundAsset(Constant::Sound::Camera), 0.3f},
-      {SoundExtension::GetSoundAsset(Constant::Sound::Engine), 1.0f},
-      {SoundExtension::GetSoundAsset(Constant::Sound::EngineTurbo), 1.0f},
-      {SoundExtension::GetSoundAsset(Constant::Sound::Coin), 0.7f},
-      {SoundExtension::GetSoundAsset(Constant::Sound::Fuel), 0.95f},
-      {SoundExtension::GetSoundAsset(Constant::Sound::Dead), 1.0f},
-      {SoundExtension::GetSoundAsset(Constant::Sound::TextPopup), 0.18f},
-      {SoundExtension::GetSoundAsset(Constant::Sound::Fireworks), 2.2f},
-      {SoundExtension::GetSoundAsset(Constant::Sound::Upgrade), 0.9f},
-      {SoundExtension::GetMusicAsset(Constant::Sound::BgmMenu), 36.5714f},
-      {SoundExtension::GetMusicAsset(Constant::Sound::BgmBattle), 34.2857f},
+      {AssetUtil::GetUISoundAsset(Constant::Sound::BtnClick), 0.06f},
+      {AssetUtil::GetSoundAsset(Constant::Sound::Camera), 0.3f},
+      {AssetUtil::GetSoundAsset(Constant::Sound::Engine), 1.0f},
+      {AssetUtil::GetSoundAsset(Constant::Sound::EngineTurbo), 1.0f},
+      {AssetUtil::GetSoundAsset(Constant::Sound::Coin), 0.7f},
+      {AssetUtil::GetSoundAsset(Constant::Sound::Fuel), 0.95f},
+      {AssetUtil::GetSoundAsset(Constant::Sound::Dead), 1.0f},
+      {AssetUtil::GetSoundAsset(Constant::Sound::TextPopup), 0.18f},
+      {AssetUtil::GetSoundAsset(Constant::Sound::Fireworks), 2.2f},
+      {AssetUtil::GetSoundAsset(Constant::Sound::Upgrade), 0.9f},
+      {AssetUtil::GetMusicAsset(Constant::Sound::BgmMenu), 36.5714f},
+      {AssetUtil::GetMusicAsset(Constant::Sound::BgmBattle), 34.2857f},
   };
   for (const Case& c : cases) {
     auto clip = LoadAsset(c.asset);
@@ -99,10 +100,10 @@ TEST(SoundAssetsTest, LoopsAreWholePeriodsAndJoinWithoutAClick) {
     std::int64_t frames;
   };
   const Case cases[] = {
-      {SoundExtension::GetSoundAsset(Constant::Sound::Engine), 22050},
-      {SoundExtension::GetSoundAsset(Constant::Sound::EngineTurbo), 22050},
-      {SoundExtension::GetMusicAsset(Constant::Sound::BgmMenu), 16 * 4 * 12600},   // 16 bars at 105 bpm
-      {SoundExtension::GetMusicAsset(Constant::Sound::BgmBattle), 20 * 4 * 9450},  // 20 bars at 140 bpm
+      {AssetUtil::GetSoundAsset(Constant::Sound::Engine), 22050},
+      {AssetUtil::GetSoundAsset(Constant::Sound::EngineTurbo), 22050},
+      {AssetUtil::GetMusicAsset(Constant::Sound::BgmMenu), 16 * 4 * 12600},   // 16 bars at 105 bpm
+      {AssetUtil::GetMusicAsset(Constant::Sound::BgmBattle), 20 * 4 * 9450},  // 20 bars at 140 bpm
   };
   for (const Case& c : cases) {
     auto clip = LoadAsset(c.asset);
@@ -120,7 +121,7 @@ TEST(SoundAssetsTest, LoopsAreWholePeriodsAndJoinWithoutAClick) {
 
 TEST(SoundAssetsTest, EachSoundHasTheCharacterOfItsName) {
   {
-    auto engine = LoadAsset(SoundExtension::GetSoundAsset(Constant::Sound::Engine));
+    auto engine = LoadAsset(AssetUtil::GetSoundAsset(Constant::Sound::Engine));
     ASSERT_TRUE(engine);
     const auto x = Samples(*engine);
     EXPECT_NEAR(soundtest::Fundamental(x.data(), x.size(), engine->frequency(), 30.0f, 300.0f), 45.0f, 2.0f);
@@ -130,7 +131,7 @@ TEST(SoundAssetsTest, EachSoundHasTheCharacterOfItsName) {
     EXPECT_GT(overtones, ToneEnergy(x, engine->frequency(), 45.0f));
   }
   {
-    auto turbo = LoadAsset(SoundExtension::GetSoundAsset(Constant::Sound::EngineTurbo));
+    auto turbo = LoadAsset(AssetUtil::GetSoundAsset(Constant::Sound::EngineTurbo));
     ASSERT_TRUE(turbo);
     const auto x = Samples(*turbo);
     EXPECT_GT(ToneEnergy(x, turbo->frequency(), 2205.0f), 10.0 * ToneEnergy(x, turbo->frequency(), 2000.0f))
@@ -138,7 +139,7 @@ TEST(SoundAssetsTest, EachSoundHasTheCharacterOfItsName) {
   }
   {
     // Two chime tones, the lower first.
-    auto coin = LoadAsset(SoundExtension::GetSoundAsset(Constant::Sound::Coin));
+    auto coin = LoadAsset(AssetUtil::GetSoundAsset(Constant::Sound::Coin));
     ASSERT_TRUE(coin);
     const int r = coin->frequency();
     const auto first = Samples(*coin, 0.0f, 0.07f);
@@ -148,7 +149,7 @@ TEST(SoundAssetsTest, EachSoundHasTheCharacterOfItsName) {
   }
   {
     // Upgrade: each arpeggio note higher than the last.
-    auto upgrade = LoadAsset(SoundExtension::GetSoundAsset(Constant::Sound::Upgrade));
+    auto upgrade = LoadAsset(AssetUtil::GetSoundAsset(Constant::Sound::Upgrade));
     ASSERT_TRUE(upgrade);
     float previous = 0.0f;
     for (int note = 0; note < 4; ++note) {
@@ -160,7 +161,7 @@ TEST(SoundAssetsTest, EachSoundHasTheCharacterOfItsName) {
   }
   {
     // The crash is mostly low: a thud, not a bang.
-    auto dead = LoadAsset(SoundExtension::GetSoundAsset(Constant::Sound::Dead));
+    auto dead = LoadAsset(AssetUtil::GetSoundAsset(Constant::Sound::Dead));
     ASSERT_TRUE(dead);
     const auto x = Samples(*dead);
     double low = 0.0, high = 0.0;
@@ -171,7 +172,7 @@ TEST(SoundAssetsTest, EachSoundHasTheCharacterOfItsName) {
   }
   {
     // Fireworks crackle: many separate pops after the burst.
-    auto fireworks = LoadAsset(SoundExtension::GetSoundAsset(Constant::Sound::Fireworks));
+    auto fireworks = LoadAsset(AssetUtil::GetSoundAsset(Constant::Sound::Fireworks));
     ASSERT_TRUE(fireworks);
     const auto tail = Samples(*fireworks, 1.2f, 2.0f);
     const auto pops = soundtest::LoudRuns(tail, fireworks->frequency(), 0.02f, 0.0f);

@@ -7,10 +7,12 @@
 #include "SoundTestSupport.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "game/app/AssetUtil.h"
 #include "game/audio/SoundConstant.h"
 
 using namespace velmora;
 using soundtest::SoundRig;
+using Velmora::AssetUtil;
 using Velmora::SoundExtension;
 
 namespace {
@@ -36,7 +38,7 @@ struct DeferredLoader {
   }
 };
 
-std::string Coin() { return SoundExtension::GetSoundAsset(Velmora::Constant::Sound::Coin); }
+std::string Coin() { return AssetUtil::GetSoundAsset(Velmora::Constant::Sound::Coin); }
 
 }  // namespace
 
@@ -114,7 +116,7 @@ TEST(SoundManagerTest, AFullGroupGivesWayByPriority) {
   loud.priority = 10;
   PlaySoundParams quiet = loud;
   quiet.priority = 5;
-  const std::string engine = SoundExtension::GetSoundAsset(Velmora::Constant::Sound::Engine);
+  const std::string engine = AssetUtil::GetSoundAsset(Velmora::Constant::Sound::Engine);
 
   struct Case {
     const char* group;
@@ -142,7 +144,7 @@ TEST(SoundManagerTest, GroupMuteAndVolumeReachPlayingAgents) {
   p.loop = true;
   p.volumeInSoundGroup = 0.5f;
   p.muteInSoundGroup = false;
-  const int id = rig.sound.PlaySound(SoundExtension::GetSoundAsset(Velmora::Constant::Sound::Engine), "Sound", 30, p);
+  const int id = rig.sound.PlaySound(AssetUtil::GetSoundAsset(Velmora::Constant::Sound::Engine), "Sound", 30, p);
   SoundGroup* group = rig.sound.GetSoundGroup("Sound");
   group->SetVolume(0.6f);
   EXPECT_FLOAT_EQ(rig.Helper(id).Volume(), 0.3f);

@@ -8,6 +8,7 @@
 
 #include "SoundTestSupport.h"
 #include "WaveAnalysis.h"
+#include "game/app/AssetUtil.h"
 #include "game/audio/SoundConstant.h"
 
 using namespace Velmora;
@@ -28,7 +29,7 @@ void PlayFor(SoundRig& rig, float pitch, int milliseconds) {
   velmora::PlaySoundParams p;
   p.loop = true;
   p.pitch = pitch;
-  const int id = rig.sound.PlaySound(SoundExtension::GetSoundAsset(Constant::Sound::Engine), "Sound", 30, p);
+  const int id = rig.sound.PlaySound(AssetUtil::GetSoundAsset(Constant::Sound::Engine), "Sound", 30, p);
   Hold(rig, milliseconds);
   rig.sound.StopSound(id);
   Hold(rig, 300);

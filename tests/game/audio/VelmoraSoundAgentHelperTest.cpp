@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
+#include "game/app/AssetUtil.h"
 #include "game/audio/SoundConstant.h"
 
 using namespace Velmora;
@@ -21,7 +22,7 @@ velmora::PlaySoundParams Looping(float fadeIn) {
 }
 
 int PlayEngine(SoundRig& rig, const velmora::PlaySoundParams& params) {
-  return rig.sound.PlaySound(SoundExtension::GetSoundAsset(Constant::Sound::Engine), "Sound", 30, params);
+  return rig.sound.PlaySound(AssetUtil::GetSoundAsset(Constant::Sound::Engine), "Sound", 30, params);
 }
 
 }  // namespace

@@ -11,16 +11,25 @@
 
 namespace velmora {
 
-SoundManager::SoundManager(World& world) : _world(world), _loader(FileSoundAssetLoader()) {
-  SceneObject* root = _world.CreateObject("Sound");
-  root->DontDestroyOnLoad();
-  _root = root;
-}
+SoundManager::SoundManager() : _loader(FileSoundAssetLoader()) {}
+
+SoundManager::SoundManager(World& world) : SoundManager() { AttachToWorld(world); }
 
 SoundManager::~SoundManager() {
   *_alive = false;
   _groups.clear();  // agents unsubscribe from their helpers
-  if (SceneObject* root = _root.get()) _world.Destroy(root);
+  if (SceneObject* root = _root.get(); root && !root->isDestroyed()) _world->Destroy(root);
+}
+
+void SoundManager::AttachToWorld(World& world, Transform* parent) {
+  if (_world) {
+    Log::Error("SoundManager: already attached to a world");
+    return;
+  }
+  _world = &world;
+  SceneObject* root = world.CreateObject("Sound Agents", parent);
+  if (!parent) root->DontDestroyOnLoad();
+  _root = root;
 }
 
 void SoundManager::SetAssetLoader(SoundAssetLoader loader) {
@@ -49,19 +58,19 @@ bool SoundManager::AddSoundGroup(const std::string& name, int agentCount, bool a
     return false;
   }
   SceneObject* root = _root.get();
-  if (!root) {
-    Log::Errorf("SoundManager: cannot add sound group '{}': the sound root object is gone", name);
+  if (!_world || !root) {
+    Log::Errorf("SoundManager: cannot add sound group '{}': not attached to a world (or its root object is gone)", name);
     return false;
   }
   auto group = std::make_unique<SoundGroup>(name, avoidBeingReplacedBySamePriority, mute, volume);
-  SceneObject* groupObject = _world.CreateObject("Sound Group - " + name, &root->transform());
+  SceneObject* groupObject = _world->CreateObject("Sound Group - " + name, &root->transform());
   for (int i = 0; i < agentCount; ++i) {
     SceneObject* agentObject =
-        _world.CreateObject(fmt::format("Sound Agent Helper - {} - {}", name, i), &groupObject->transform());
+        _world->CreateObject(fmt::format("Sound Agent Helper - {} - {}", name, i), &groupObject->transform());
     SoundAgentHelperBase* helper = _helperFactory(*agentObject);
     if (!helper) {
       Log::Errorf("SoundManager: the helper factory made no helper for agent {} of group '{}'", i, name);
-      _world.Destroy(groupObject);
+      _world->Destroy(groupObject);
       return false;
     }
     SoundAgent& agent = group->AddSoundAgent(*helper);

@@ -37,6 +37,7 @@ namespace velmora {
 class World;
 class SceneObject;
 class SoundAgentHelperBase;
+class Transform;
 
 struct PlaySoundSuccessEventArgs {
   int serialId = 0;
@@ -64,11 +65,15 @@ class SoundManager {
 
   /// Agents live as scene objects of `world` under one persistent root object.
   explicit SoundManager(World& world);
+  /// Not yet in a world: call AttachToWorld before adding groups.
+  SoundManager();
   ~SoundManager();
   SoundManager(const SoundManager&) = delete;
   SoundManager& operator=(const SoundManager&) = delete;
 
   // --- Set-up --------------------------------------------------------------------------------
+  /// Creates the agents' root object "Sound Agents" (under `parent` if given, else persistent).
+  void AttachToWorld(World& world, Transform* parent = nullptr);
   /// Creates the helper component of every new agent (required before AddSoundGroup).
   void SetSoundAgentHelperFactory(HelperFactory factory) { _helperFactory = std::move(factory); }
   /// Replaces the default FileSoundAssetLoader.
@@ -136,7 +141,7 @@ class SoundManager {
   void Fail(int serialId, const PendingSound& pending, PlaySoundErrorCode code, const std::string& message);
   void Release(const std::any& asset) const;
 
-  World& _world;
+  World* _world = nullptr;
   Ref<SceneObject> _root;
   HelperFactory _helperFactory;
   SoundAssetLoader _loader;

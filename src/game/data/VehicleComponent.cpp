@@ -1,0 +1,7 @@
+#include "game/data/VehicleComponent.h"
+
+namespace Velmora {
+
+void VehicleComponent::Init() {}
+
+}  // namespace Velmora

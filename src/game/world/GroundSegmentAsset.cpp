@@ -101,7 +101,7 @@ std::string WriteGroundSegment(const GroundSegmentData& data) {
     pts.push_back(std::move(o));
   }
   j["points"] = std::move(pts);
-  return j.dump(1) + "\n";
+  return j.dump() + "\n";
 }
 
 GroundSegmentSource FileGroundSegmentSource() {

@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorldRef.h"
 
 namespace velmora {
 
@@ -77,7 +78,7 @@ class Collider2D : public Component {
   void ReleaseOwnBody();
   void Forget();
 
-  PhysicsWorld* _physics = nullptr;
+  PhysicsWorldRef _physics;
   Rigidbody2D* _body = nullptr;  // the body whose fixtures these are, or null for an own static body
   NativeBody* _ownBody = nullptr;
   std::vector<NativeFixture*> _fixtures;

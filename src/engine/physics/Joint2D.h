@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorldRef.h"
 
 namespace velmora {
 
@@ -87,7 +88,7 @@ class Joint2D : public Component {
   void DestroyJoint();
   void Forget();
 
-  PhysicsWorld* _physics = nullptr;
+  PhysicsWorldRef _physics;
   NativeJoint* _joint = nullptr;
   Rigidbody2D* _bodyA = nullptr;  // bodies the joint is registered with
   Rigidbody2D* _bodyB = nullptr;

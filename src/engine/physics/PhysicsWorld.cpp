@@ -59,7 +59,11 @@ PhysicsWorld::PhysicsWorld(World& world, Vector2 gravity)
   world.AddSystem(this);
 }
 
+PhysicsWorldRef::PhysicsWorldRef(PhysicsWorld* world)
+    : _world(world), _alive(world ? std::weak_ptr<const bool>(world->aliveToken()) : std::weak_ptr<const bool>{}) {}
+
 PhysicsWorld::~PhysicsWorld() {
+  _alive.reset();
   _world.RemoveSystem(this);
   auto& reg = Registry();
   reg.erase(std::remove_if(reg.begin(), reg.end(), [&](const Registration& r) { return r.physics == this; }),

@@ -57,9 +57,11 @@ class PhysicsWorld : public WorldSystem {
   void RefilterAll();
 
   PhysicsWorldImpl& impl() const { return *_impl; }
+  const std::shared_ptr<const bool>& aliveToken() const { return _alive; }
 
  private:
   World& _world;
+  std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
   std::unique_ptr<PhysicsWorldImpl> _impl;
   int _velocityIterations = 8;
   int _positionIterations = 3;

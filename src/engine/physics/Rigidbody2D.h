@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorldRef.h"
 
 namespace velmora {
 
@@ -111,7 +112,7 @@ class Rigidbody2D : public Component {
   void AdoptColliders();
   void Forget();  // the physics world is going away
 
-  PhysicsWorld* _physics = nullptr;
+  PhysicsWorldRef _physics;
   NativeBody* _body = nullptr;
   std::vector<Collider2D*> _colliders;
   std::vector<Joint2D*> _joints;

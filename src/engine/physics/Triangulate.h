@@ -9,7 +9,8 @@
 namespace velmora {
 
 /// Indices into `outline`, three per triangle, each triangle counter-clockwise. Empty when the
-/// outline has fewer than three points or is not a simple polygon. O(n²).
+/// outline has fewer than three points, no area, or no ear is left to clip. A self-crossing
+/// outline is not detected: its fill is unspecified. O(n²).
 std::vector<int> TriangulatePolygon(const std::vector<Vector2>& outline);
 
 /// Twice the signed area (positive = counter-clockwise).

@@ -1,7 +1,7 @@
 #include "game/ui/widgets/BtnClickEvent.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine//framework/sound/SoundComponent.h"
+#include "engine/framework/sound/SoundComponent.h"
 #include "engine/ui/Button.h"
 #include "game/app/GameEntry.h"
 #include "game/audio/SoundExtension.h"

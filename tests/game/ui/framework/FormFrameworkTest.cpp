@@ -238,7 +238,7 @@ TEST(EventTriggerListenerTest, ClicksWithin20MillisecondsOfRealTimeCountOnce) {
 TEST(PointerRoutingTest, AClickThroughSdlReachesTheTopButtonAcrossGroupCanvases) {
   FormWorld f;
   ASSERT_TRUE(f.ui.platform);
-  UIExtension::RegisterForm("Main/SampleView", SampleViewBuilder());
+  UIExtension::RegisterForm("Main/SampleView", SampleViewBuilder(/*bigButton=*/true));
   UIExtension::RegisterForm("Popup/Plain", SamplePopupBuilder({.authoredOrder = 0, .size = {900, 500}}));
   auto viewId = UIExtension::OpenUI(*f.manager, "Main/SampleView", "Default", false, false, {});
   f.Frame(2);

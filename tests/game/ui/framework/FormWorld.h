@@ -90,7 +90,12 @@ inline velmora::UIComponent::FormBuilder SamplePopupBuilder(SamplePopupOptions o
     auto* dim = UIFactory::CreateImage(o, "Dim", "", {0.5f, 0.5f}, {}, {}, Hex(0x0E1626, 0.55f));
     dim->rectTransform()->SetStretch();
     SceneObject* panel = UIFactory::CreatePanel(o, "Panel", {0.5f, 0.5f}, {0, 0}, options.size);
-    UIFactory::CreateText(panel, "Title", options.title, 64, {0.5f, 1}, {0, -60}, {options.size.x - 80, 90}, TextLook::Title);
+    auto* header = UIFactory::CreateImage(panel, "Header", "ui/button_blue", {0.5f, 1}, {0, 50}, {options.size.x * 0.7f, 120});
+    header->type = ImageType::Sliced;
+    header->pixelsPerUnitMultiplier = UIStyle::kSpriteScale;
+    header->raycastTarget = false;
+    UIFactory::CreateText(&header->sceneObject(), "Title", options.title, 60, {0.5f, 0.5f}, {0, 4},
+                          {options.size.x * 0.7f - 40, 100}, TextLook::Title);
     UIFactory::CreateText(panel, "Body", "Popups draw above views and fade on real time.", 36, {0.5f, 0.5f}, {0, 20},
                           {options.size.x - 120, 120}, TextLook::Body);
     auto* logic = o->AddComponent<SamplePopup>();
@@ -121,8 +126,9 @@ class SampleView : public BaseView {
   velmora::Button* button = nullptr;
 };
 
-inline velmora::UIComponent::FormBuilder SampleViewBuilder() {
-  return [](velmora::World& world, velmora::Transform& parent, std::string&) -> velmora::UIFormLogic* {
+/// `bigButton`: the start button covers most of the screen (for overlap tests).
+inline velmora::UIComponent::FormBuilder SampleViewBuilder(bool bigButton = false) {
+  return [bigButton](velmora::World& world, velmora::Transform& parent, std::string&) -> velmora::UIFormLogic* {
     using namespace velmora;
     SceneObject* o = world.CreateObject("SampleView", &parent);
     o->AddComponent<RectTransform>();
@@ -139,8 +145,14 @@ inline velmora::UIComponent::FormBuilder SampleViewBuilder() {
     UIFactory::CreateCounter(o, "Gold", "icon/coin", "12,580", {0, 1}, {60, -36}, 320);
     UIFactory::CreateText(o, "Title", "VELMORA DRIVE", 112, {0.5f, 1}, {0, -40}, {1200, 140}, TextLook::Title);
     auto* view = o->AddComponent<SampleView>();
-    view->button = UIFactory::CreateButton(o, "Start", "START", ButtonColor::Green, {0.5f, 0.5f}, {0, 0}, {1400, 700},
-                                           "icon/play", 72);
+    UIFactory::CreateIconButton(o, "Settings", "icon/settings", ButtonColor::Blue, {1, 1}, {-36, -26}, 116);
+    if (bigButton) {
+      view->button = UIFactory::CreateButton(o, "Start", "START", ButtonColor::Green, {0.5f, 0.5f}, {0, 0}, {1400, 700},
+                                             "icon/play", 72);
+    } else {
+      view->button = UIFactory::CreateButton(o, "Start", "START", ButtonColor::Green, {0.5f, 0}, {0, 130}, {500, 170},
+                                             "icon/play", 72);
+    }
     return view;
   };
 }

@@ -11,7 +11,7 @@ namespace Velmora {
 void FuelController::Awake() {
   CollectablePlacer::Awake();
   if (IsDuplicate()) return;
-  groundDistance = 20.0f;
+  groundDistance = 100.0f;  // reaches well below the right end from rayPosY above it
   groundMask = 1u << velmora::Physics2D::kGroundLayer;
   velmora::SceneObject* poolObject = world().CreateObject("FuelPool", &transform());
   _fuelPool = poolObject->AddComponent<Kettleby::ObjectPool>();

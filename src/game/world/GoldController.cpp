@@ -17,7 +17,7 @@ constexpr std::array<int, 4> kFaceValues = {500, 100, 25, 5};
 void GoldController::Awake() {
   CollectablePlacer::Awake();
   if (IsDuplicate()) return;
-  groundDistance = 20.0f;
+  groundDistance = 100.0f;  // reaches well below the right end from rayPosY above it
   groundMask = 1u << velmora::Physics2D::kGroundLayer;
   for (std::size_t i = 0; i < kFaceValues.size(); ++i) {
     const int value = kFaceValues[i];

@@ -32,7 +32,7 @@ void GameComponent::Init() {
   if (parsed) {
     _installedTime = *parsed;
   } else {
-    // A damaged stamp would otherwise mark every launch as the first one.
+    // A damaged stamp is replaced so that install-day counts have a base.
     if (stored) VelmoraLogger::LogWarning("Game", fmt::format("{} holds '{}', not a time stamp: stamped anew.", InstalledTimeKey, *stored));
     _installedTime = DateUtil::GetTimeStamp(true);
     s->SetString(InstalledTimeKey, std::to_string(_installedTime));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/platform/Platform.h"
 
@@ -204,4 +205,31 @@ TEST(PlatformTest, VirtualGamepadHotPlugButtonsAndAxes) {
   SDL_JoystickDetachVirtual(device);
   p->PumpEvents();
   EXPECT_EQ(p->input().gamepadCount(), 0);
+}
+
+TEST(PlatformTest, WindowedModeTogglesDesktopFullscreenWithF11AndAltEnter) {
+  // A window on the dummy driver: the windowed path, without a display.
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  PlatformConfig c;
+  c.width = 640;
+  c.height = 360;
+  auto p = Platform::Create(c);
+  ASSERT_TRUE(p);
+  ASSERT_NE(p->window(), nullptr);
+  EXPECT_TRUE(SDL_GetWindowFlags(p->window()) & SDL_WINDOW_RESIZABLE);
+  EXPECT_FALSE(p->fullscreen());
+  p->input().BeginFrame();
+  p->HandleEvent(Key(SDL_KEYDOWN, SDLK_F11));
+  EXPECT_TRUE(p->fullscreen());
+  EXPECT_FALSE(p->input().GetKeyDown(SDLK_F11));  // the toggle is not a game key
+  SDL_Event altEnter = Key(SDL_KEYDOWN, SDLK_RETURN);
+  altEnter.key.keysym.mod = KMOD_LALT;
+  p->HandleEvent(altEnter);
+  EXPECT_FALSE(p->fullscreen());
+  p->HandleEvent(Key(SDL_KEYDOWN, SDLK_RETURN));  // plain Enter is a key press
+  EXPECT_FALSE(p->fullscreen());
+  EXPECT_TRUE(p->input().GetKeyDown(SDLK_RETURN));
+  // A frame still draws and saves in this mode.
+  p->renderer().Clear(Color::White());
+  EXPECT_TRUE(p->SaveScreenshot((std::string(::testing::TempDir()) + "velmora-windowed.png")));
 }

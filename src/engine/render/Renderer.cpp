@@ -111,11 +111,15 @@ void Renderer::DrawTexture(SDL_Texture* texture, const RectF* source, RectF dst,
 }
 
 void Renderer::DrawSprite(const Sprite& sprite, RectF destination, const DrawParams& params) {
+  if (!sprite.texture) return;
+  // Opaque pictures skip blending (much cheaper on the software renderer).
+  SDL_SetTextureBlendMode(sprite.texture, sprite.opaque && params.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   DrawTexture(sprite.texture, &sprite.region, destination, params);
 }
 
 void Renderer::DrawSpriteSliced(const Sprite& s, RectF dst, Color tint, float borderScale) {
   if (!s.texture) return;
+  SDL_SetTextureBlendMode(s.texture, s.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (s.border.IsZero()) {
     DrawTexture(s.texture, &s.region, dst, {0.0f, {0.5f, 0.5f}, tint});
     return;
@@ -152,6 +156,7 @@ void Renderer::DrawGeometry(std::span<const Vertex> vertices, std::span<const in
     v.push_back({{in.position.x, in.position.y}, {c.r, c.g, c.b, c.a}, {in.uv.x, in.uv.y}});
   }
   if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   }

@@ -50,6 +50,7 @@
 #include "game/data/VehicleComponent.h"
 #include "game/devtools/GMComponent.h"
 #include "game/remote_config/RemoteConfigComponent.h"
+#include "game/ui/framework/UIFrameworkSetup.h"
 
 namespace Velmora {
 namespace {
@@ -185,6 +186,7 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   ui->AddUIGroup("Popup", 2000);
   ui->AddUIGroup("Guide", 3000);
   ui->AddUIGroup("Mask", 4000);
+  UIFrameworkSetup::Install(world, *ui, *builtin);
 
   procedure->Initialize(std::make_unique<ProcedureLaunch>(), std::make_unique<ProcedureSDK>(),
                         std::make_unique<ProcedureSplash>(), std::make_unique<ProcedurePreload>(),

@@ -262,7 +262,8 @@ bool SimulatedMediationSdk::IsReady(const std::string& unit, AdKind kind) const 
 
 void SimulatedMediationSdk::Show(const std::string& unit, AdKind kind, const std::string& sceneId) {
   std::lock_guard lock(_mutex);
-  const std::string info = MakeAdInfo(unit, _settings.NetworkName, _settings.Ecpm, sceneId);
+  const std::string info =
+      _settings.AdInfoOverride.value_or(MakeAdInfo(unit, _settings.NetworkName, _settings.Ecpm, sceneId));
   auto fail = [&](const std::string& error) {
     PostLocked(0, [this, unit, kind, info, error] {
       const Reports r = ReportsCopy();
@@ -333,7 +334,8 @@ bool SimulatedMediationSdk::PressClose() {
   const Presentation p = *_presentation;
   _presentation.reset();
   const bool watched = p.Elapsed >= p.Duration;
-  const std::string info = MakeAdInfo(p.AdUnitId, _settings.NetworkName, _settings.Ecpm, p.SceneId);
+  const std::string info =
+      _settings.AdInfoOverride.value_or(MakeAdInfo(p.AdUnitId, _settings.NetworkName, _settings.Ecpm, p.SceneId));
   PostLocked(0, [this, p, watched, info] {
     const Reports r = ReportsCopy();
     if (p.Kind == AdKind::Rewarded) {

@@ -50,6 +50,9 @@ struct SimulatedAdSdkSettings {
   std::string NetworkName = "VelmoraHouseAds";
   std::uint32_t Seed = 0;            ///< fill decisions; 0 = a random seed
   int BannerHeight = 56;             ///< reported with the banner-loaded report
+  /// When set, sent instead of the ad-info JSON of every impression, reward and close (tests of
+  /// SDK texts the game must survive).
+  std::optional<std::string> AdInfoOverride;
 
   static SimulatedAdSdkSettings FromConfig(const velmora::ConfigComponent* config);
 };

@@ -240,7 +240,7 @@ void TradPlusAdManager::LoadBannerAd(const std::string& adUnitId) {
   }
   _sdk->SetBannerCustomParams(adUnitId, {{"width", width}, {"height", height}});
   _sdk->CreateBanner(adUnitId, "bottom-center");
-  _sdk->ShowBanner(adUnitId, false);
+  _sdk->ShowBanner(adUnitId, _bannersWanted.count(adUnitId) != 0);
 }
 
 void TradPlusAdManager::LoadFullScreenVideoAd(const std::string& adUnitId) { _sdk->RequestInterstitial(adUnitId, true); }
@@ -249,11 +249,15 @@ void TradPlusAdManager::LoadRewardAd(const std::string& adUnitId) { _sdk->Reques
 void TradPlusAdManager::ShowBanner(const std::optional<std::string>& bannerId, BannerPosition position,
                                    Action onBannerLoaded) {
   BaseAdManager::ShowBanner(bannerId, position, std::move(onBannerLoaded));
-  _sdk->ShowBanner(bannerId.value_or(FirstBannerId()), true);
+  const std::string id = bannerId.value_or(FirstBannerId());
+  _bannersWanted.insert(id);
+  _sdk->ShowBanner(id, true);
 }
 
 void TradPlusAdManager::HideBannerAd(const std::optional<std::string>& bannerId) {
-  _sdk->ShowBanner(bannerId.value_or(FirstBannerId()), false);
+  const std::string id = bannerId.value_or(FirstBannerId());
+  _bannersWanted.erase(id);
+  _sdk->ShowBanner(id, false);
 }
 
 void TradPlusAdManager::RemoveBannerAd(const std::optional<std::string>&) {

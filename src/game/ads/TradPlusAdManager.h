@@ -6,6 +6,7 @@
 // always run on the main thread and never inside the report.
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "game/ads/BaseAdManager.h"
@@ -81,6 +82,9 @@ class TradPlusAdManager : public BaseAdManager {
   bool _isClosed = true;
   bool _isSplashClicked = false;
   std::string _sceneId;
+  /// Banners a view asked to show; a banner created later (its load follows the SDK's start)
+  /// comes up visible instead of hidden, so an early ShowBanner is not lost.
+  std::set<std::string> _bannersWanted;
 };
 
 }  // namespace Velmora

@@ -30,6 +30,11 @@ void BreakablePart::FixedUpdate() { Step(velmora::Time::fixedDeltaTime()); }
 void BreakablePart::Step(float dt) {
   velmora::Joint2D* joint = _joint.get();
   ReactionForce = joint ? joint->reactionForce().SqrLength() : 0.0f;
+  Evaluate(dt);
+}
+
+void BreakablePart::Evaluate(float dt) {
+  velmora::Joint2D* joint = _joint.get();
   if (_broken) {
     _timeInterval -= dt;
     if (_timeInterval < 0.0f) sceneObject().SetActive(false);

@@ -45,8 +45,11 @@ class BreakablePart : public velmora::Component {
   int StepsLeft() const { return _internalCount; }
   velmora::Joint2D* Joint() const { return _joint.get(); }
 
-  /// One physics step of an armed piece (FixedUpdate runs it).
+  /// One physics step of an armed piece (FixedUpdate runs it): reads the joint's reaction into
+  /// ReactionForce, then Evaluate.
   void Step(float dt);
+  /// The strain rule for the ReactionForce already read.
+  void Evaluate(float dt);
 
  protected:
   void Awake() override;

@@ -174,7 +174,15 @@ void FillBody(const Painter& p, const Chassis& ch) {
 }
 
 void Arches(const Painter& p, const Chassis& ch, float radius) {
-  for (Vector2 w : ch.wheels) p.Circle(w, radius, Paint::Solid(Color::Lerp(ch.pal.trim, ch.pal.bodyDark, 0.3f)));
+  // Upper half only: the arch never shows below the wheel when the suspension drops.
+  for (Vector2 w : ch.wheels) {
+    std::vector<Vector2> half;
+    for (int i = 0; i <= 12; ++i) {
+      const float a = 3.1415927f * static_cast<float>(i) / 12.0f;
+      half.push_back({w.x + std::cos(a) * radius, w.y + 0.05f + std::sin(a) * radius});
+    }
+    p.Poly(half, Paint::Solid(Color::Lerp(ch.pal.trim, ch.pal.bodyDark, 0.3f)));
+  }
 }
 
 void Skirt(const Painter& p, const Chassis& ch, float x0, float x1, float y0, float y1) {

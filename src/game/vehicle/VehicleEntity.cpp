@@ -168,10 +168,14 @@ void VehicleEntity::FixedUpdate() {
   const auto hit = velmora::Physics2D::Raycast(origin, velmora::Vector2::Down(), HeightRayLength,
                                                1u << velmora::Physics2D::kGroundLayer);
   Height = hit ? origin.y - hit.point.y : 0.0f;
-  if (body && IsOnGround()) {
-    const velmora::Vector2 up = transform().up();
-    body->AddForce(-up * (Data->_downForce * body->velocity().Length()));
-  }
+  if (body && IsOnGround()) body->AddForce(CurrentDownForce());
+}
+
+velmora::Vector2 VehicleEntity::CurrentDownForce() const {
+  velmora::Rigidbody2D* body = _rbCar.get();
+  if (!Data || !body || !IsOnGround()) return {};
+  const velmora::Vector2 up = transform().up();
+  return -up * (Data->_downForce * body->velocity().Length());
 }
 
 // --- Items -------------------------------------------------------------------------------------

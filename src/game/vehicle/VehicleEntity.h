@@ -88,6 +88,10 @@ class VehicleEntity : public Entity, public IVehicle {
   const std::vector<IDriveable*>& Driveables() const { return _driveables; }
   DeadFromHeadHit* HeadWatcher() const { return _deadFromHeadHit.get(); }
 
+  /// The force the road press applies this step: −up × downForce × speed with every wheel down,
+  /// zero otherwise.
+  velmora::Vector2 CurrentDownForce() const;
+
   /// The spin after CancelAngularVelocity: w = ω × coef; w < 0 → max(−w, benchmark), else
   /// min(−w, −benchmark).
   static float ReversedSpin(float angularVelocity, float coef, float benchmark);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/framework/sound/SoundComponent.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -42,6 +43,8 @@ bool GameApp::Init(std::function<void(std::string_view)> onProcedureEntered) {
   _ui = std::make_unique<velmora::UISystem>(*_world, _platform->renderer(), _render.get());
   _events = std::make_unique<velmora::EventSystem>(*_world, _platform->input(), *_ui);
   StartScene::Build(*_world, _options, std::move(onProcedureEntered));
+  // The audio device pauses while the app is in the background.
+  if (auto* sound = _world->FindObjectOfType<velmora::SoundComponent>()) sound->FollowApplicationEvents(_platform->events());
   _lastCounter = SDL_GetPerformanceCounter();
   return true;
 }

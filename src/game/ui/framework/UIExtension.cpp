@@ -249,6 +249,7 @@ float UIExtension::GetScrollViewNormalizedPosition(ScrollRect& scrollView, int c
 
 velmora::Renderer* UIExtension::Renderer() {
   if (s_renderer) return s_renderer;
+  if (velmora::Renderer* current = velmora::Renderer::Current()) return current;
   if (GameApp* app = GameApp::Current()) return &app->platform().renderer();
   return nullptr;
 }

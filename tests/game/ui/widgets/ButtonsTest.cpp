@@ -6,6 +6,8 @@
 #include "game/ui/framework/FormWorld.h"
 #include "game/ui/widgets/ButtonRebound.h"
 #include "game/ui/widgets/CustomButton.h"
+#include "game/ui/widgets/FixedScaleImage.h"
+#include "game/ui/widgets/UIUtil.h"
 #include "game/ui/widgets/GrayableButton.h"
 #include "game/ui/widgets/SafeButton.h"
 
@@ -151,4 +153,26 @@ TEST(SafeButtonTest, ABouncingButtonFiresOncePerHalfSecond) {
     EXPECT_EQ(clicks, expected) << "taps " << gap << " s apart";
     EXPECT_FLOAT_EQ(o->transform().localScale().x, 1.0f);
   }
+}
+
+TEST(FixedScaleImageTest, TakesThePicturesNativeSizeAndFitsItIntoTheBox) {
+  FormWorld f;
+  ASSERT_TRUE(f.ui.platform);
+  velmora::SceneObject* canvas = Canvas(f);
+  velmora::SceneObject* o = velmora::UIFactory::CreateRect(canvas, "Picture", {0.5f, 0.5f}, {}, {10, 10});
+  o->SetActive(false);
+  o->AddComponent<velmora::Image>("icon/coin");
+  auto* fit = o->AddComponent<FixedScaleImage>();
+  fit->fixedWidth = 48;
+  fit->fixedHeight = 300;
+  o->SetActive(true);
+  f.Step();
+  const velmora::Sprite* coin = f.ui.platform->renderer().sprites().Get("icon/coin");
+  ASSERT_NE(coin, nullptr);
+  const velmora::Vector3 expected = UIUtil::GetFixedScale(coin->width(), coin->height(), 48, 300);
+  EXPECT_FLOAT_EQ(o->transform().localScale().x, expected.x);
+  EXPECT_LT(o->transform().localScale().x * coin->width(), 48.01f);
+  EXPECT_FLOAT_EQ(o->GetComponent<velmora::RectTransform>()->sizeDelta.x, coin->width());  // native size
+  fit->SetFixedSize({coin->width() * 2, coin->height() * 2});
+  EXPECT_FLOAT_EQ(o->transform().localScale().x, 2.0f);
 }

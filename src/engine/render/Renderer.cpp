@@ -56,6 +56,14 @@ void Renderer::FillRect(RectF rect, Color color) {
   ++_stats.drawCalls;
 }
 
+void Renderer::FillRects(std::span<const RectF> rects, Color color) {
+  if (rects.empty() || color.a <= 0.0f) return;
+  static_assert(sizeof(RectF) == sizeof(SDL_FRect), "RectF is laid out like SDL_FRect");
+  SetDrawColor(color);
+  SDL_RenderFillRectsF(_renderer, reinterpret_cast<const SDL_FRect*>(rects.data()), static_cast<int>(rects.size()));
+  ++_stats.drawCalls;
+}
+
 void Renderer::DrawRect(RectF rect, Color color, float thickness) {
   const float t = std::min({thickness, rect.w * 0.5f, rect.h * 0.5f});
   if (t <= 0.0f) return;

@@ -61,6 +61,8 @@ class Renderer {
 
   void Clear(Color color);
   void FillRect(RectF rect, Color color);
+  /// Many rectangles of one colour in one call (column spans under a curve, bars).
+  void FillRects(std::span<const RectF> rects, Color color);
   /// Outline inside `rect`, `thickness` pixels wide.
   void DrawRect(RectF rect, Color color, float thickness = 1.0f);
   void DrawLine(Vector2 a, Vector2 b, Color color);

@@ -138,4 +138,5 @@ TEST_P(DemoScreenTest, SampleScreenRendersAndIsSaved) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Resolutions, DemoScreenTest, ::testing::Values(std::pair{1920, 1080}, std::pair{1280, 720}));
+INSTANTIATE_TEST_SUITE_P(Resolutions, DemoScreenTest, ::testing::Values(std::pair{1920, 1080}, std::pair{1280, 720},
+                                                                       std::pair{2340, 1080}));  // a tall phone

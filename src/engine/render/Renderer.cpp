@@ -133,6 +133,12 @@ void Renderer::DrawSprite(const Sprite& sprite, RectF destination, const DrawPar
   DrawTexture(sprite.texture, &sprite.region, destination, params);
 }
 
+void Renderer::DrawSpritePart(const Sprite& sprite, const RectF& source, RectF destination, const DrawParams& params) {
+  if (!sprite.texture) return;
+  SDL_SetTextureBlendMode(sprite.texture, sprite.opaque && params.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  DrawTexture(sprite.texture, &source, destination, params);
+}
+
 void Renderer::DrawSpriteSliced(const Sprite& s, RectF dst, Color tint, float borderScale) {
   if (!s.texture) return;
   SDL_SetTextureBlendMode(s.texture, s.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

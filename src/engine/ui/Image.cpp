@@ -124,7 +124,7 @@ void Image::DrawGraphic(UIDrawContext& ctx) {
       dst.h = h;
     }
     if (s) {
-      ctx.renderer.DrawTexture(s->texture, &src, dst, {angle, {0.5f, 0.5f}, c});
+      ctx.renderer.DrawSpritePart(*s, src, dst, {angle, {0.5f, 0.5f}, c});
     } else {
       ctx.renderer.FillRect(dst, c);
     }

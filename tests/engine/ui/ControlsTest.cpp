@@ -317,4 +317,14 @@ TEST(CarouselTest, ArrowsStepThePanelsAndTheViewClipsItsNeighbours) {
   for (int i = 0; i < 90; ++i) ui.Frame();
   EXPECT_EQ(snap->centeredIndex(), 2);
   EXPECT_FALSE(next->activeSelf());  // nothing after the last
+
+  // The mouse wheel over the view steps back.
+  UIWorld::PushMouse(SDL_MOUSEMOTION, {960, 540});
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 1;
+  wheel.wheel.preciseY = 1.0f;
+  SDL_PushEvent(&wheel);
+  ui.Frame();
+  EXPECT_EQ(snap->targetIndex(), 1);
 }

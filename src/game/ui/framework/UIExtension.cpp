@@ -43,6 +43,12 @@ void UIExtension::RegisterForm(std::string_view shortName, velmora::UIComponent:
   velmora::UIComponent::RegisterFormBuilder(AssetNameOf(shortName), std::move(builder));
 }
 
+void UIExtension::RegisterPopup(std::string_view popupName, velmora::UIComponent::FormBuilder builder) {
+  RegisterForm(Prefixed(PopupPrefix, popupName), std::move(builder));
+}
+
+std::string UIExtension::PopupAssetNameOf(std::string_view popupName) { return AssetNameOf(Prefixed(PopupPrefix, popupName)); }
+
 // --- forms -------------------------------------------------------------------------------------
 
 std::optional<int> UIExtension::OpenUI(velmora::UIComponent& ui, std::string_view shortName, std::string_view groupName,

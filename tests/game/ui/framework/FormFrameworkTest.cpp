@@ -79,8 +79,9 @@ TEST(UIExtensionTest, SingleInstancePopupsOpenOnceAndMultiInstanceOnesStack) {
   FormWorld f;
   ASSERT_TRUE(f.ui.platform);
   UIExtension::RegisterForm("Popup/TipsPopup", SamplePopupBuilder());
-  UIExtension::RegisterForm("Popup/GamePlayTipsPopup", SamplePopupBuilder());
+  UIExtension::RegisterPopup("GamePlayTipsPopup", SamplePopupBuilder());
   EXPECT_EQ(UIExtension::AssetNameOf("Popup/TipsPopup"), "Assets/Project/UI/Popup/TipsPopup.json");
+  EXPECT_EQ(UIExtension::PopupAssetNameOf("TipsPopup"), "Assets/Project/UI/Popup/TipsPopup.json");
 
   auto first = UIExtension::OpenPopup(*f.manager, "TipsPopup", std::string("UI/VideoLoading"));
   ASSERT_TRUE(first);

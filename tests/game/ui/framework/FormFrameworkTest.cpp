@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/ui/framework/EventTriggerListener.h"
+#include "game/ui/framework/UGuiForm.h"
 
 using namespace Velmora;
 using namespace Velmora::test;
@@ -73,6 +74,26 @@ TEST(FormDepthTest, ViewsShiftByOneAndMoveTheirWorldRenderersToo) {
   ASSERT_TRUE(view);
   EXPECT_EQ(view->Depth(), 1001);  // authored 0 + group 1000 + 1 x 1
   EXPECT_EQ(particles->orderInLayer(), 7 + 1001);
+}
+
+TEST(FormDepthTest, StartUpFormsStepByAHundredAndLeaveRenderersAlone) {
+  FormWorld f;
+  ASSERT_TRUE(f.ui.platform);
+  class StartUpForm : public UGuiForm {};
+  velmora::SpriteRenderer* sprite = nullptr;
+  UIExtension::RegisterForm("Depth/StartUp", [&](velmora::World& world, velmora::Transform& parent, std::string&) {
+    velmora::SceneObject* o = world.CreateObject("StartUp", &parent);
+    o->AddComponent<velmora::RectTransform>();
+    o->AddComponent<velmora::Canvas>()->sortingOrder = 2;
+    sprite = world.CreateObject("Sprite", &o->transform())->AddComponent<velmora::SpriteRenderer>();
+    return static_cast<velmora::UIFormLogic*>(o->AddComponent<StartUpForm>());
+  });
+  auto id = UIExtension::OpenUI(*f.manager, "Depth/StartUp", "Guide", false, false, {});
+  f.Step();
+  auto* form = dynamic_cast<UGuiForm*>(f.manager->GetUIForm(*id)->Logic());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->Depth(), 2 + 3000 + 100);
+  EXPECT_EQ(sprite->orderInLayer(), 0);
 }
 
 TEST(UIExtensionTest, SingleInstancePopupsOpenOnceAndMultiInstanceOnesStack) {

@@ -176,3 +176,24 @@ TEST(FixedScaleImageTest, TakesThePicturesNativeSizeAndFitsItIntoTheBox) {
   fit->SetFixedSize({coin->width() * 2, coin->height() * 2});
   EXPECT_FLOAT_EQ(o->transform().localScale().x, 2.0f);
 }
+
+TEST(CustomButtonTest, TheCustomTypeDrivesItsAnimatorAndAnIdleButtonStartsIdling) {
+  FormWorld f;
+  ASSERT_TRUE(f.ui.platform);
+  velmora::SceneObject* o = Face(Canvas(f), {0, 0});
+  o->SetActive(false);
+  auto* animator = o->AddComponent<velmora::Animator>();
+  auto* button = o->AddComponent<CustomButton>();
+  button->m_BtnType = ButtonType::Custom;
+  button->m_PlayIdleAnim = true;
+  o->SetActive(true);
+  EXPECT_TRUE(animator->GetBool("IsIdle"));
+  EXPECT_TRUE(animator->IsTriggerSet("Idle"));
+  velmora::PointerEventData e;
+  button->OnPointerDown(e);
+  EXPECT_TRUE(animator->IsTriggerSet("OnPointerDown"));
+  EXPECT_FALSE(animator->IsTriggerSet("Idle"));
+  button->OnPointerUp(e);
+  EXPECT_TRUE(animator->IsTriggerSet("OnPointerUp"));
+  EXPECT_FALSE(animator->IsTriggerSet("OnPointerDown"));
+}

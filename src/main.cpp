@@ -1,1 +1,35 @@
-int main() { return 0; }
+// velmora: the game. See README.md for the command line.
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/app/GameApp.h"
+#include "game/app/LaunchOptions.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = Velmora::LaunchOptions::Parse(argc, argv, error);
+  if (!options) {
+    if (error == "help") {
+      std::fputs(Velmora::LaunchOptions::Usage(), stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "velmora: %s\n%s", error.c_str(), Velmora::LaunchOptions::Usage());
+    return 2;
+  }
+  // Errors always reach stderr, whatever the developer-mode log switch says.
+  velmora::Log::SetErrorsAlwaysShown(true);
+
+  const bool trace = options->trace;
+  Velmora::GameApp app(*options);
+  if (!app.Init([trace](std::string_view name) {
+        if (!trace) return;
+        std::printf("procedure %.*s\n", static_cast<int>(name.size()), name.data());
+        std::fflush(stdout);
+      })) {
+    std::fprintf(stderr, "velmora: the display or renderer could not be started\n");
+    return 1;
+  }
+  return app.Run();
+}

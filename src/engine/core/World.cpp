@@ -284,6 +284,7 @@ void World::Tick(float realDeltaSeconds) {
   ForEachComponent([](Component* c) { c->Update(); });
   for (auto* s : systems) s->Update();
   _routines.ResumeFramePhase();
+  _tweens.Update(Time::s_deltaTime, Time::s_unscaledDeltaTime);
 
   // Fixed steps: game time only, so nothing steps while the game is frozen.
   _accumulator += Time::s_deltaTime;

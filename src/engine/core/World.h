@@ -5,7 +5,8 @@
 //   1. time advances (real dt capped at maximumDeltaTime, scaled by timeScale)
 //   2. systems: PreUpdate (input)
 //   3. Start for new components, then Update of every active, enabled component
-//   4. systems: Update (services driven per frame), then routines waiting on time or predicates
+//   4. systems: Update (services driven per frame), then routines waiting on time or predicates,
+//      then tweens
 //   5. fixed steps from the accumulator (none at timeScale 0, at most maxFixedSteps):
 //      FixedUpdate of components, systems FixedStep (physics), routines waiting on the step
 //   6. LateUpdate, then systems LateUpdate
@@ -21,6 +22,7 @@
 
 #include "engine/core/RoutineRunner.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TweenManager.h"
 
 namespace velmora {
 
@@ -107,6 +109,8 @@ class World {
   int FixedStepsLastFrame() const { return _fixedStepsLastFrame; }
 
   RoutineRunner& routines() { return _routines; }
+  /// The tween service, advanced once per frame after the routines.
+  TweenManager& tweens() { return _tweens; }
 
   /// Called on the main thread when the application asks to quit.
   void RequestQuit() { _quitRequested = true; }
@@ -137,6 +141,7 @@ class World {
   Scene* _activeScene = nullptr;
   Scene* _persistent = nullptr;
   RoutineRunner _routines;
+  TweenManager _tweens;
   float _accumulator = 0.0f;
   float _maximumDeltaTime = 0.3333333f;
   int _maxFixedSteps = 5;

@@ -7,13 +7,21 @@
 #include "engine/core/Log.h"
 
 namespace velmora {
+namespace {
+Renderer* g_currentRenderer = nullptr;
+}
+
+Renderer* Renderer::Current() { return g_currentRenderer; }
 
 Renderer::Renderer(SDL_Renderer* renderer, FontPaths fonts)
     : _renderer(renderer), _fonts(std::move(fonts)), _sprites(renderer), _text(renderer, _fonts) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  _previousCurrent = g_currentRenderer;
+  g_currentRenderer = this;
 }
 
 Renderer::~Renderer() {
+  if (g_currentRenderer == this) g_currentRenderer = _previousCurrent;
   // Textures go before the fonts and the SDL renderer.
   _text.Clear();
   _sprites.InvalidateTextures();
@@ -111,11 +119,15 @@ void Renderer::DrawTexture(SDL_Texture* texture, const RectF* source, RectF dst,
 }
 
 void Renderer::DrawSprite(const Sprite& sprite, RectF destination, const DrawParams& params) {
+  if (!sprite.texture) return;
+  // Opaque pictures skip blending (much cheaper on the software renderer).
+  SDL_SetTextureBlendMode(sprite.texture, sprite.opaque && params.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   DrawTexture(sprite.texture, &sprite.region, destination, params);
 }
 
 void Renderer::DrawSpriteSliced(const Sprite& s, RectF dst, Color tint, float borderScale) {
   if (!s.texture) return;
+  SDL_SetTextureBlendMode(s.texture, s.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (s.border.IsZero()) {
     DrawTexture(s.texture, &s.region, dst, {0.0f, {0.5f, 0.5f}, tint});
     return;
@@ -152,6 +164,7 @@ void Renderer::DrawGeometry(std::span<const Vertex> vertices, std::span<const in
     v.push_back({{in.position.x, in.position.y}, {c.r, c.g, c.b, c.a}, {in.uv.x, in.uv.y}});
   }
   if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   }
@@ -161,20 +174,22 @@ void Renderer::DrawGeometry(std::span<const Vertex> vertices, std::span<const in
   _stats.triangles += static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
 }
 
-RectF Renderer::DrawText(std::string_view text, Vector2 pos, const TextStyle& style) {
+RectF Renderer::DrawText(std::string_view text, Vector2 pos, const TextStyle& style, float scale) {
   const TextImage* img = _text.Get(text, style);
-  if (!img) return {pos.x, pos.y, 0, 0};
+  if (!img || scale <= 0.0f) return {pos.x, pos.y, 0, 0};
   ++_stats.textDraws;
-  const RectF fill{std::round(pos.x), std::round(pos.y), static_cast<float>(img->width), static_cast<float>(img->height)};
-  const float o = static_cast<float>(img->outlinePx);
-  const RectF outlined{fill.x - o, fill.y - o, static_cast<float>(img->outline.width()), static_cast<float>(img->outline.height())};
+  const float k = scale;
+  const RectF fill{std::round(pos.x), std::round(pos.y), img->width * k, img->height * k};
+  const float o = img->outlinePx * k;
+  const RectF outlined{fill.x - o, fill.y - o, img->outline.width() * k, img->outline.height() * k};
   const float alpha = style.color.a;
+  const Vector2 so = style.shadowOffset * k;
   if (style.shadow) {
     const Color sc = WithAlpha(style.shadowColor, style.shadowColor.a * alpha);
     if (img->outline) {
-      DrawTexture(img->outline.get(), nullptr, {outlined.x + style.shadowOffset.x, outlined.y + style.shadowOffset.y, outlined.w, outlined.h}, {0, {}, sc});
+      DrawTexture(img->outline.get(), nullptr, {outlined.x + so.x, outlined.y + so.y, outlined.w, outlined.h}, {0, {}, sc});
     } else {
-      DrawTexture(img->fill.get(), nullptr, {fill.x + style.shadowOffset.x, fill.y + style.shadowOffset.y, fill.w, fill.h}, {0, {}, sc});
+      DrawTexture(img->fill.get(), nullptr, {fill.x + so.x, fill.y + so.y, fill.w, fill.h}, {0, {}, sc});
     }
   }
   if (img->outline) {
@@ -186,16 +201,16 @@ RectF Renderer::DrawText(std::string_view text, Vector2 pos, const TextStyle& st
 }
 
 RectF Renderer::DrawText(std::string_view text, RectF box, const TextStyle& style, TextAlign align,
-                         TextVerticalAlign verticalAlign) {
+                         TextVerticalAlign verticalAlign, float scale) {
   const TextImage* img = _text.Get(text, style);
   if (!img) return {box.x, box.y, 0, 0};
-  const float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
+  const float w = img->width * scale, h = img->height * scale;
   float x = box.x, y = box.y;
   if (align == TextAlign::Center) x = box.x + (box.w - w) * 0.5f;
   if (align == TextAlign::Right) x = box.xMax() - w;
   if (verticalAlign == TextVerticalAlign::Middle) y = box.y + (box.h - h) * 0.5f;
   if (verticalAlign == TextVerticalAlign::Bottom) y = box.yMax() - h;
-  return DrawText(text, Vector2{x, y}, style);
+  return DrawText(text, Vector2{x, y}, style, scale);
 }
 
 void Renderer::SetClip(std::optional<RectF> clip) {

@@ -48,6 +48,10 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  /// The most recently created live renderer (for code without a path to the platform,
+  /// e.g. sizing an image to its sprite); nullptr when there is none.
+  static Renderer* Current();
+
   SDL_Renderer* sdl() const { return _renderer; }
   /// Size of the render output in pixels.
   Vector2 outputSize() const;
@@ -71,11 +75,12 @@ class Renderer {
   /// Triangles (indices may be empty: consecutive triples). `texture` may be null.
   void DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices = {}, SDL_Texture* texture = nullptr);
 
-  /// Draws text with its top-left at `position`; returns the fill's rectangle.
-  RectF DrawText(std::string_view text, Vector2 position, const TextStyle& style);
+  /// Draws text with its top-left at `position`; returns the fill's rectangle. `scale`
+  /// stretches the cached texture (animated sizes) instead of rasterising a new size.
+  RectF DrawText(std::string_view text, Vector2 position, const TextStyle& style, float scale = 1.0f);
   /// Draws text aligned inside `box`; returns the fill's rectangle.
   RectF DrawText(std::string_view text, RectF box, const TextStyle& style, TextAlign align,
-                 TextVerticalAlign verticalAlign);
+                 TextVerticalAlign verticalAlign, float scale = 1.0f);
   Vector2 MeasureText(std::string_view text, const TextStyle& style) { return _text.Measure(text, style); }
 
   /// Restricts drawing to `clip` (pixels); nullopt removes the restriction.
@@ -100,6 +105,7 @@ class Renderer {
   TextCache _text;
   RenderStats _stats;
   int _generation = 0;
+  Renderer* _previousCurrent = nullptr;
 };
 
 }  // namespace velmora

@@ -1,0 +1,11 @@
+#pragma once
+// The localisation table as a service: texts of the current language by "UI/..." key.
+
+#include "engine/framework/FrameworkComponent.h"
+#include "engine/framework/Localization.h"
+
+namespace velmora {
+
+class LocalizationComponent : public FrameworkComponent, public Localization {};
+
+}  // namespace velmora

@@ -1,0 +1,310 @@
+// [SECTION] The device key file
+// [SECTION] MACs and verified reads
+// [SECTION] Operations
+
+#include "engine/framework/settings/SecureKeyValueStore.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/framework/settings/SettingsDatabase.h"
+#include "engine/framework/settings/StoredValue.h"
+
+namespace velmora {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSelect = "SELECT value, mac FROM settings WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO settings(key, value, mac) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value, mac = excluded.mac";
+constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM settings";
+constexpr const char* kCount = "SELECT count(*) FROM settings";
+
+std::string UtcStamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &tm);
+  return buffer;
+}
+
+std::string ErrnoText() { return std::generic_category().message(errno); }
+
+// Reads exactly `size` bytes from the file; anything else (shorter, longer, unreadable) is a problem.
+bool ReadKeyFile(const fs::path& path, unsigned char* out, std::size_t size, std::string& problem) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    problem = fmt::format("cannot be read ({})", ErrnoText());
+    return false;
+  }
+  unsigned char buffer[64];
+  std::size_t total = 0;
+  while (total < sizeof buffer) {
+    ssize_t n = ::read(fd, buffer + total, sizeof buffer - total);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      problem = fmt::format("cannot be read ({})", ErrnoText());
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    total += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (total != size) {
+    problem = fmt::format("holds {} bytes instead of {}", total, size);
+    sodium_memzero(buffer, sizeof buffer);
+    return false;
+  }
+  std::memcpy(out, buffer, size);
+  sodium_memzero(buffer, sizeof buffer);
+  return true;
+}
+
+// Writes the key to a private temporary file, syncs it and renames it into place.
+bool WriteKeyFile(const fs::path& path, const unsigned char* key, std::size_t size, std::string& problem) {
+  fs::path temporary = path.string() + fmt::format(".tmp-{}", ::getpid());
+  ::unlink(temporary.c_str());
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    problem = fmt::format("cannot create {} ({})", temporary.string(), ErrnoText());
+    return false;
+  }
+  std::size_t written = 0;
+  while (written < size) {
+    ssize_t n = ::write(fd, key + written, size - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  bool ok = written == size && ::fsync(fd) == 0;
+  if (!ok) problem = fmt::format("cannot write {} ({})", temporary.string(), ErrnoText());
+  ::close(fd);
+  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    problem = fmt::format("cannot rename {} to {} ({})", temporary.string(), path.string(), ErrnoText());
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+}  // namespace
+
+SecureKeyValueStore::SecureKeyValueStore(const fs::path& dataDirectory)
+    : _database(std::make_shared<SettingsDatabase>(dataDirectory)),
+      _preferences(std::make_shared<DevicePreferences>(_database)) {
+  if (sodium_init() < 0) Log::Error("Settings: libsodium failed to initialise");
+  LoadOrCreateDeviceKey(_database->DataDirectory());
+  // Keying HMAC costs two hash blocks; do it once and copy the keyed state for every MAC.
+  _keyedState = std::make_unique<crypto_auth_hmacsha256_state>();
+  crypto_auth_hmacsha256_init(_keyedState.get(), _macKey, sizeof _macKey);
+}
+
+SecureKeyValueStore::~SecureKeyValueStore() {
+  sodium_memzero(_macKey, sizeof _macKey);
+  if (_keyedState) sodium_memzero(_keyedState.get(), sizeof *_keyedState);
+}
+
+const fs::path& SecureKeyValueStore::DatabasePath() const { return _database->Path(); }
+bool SecureKeyValueStore::IsPersistent() const { return _database->IsPersistent(); }
+bool SecureKeyValueStore::WasReset() const { return _database->MovedAsidePath().has_value(); }
+const std::optional<fs::path>& SecureKeyValueStore::MovedAsidePath() const { return _database->MovedAsidePath(); }
+
+void SecureKeyValueStore::LoadOrCreateDeviceKey(const fs::path& dataDirectory) {
+  const fs::path path = dataDirectory / DeviceKeyFileName;
+  std::error_code ec;
+  std::string problem = "was missing";
+  if (fs::exists(fs::symlink_status(path, ec))) {
+    if (ReadKeyFile(path, _macKey, sizeof _macKey, problem)) {
+      struct stat info {};
+      if (::stat(path.c_str(), &info) == 0 && (info.st_mode & 077) != 0) ::chmod(path.c_str(), 0600);
+      return;
+    }
+    // Keep the unusable file: it may be the only copy of a key that becomes readable again.
+    fs::path aside = path.string() + ".invalid-" + UtcStamp();
+    for (int attempt = 1; fs::exists(fs::symlink_status(aside, ec)); ++attempt) {
+      aside = path.string() + ".invalid-" + UtcStamp() + fmt::format("-{}", attempt);
+    }
+    if (::rename(path.c_str(), aside.c_str()) == 0) {
+      problem += fmt::format(" and was moved to {}", aside.string());
+    } else {
+      problem += fmt::format(" and could not be moved aside ({})", ErrnoText());
+    }
+  }
+
+  randombytes_buf(_macKey, sizeof _macKey);
+  std::string writeProblem;
+  if (!WriteKeyFile(path, _macKey, sizeof _macKey, writeProblem) && _database->IsPersistent()) {
+    Log::Errorf("Settings: cannot store the device key: {}; settings written now will not verify after a restart",
+                writeProblem);
+  }
+
+  std::int64_t rows = 0;
+  if (sqlite3_stmt* count = _database->Statement(kCount)) {
+    StatementScope scope(count);
+    if (sqlite3_step(count) == SQLITE_ROW) rows = sqlite3_column_int64(count, 0);
+  }
+  if (rows > 0) {
+    _deviceKeyReplaced = true;
+    Log::Warningf("Settings: the device key {} {}; a new key was made and the {} stored settings read as absent",
+                  path.string(), problem, rows);
+  }
+}
+
+std::string SecureKeyValueStore::Mac(std::string_view key, const StoredValue& value) const {
+  // Unambiguous: the key's length (8 bytes little-endian), the key, the kind byte, the value bytes.
+  unsigned char length[8];
+  std::uint64_t size = key.size();
+  for (int i = 0; i < 8; ++i) length[i] = static_cast<unsigned char>((size >> (8 * i)) & 0xFFu);
+  const unsigned char kind = static_cast<unsigned char>(value.Kind());
+  const std::string bytes = value.EncodedBytes();
+
+  crypto_auth_hmacsha256_state state = *_keyedState;
+  crypto_auth_hmacsha256_update(&state, length, sizeof length);
+  crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(key.data()), key.size());
+  crypto_auth_hmacsha256_update(&state, &kind, 1);
+  crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  std::string mac(crypto_auth_hmacsha256_BYTES, '\0');
+  crypto_auth_hmacsha256_final(&state, reinterpret_cast<unsigned char*>(mac.data()));
+  sodium_memzero(&state, sizeof state);
+  return mac;
+}
+
+std::optional<StoredValue> SecureKeyValueStore::ReadVerified(std::string_view key, std::string_view operation) {
+  sqlite3_stmt* statement = _database->Statement(kSelect);
+  if (!statement) return std::nullopt;
+  StatementScope scope(statement);
+  if (!_database->BindText(statement, 1, key)) {
+    _database->LogFailure(operation, key);
+    return std::nullopt;
+  }
+  int rc = sqlite3_step(statement);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) {
+    _database->LogFailure(operation, key);
+    return std::nullopt;
+  }
+  StoredValue value = SettingsDatabase::ColumnValue(statement, 0);
+  const void* stored = sqlite3_column_blob(statement, 1);
+  const int storedSize = sqlite3_column_bytes(statement, 1);
+  const std::string expected = Mac(key, value);
+  if (stored == nullptr || storedSize != static_cast<int>(MacSize) ||
+      crypto_verify_32(static_cast<const unsigned char*>(stored),
+                       reinterpret_cast<const unsigned char*>(expected.data())) != 0) {
+    // After a device-key replacement every old row fails; that was reported once already.
+    if (!_deviceKeyReplaced && _warnedKeys.emplace(key).second) {
+      Log::Warningf("Settings: the stored value of '{}' failed its integrity check and is ignored", key);
+    }
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool SecureKeyValueStore::Write(std::string_view key, const StoredValue& value, std::string_view operation) {
+  sqlite3_stmt* statement = _database->Statement(kUpsert);
+  if (!statement) return false;
+  StatementScope scope(statement);
+  const std::string mac = Mac(key, value);
+  if (!_database->BindText(statement, 1, key) || !_database->BindValue(statement, 2, value) ||
+      sqlite3_bind_blob(statement, 3, mac.data(), static_cast<int>(mac.size()), SQLITE_TRANSIENT) != SQLITE_OK ||
+      sqlite3_step(statement) != SQLITE_DONE) {
+    _database->LogFailure(operation, key);
+    return false;
+  }
+  _warnedKeys.erase(std::string(key));
+  return true;
+}
+
+bool SecureKeyValueStore::HasKey(std::string_view key) { return ReadVerified(key, "HasKey").has_value(); }
+
+bool SecureKeyValueStore::DeleteKey(std::string_view key) {
+  if (!ReadVerified(key, "DeleteKey")) return false;
+  sqlite3_stmt* statement = _database->Statement(kDelete);
+  if (!statement) return false;
+  StatementScope scope(statement);
+  if (!_database->BindText(statement, 1, key) || sqlite3_step(statement) != SQLITE_DONE) {
+    _database->LogFailure("DeleteKey", key);
+    return false;
+  }
+  return sqlite3_changes(_database->Handle()) > 0;
+}
+
+bool SecureKeyValueStore::DeleteAll() {
+  sqlite3_stmt* statement = _database->Statement(kDeleteAll);
+  if (!statement) return false;
+  StatementScope scope(statement);
+  if (sqlite3_step(statement) != SQLITE_DONE) {
+    _database->LogFailure("DeleteAll", {});
+    return false;
+  }
+  _warnedKeys.clear();
+  return true;
+}
+
+bool SecureKeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+  return Write(key, StoredValue{std::int64_t{value}}, "SetInt");
+}
+
+bool SecureKeyValueStore::SetFloat(std::string_view key, float value) {
+  if (std::isnan(value)) {
+    Log::Errorf("Settings: SetFloat of '{}' refused: NaN cannot be stored", key);
+    return false;
+  }
+  return Write(key, StoredValue{static_cast<double>(value)}, "SetFloat");
+}
+
+bool SecureKeyValueStore::SetString(std::string_view key, std::string_view value) {
+  return Write(key, StoredValue{std::string(value)}, "SetString");
+}
+
+std::optional<std::int32_t> SecureKeyValueStore::GetInt(std::string_view key) {
+  auto value = ReadVerified(key, "GetInt");
+  if (!value) return std::nullopt;
+  auto converted = value->ToInt();
+  if (!converted && _warnedKeys.emplace(key).second) {
+    Log::Warningf("Settings: '{}' does not hold a number; it reads as absent", key);
+  }
+  return converted;
+}
+
+std::optional<float> SecureKeyValueStore::GetFloat(std::string_view key) {
+  auto value = ReadVerified(key, "GetFloat");
+  if (!value) return std::nullopt;
+  auto converted = value->ToFloat();
+  if (!converted && _warnedKeys.emplace(key).second) {
+    Log::Warningf("Settings: '{}' does not hold a number; it reads as absent", key);
+  }
+  return converted;
+}
+
+std::optional<std::string> SecureKeyValueStore::GetString(std::string_view key) {
+  auto value = ReadVerified(key, "GetString");
+  return value ? value->ToText() : std::nullopt;
+}
+
+bool SecureKeyValueStore::Save() { return _database->Checkpoint(); }
+
+}  // namespace velmora

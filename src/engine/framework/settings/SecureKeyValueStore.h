@@ -1,0 +1,92 @@
+#pragma once
+// The tamper-protected key-value store under the settings service.
+//
+// One SQLite file `settings.db` in the data directory (see SettingsDatabase), table
+// `settings(key, value, mac)`. Ints are stored as INTEGER, floats as REAL, strings as TEXT; a bool is
+// the int 1 or 0. Every set is one committed statement: visible to the next read and kept if the
+// program is killed. Save() checkpoints the WAL so the data also survives losing power.
+//
+// Each row carries an HMAC-SHA256 of its key and value made with a random per-install key kept in
+// `device.key` (mode 0600) beside the database. A row whose MAC does not verify reads as absent and
+// logs one warning naming the key. A missing or unreadable device key is replaced by a new one (the
+// old file, if any, is moved aside); rows written under the old key then read as absent.
+//
+// No call throws; a failed SQLite call logs once with its context and returns failure.
+// Main thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "engine/framework/settings/DevicePreferences.h"
+
+struct crypto_auth_hmacsha256_state;
+
+namespace velmora {
+
+class SettingsDatabase;
+
+class SecureKeyValueStore {
+ public:
+  static constexpr std::string_view DeviceKeyFileName = "device.key";
+  static constexpr std::size_t MacSize = 32;
+
+  /// Opens (creating as needed) `settings.db` and `device.key` in `dataDirectory`.
+  explicit SecureKeyValueStore(const std::filesystem::path& dataDirectory);
+  ~SecureKeyValueStore();
+  SecureKeyValueStore(const SecureKeyValueStore&) = delete;
+  SecureKeyValueStore& operator=(const SecureKeyValueStore&) = delete;
+
+  /// The database file in use.
+  const std::filesystem::path& DatabasePath() const;
+  /// False when no file could be used and the values only live in memory for this session.
+  bool IsPersistent() const;
+  /// True when an unusable database was found at open and replaced by a fresh one; the player
+  /// should be told their progress was reset. `MovedAsidePath` says where the old file went.
+  bool WasReset() const;
+  const std::optional<std::filesystem::path>& MovedAsidePath() const;
+  /// True when the device key had to be made anew while older settings existed.
+  bool DeviceKeyWasReplaced() const { return _deviceKeyReplaced; }
+
+  bool HasKey(std::string_view key);
+  /// Deletes a verified row. False when the key is absent (or its row does not verify).
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
+
+  bool SetInt(std::string_view key, std::int32_t value);
+  /// NaN cannot be stored (SQLite has no NaN); it is refused with an error.
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
+
+  /// Nothing when the key is absent, does not verify, or cannot be read as the kind asked for.
+  std::optional<std::int32_t> GetInt(std::string_view key);
+  std::optional<float> GetFloat(std::string_view key);
+  std::optional<std::string> GetString(std::string_view key);
+
+  /// Flushes everything written so far to durable storage.
+  bool Save();
+
+  /// The plain device preferences kept in the same database. The shared handle stays usable
+  /// after the store itself is gone (it keeps the database open).
+  DevicePreferences& Preferences() { return *_preferences; }
+  std::shared_ptr<DevicePreferences> SharedPreferences() const { return _preferences; }
+
+ private:
+  void LoadOrCreateDeviceKey(const std::filesystem::path& dataDirectory);
+  std::string Mac(std::string_view key, const StoredValue& value) const;
+  std::optional<StoredValue> ReadVerified(std::string_view key, std::string_view operation);
+  bool Write(std::string_view key, const StoredValue& value, std::string_view operation);
+
+  std::shared_ptr<SettingsDatabase> _database;
+  std::shared_ptr<DevicePreferences> _preferences;
+  unsigned char _macKey[32] = {};
+  std::unique_ptr<crypto_auth_hmacsha256_state> _keyedState;
+  bool _deviceKeyReplaced = false;
+  std::unordered_set<std::string> _warnedKeys;
+};
+
+}  // namespace velmora

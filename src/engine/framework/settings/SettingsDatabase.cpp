@@ -1,0 +1,370 @@
+// [SECTION] Schema and helpers
+// [SECTION] Opening, checking and moving an unusable file aside
+// [SECTION] Statements, binding and reading values
+// [SECTION] Errors and checkpoints
+
+#include "engine/framework/settings/SettingsDatabase.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace velmora {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCreateSettings =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value BLOB NOT NULL, mac BLOB NOT NULL)";
+constexpr const char* kCreatePrefs =
+    "CREATE TABLE IF NOT EXISTS device_prefs(key TEXT PRIMARY KEY, value BLOB NOT NULL)";
+
+struct ExpectedColumn {
+  const char* name;
+  const char* type;
+  bool notNull;
+  int primaryKey;
+};
+
+constexpr std::array<ExpectedColumn, 3> kSettingsColumns{{
+    {"key", "TEXT", false, 1}, {"value", "BLOB", true, 0}, {"mac", "BLOB", true, 0}}};
+constexpr std::array<ExpectedColumn, 2> kPrefsColumns{{{"key", "TEXT", false, 1}, {"value", "BLOB", true, 0}}};
+
+constexpr std::array<const char*, 4> kCompanionSuffixes{{"", "-wal", "-shm", "-journal"}};
+
+std::string UtcStamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &tm);
+  return buffer;
+}
+
+// Runs one statement that returns nothing we need; fills `problem` on failure.
+bool Exec(sqlite3* db, const char* sql, std::string& problem) {
+  char* message = nullptr;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    problem = fmt::format("{} ({})", message ? message : sqlite3_errstr(rc), sql);
+    sqlite3_free(message);
+    return false;
+  }
+  return true;
+}
+
+bool IsBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+
+}  // namespace
+
+StatementScope::~StatementScope() {
+  if (_statement) {
+    sqlite3_reset(_statement);
+    sqlite3_clear_bindings(_statement);
+  }
+}
+
+SettingsDatabase::SettingsDatabase(fs::path dataDirectory)
+    : _dataDirectory(std::move(dataDirectory)), _path(_dataDirectory / FileName) {
+  std::error_code ec;
+  fs::create_directories(_dataDirectory, ec);
+  if (ec) {
+    Log::Errorf("Settings: cannot create the data directory {}: {}; progress is kept in memory only",
+                _dataDirectory.string(), ec.message());
+    OpenInMemory();
+    return;
+  }
+
+  std::string problem;
+  OpenResult result = TryOpen(problem);
+  if (result == OpenResult::CannotCreate) {
+    Log::Errorf("Settings: cannot create {} ({}); progress is kept in memory only", _path.string(), problem);
+    OpenInMemory();
+    return;
+  }
+  if (result == OpenResult::Busy) {
+    Log::Errorf("Settings: {} is in use by another process ({}); progress is kept in memory only",
+                _path.string(), problem);
+    OpenInMemory();
+    return;
+  }
+  if (result == OpenResult::Unusable) {
+    _movedAside = MoveAside();
+    if (!_movedAside) {
+      OpenInMemory();
+      return;
+    }
+    Log::Warningf("Settings: {} could not be used ({}); it was moved to {} and a fresh settings store was created",
+                  _path.string(), problem, _movedAside->string());
+    problem.clear();
+    if (TryOpen(problem) != OpenResult::Ok) {
+      Log::Errorf("Settings: cannot create a fresh {} ({}); progress is kept in memory only", _path.string(),
+                  problem);
+      OpenInMemory();
+      return;
+    }
+  }
+  _persistent = true;
+}
+
+SettingsDatabase::~SettingsDatabase() { Close(); }
+
+void SettingsDatabase::Close() {
+  for (auto& [sql, statement] : _statements) sqlite3_finalize(statement);
+  _statements.clear();
+  if (_db) {
+    sqlite3_close_v2(_db);
+    _db = nullptr;
+  }
+}
+
+SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
+  const bool existed = fs::exists(_path);
+  int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    problem = fmt::format("open failed: {}", _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
+    Close();
+    // A file that is there but cannot be opened is moved aside; a path we cannot create is not ours to fix.
+    return existed ? OpenResult::Unusable : OpenResult::CannotCreate;
+  }
+  // While the file is still under suspicion, closing must not fold a WAL into it.
+  sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(_db, 1000);
+  sqlite3_extended_result_codes(_db, 1);
+
+  if (sqlite3_db_readonly(_db, "main") == 1) {
+    problem = "the file is read-only";
+    Close();
+    return OpenResult::Unusable;
+  }
+
+  // The first statement reads the header: "not a database" surfaces here.
+  sqlite3_stmt* check = nullptr;
+  rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr);
+  std::string verdict;
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(check);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(check, 0);
+      verdict = text ? reinterpret_cast<const char*>(text) : "";
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(check);
+  if (rc != SQLITE_OK) {
+    problem = fmt::format("quick check failed: {}", sqlite3_errmsg(_db));
+    bool busy = IsBusy(rc);
+    Close();
+    return busy ? OpenResult::Busy : OpenResult::Unusable;
+  }
+  if (verdict != "ok") {
+    // The report can run over many lines; one line of it is enough to say what happened.
+    for (char& c : verdict) if (c == '\n') c = ' ';
+    if (verdict.size() > 200) verdict = verdict.substr(0, 200) + "...";
+    problem = fmt::format("quick check reported: {}", verdict);
+    Close();
+    return OpenResult::Unusable;
+  }
+  if (!CheckSchema(problem)) {
+    Close();
+    return OpenResult::Unusable;
+  }
+
+  sqlite3_stmt* mode = nullptr;
+  std::string journal;
+  rc = sqlite3_prepare_v2(_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+  if (rc == SQLITE_OK && (rc = sqlite3_step(mode)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(mode, 0);
+    journal = text ? reinterpret_cast<const char*>(text) : "";
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(mode);
+  if (rc != SQLITE_OK || journal != "wal") {
+    problem = fmt::format("cannot switch to WAL journal: {}", rc != SQLITE_OK ? sqlite3_errmsg(_db) : journal);
+    bool busy = IsBusy(rc);
+    Close();
+    return busy ? OpenResult::Busy : OpenResult::Unusable;
+  }
+
+  // NORMAL in WAL mode: a committed write survives a crash of the program; Save() checkpoints
+  // (with syncs) so it also survives losing power.
+  if (!Exec(_db, "PRAGMA synchronous=NORMAL", problem) || !Exec(_db, kCreateSettings, problem) ||
+      !Exec(_db, kCreatePrefs, problem)) {
+    bool busy = IsBusy(sqlite3_extended_errcode(_db));
+    Close();
+    return busy ? OpenResult::Busy : OpenResult::Unusable;
+  }
+  sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return OpenResult::Ok;
+}
+
+bool SettingsDatabase::CheckSchema(std::string& problem) {
+  auto check = [&](const char* table, auto const& expected) {
+    sqlite3_stmt* info = nullptr;
+    std::string sql = fmt::format("PRAGMA table_info({})", table);  // table names are our own constants
+    if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &info, nullptr) != SQLITE_OK) {
+      problem = fmt::format("cannot read the columns of {}: {}", table, sqlite3_errmsg(_db));
+      return false;
+    }
+    size_t count = 0;
+    bool matches = true;
+    int rc;
+    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+      auto text = [&](int c) {
+        const unsigned char* t = sqlite3_column_text(info, c);
+        return std::string(t ? reinterpret_cast<const char*>(t) : "");
+      };
+      if (count >= expected.size()) {
+        matches = false;
+      } else {
+        const ExpectedColumn& e = expected[count];
+        if (text(1) != e.name || sqlite3_stricmp(text(2).c_str(), e.type) != 0 ||
+            (sqlite3_column_int(info, 3) != 0) != e.notNull || sqlite3_column_int(info, 5) != e.primaryKey) {
+          matches = false;
+        }
+      }
+      ++count;
+    }
+    sqlite3_finalize(info);
+    if (rc != SQLITE_DONE) {
+      problem = fmt::format("cannot read the columns of {}: {}", table, sqlite3_errmsg(_db));
+      return false;
+    }
+    // No rows: the table does not exist yet and is created below.
+    if (count != 0 && (!matches || count != expected.size())) {
+      problem = fmt::format("table {} has unexpected columns", table);
+      return false;
+    }
+    return true;
+  };
+  return check("settings", kSettingsColumns) && check("device_prefs", kPrefsColumns);
+}
+
+std::optional<fs::path> SettingsDatabase::MoveAside() {
+  const std::string stamp = UtcStamp();
+  fs::path target;
+  std::error_code ec;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::string name = std::string(FileName) + ".corrupt-" + stamp + (attempt ? fmt::format("-{}", attempt) : "");
+    target = _dataDirectory / name;
+    bool taken = false;
+    for (const char* suffix : kCompanionSuffixes) taken = taken || fs::exists(target.string() + suffix, ec);
+    if (!taken) break;
+  }
+  fs::rename(_path, target, ec);
+  if (ec) {
+    Log::Errorf("Settings: {} could not be used and could not be moved aside ({}); progress is kept in memory only",
+                _path.string(), ec.message());
+    return std::nullopt;
+  }
+  for (const char* suffix : kCompanionSuffixes) {
+    if (*suffix == '\0') continue;
+    fs::path companion = _path.string() + suffix;
+    if (fs::exists(companion, ec)) {
+      fs::rename(companion, target.string() + suffix, ec);
+      if (ec) Log::Errorf("Settings: could not move {} aside: {}", companion.string(), ec.message());
+    }
+  }
+  return target;
+}
+
+void SettingsDatabase::OpenInMemory() {
+  Close();
+  _persistent = false;
+  std::string problem;
+  if (sqlite3_open_v2(":memory:", &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+      !Exec(_db, kCreateSettings, problem) || !Exec(_db, kCreatePrefs, problem)) {
+    Log::Errorf("Settings: cannot even open an in-memory store: {}", _db ? sqlite3_errmsg(_db) : problem);
+    Close();
+  }
+}
+
+sqlite3_stmt* SettingsDatabase::Statement(const char* sql) {
+  if (!_db) {
+    Log::Errorf("Settings: cannot run \"{}\": the settings database is not open", sql);
+    return nullptr;
+  }
+  auto found = _statements.find(sql);
+  if (found != _statements.end()) return found->second;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+    Log::Errorf("Settings: cannot prepare \"{}\": {}", sql, sqlite3_errmsg(_db));
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  _statements.emplace(sql, statement);
+  return statement;
+}
+
+bool SettingsDatabase::BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
+         SQLITE_OK;
+}
+
+bool SettingsDatabase::BindValue(sqlite3_stmt* statement, int index, const StoredValue& value) {
+  if (const auto* i = std::get_if<std::int64_t>(&value.data)) {
+    return sqlite3_bind_int64(statement, index, *i) == SQLITE_OK;
+  }
+  if (const auto* d = std::get_if<double>(&value.data)) return sqlite3_bind_double(statement, index, *d) == SQLITE_OK;
+  const std::string& s = std::get<std::string>(value.data);
+  if (value.isBlob) {
+    return sqlite3_bind_blob64(statement, index, s.data(), s.size(), SQLITE_TRANSIENT) == SQLITE_OK;
+  }
+  return BindText(statement, index, s);
+}
+
+StoredValue SettingsDatabase::ColumnValue(sqlite3_stmt* statement, int column) {
+  StoredValue value;
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+      value.data = static_cast<std::int64_t>(sqlite3_column_int64(statement, column));
+      break;
+    case SQLITE_FLOAT:
+      value.data = sqlite3_column_double(statement, column);
+      break;
+    case SQLITE_BLOB: {
+      const void* bytes = sqlite3_column_blob(statement, column);
+      int size = sqlite3_column_bytes(statement, column);
+      value.data = std::string(static_cast<const char*>(bytes), bytes ? static_cast<size_t>(size) : 0u);
+      value.isBlob = true;
+      break;
+    }
+    default: {
+      const unsigned char* text = sqlite3_column_text(statement, column);
+      int size = sqlite3_column_bytes(statement, column);
+      value.data = std::string(reinterpret_cast<const char*>(text), text ? static_cast<size_t>(size) : 0u);
+      break;
+    }
+  }
+  return value;
+}
+
+void SettingsDatabase::LogFailure(std::string_view operation, std::string_view key) const {
+  const char* message = _db ? sqlite3_errmsg(_db) : "the settings database is not open";
+  if (key.empty()) {
+    Log::Errorf("Settings: {} failed: {}", operation, message);
+  } else {
+    Log::Errorf("Settings: {} of '{}' failed: {}", operation, key, message);
+  }
+}
+
+bool SettingsDatabase::Checkpoint() {
+  if (!_db) {
+    LogFailure("Save", {});
+    return false;
+  }
+  if (!_persistent) return false;  // nothing can be made durable; the fallback was reported when it happened
+  int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    LogFailure("Save (WAL checkpoint)", {});
+    return false;
+  }
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,89 @@
+#pragma once
+// The SQLite file behind the settings store and the device preferences: `settings.db` in the data
+// directory, WAL journal, one autocommit statement per write.
+//
+// Opening never fails outright. A file that SQLite cannot open for writing, that is not a database,
+// that fails its quick check or whose tables have the wrong columns is moved aside together with
+// its -wal/-shm/-journal files (never deleted), a fresh database takes its place and one warning
+// names where the old file went. A database held by another process is left alone. When no file
+// can be used at all the store runs on an in-memory database for this session and says so.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/framework/settings/StoredValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace velmora {
+
+class SettingsDatabase {
+ public:
+  static constexpr std::string_view FileName = "settings.db";
+
+  /// Opens or creates `settings.db` in `dataDirectory`, creating the directory and its parents.
+  explicit SettingsDatabase(std::filesystem::path dataDirectory);
+  ~SettingsDatabase();
+  SettingsDatabase(const SettingsDatabase&) = delete;
+  SettingsDatabase& operator=(const SettingsDatabase&) = delete;
+
+  const std::filesystem::path& DataDirectory() const { return _dataDirectory; }
+  const std::filesystem::path& Path() const { return _path; }
+  /// False when the store fell back to memory: nothing written this session survives it.
+  bool IsPersistent() const { return _persistent; }
+  /// Where an unusable database was moved at open, if that happened.
+  const std::optional<std::filesystem::path>& MovedAsidePath() const { return _movedAside; }
+
+  /// A cached prepared statement, reset and with its bindings cleared. nullptr (logged) on failure.
+  sqlite3_stmt* Statement(const char* sql);
+
+  /// Binds `text` as TEXT to parameter `index`.
+  bool BindText(sqlite3_stmt* statement, int index, std::string_view text);
+  /// Binds the value with its own SQLite type.
+  bool BindValue(sqlite3_stmt* statement, int index, const StoredValue& value);
+  /// Reads column `column` of the current row.
+  static StoredValue ColumnValue(sqlite3_stmt* statement, int column);
+
+  /// Logs one error: "<operation> of '<key>' failed: <sqlite message>".
+  void LogFailure(std::string_view operation, std::string_view key) const;
+
+  /// Moves everything in the WAL into the database file and syncs it (survives power loss).
+  /// False when that failed or when the store only lives in memory.
+  bool Checkpoint();
+
+  sqlite3* Handle() const { return _db; }
+
+ private:
+  enum class OpenResult { Ok = 0, Unusable = 1, Busy = 2, CannotCreate = 3 };
+
+  OpenResult TryOpen(std::string& problem);
+  bool CheckSchema(std::string& problem);
+  void Close();
+  std::optional<std::filesystem::path> MoveAside();
+  void OpenInMemory();
+
+  std::filesystem::path _dataDirectory;
+  std::filesystem::path _path;
+  sqlite3* _db = nullptr;
+  bool _persistent = false;
+  std::optional<std::filesystem::path> _movedAside;
+  std::unordered_map<const char*, sqlite3_stmt*> _statements;
+};
+
+/// Resets a statement and clears its bindings when it goes out of scope.
+class StatementScope {
+ public:
+  explicit StatementScope(sqlite3_stmt* statement) : _statement(statement) {}
+  ~StatementScope();
+  StatementScope(const StatementScope&) = delete;
+  StatementScope& operator=(const StatementScope&) = delete;
+
+ private:
+  sqlite3_stmt* _statement;
+};
+
+}  // namespace velmora

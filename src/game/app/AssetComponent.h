@@ -1,0 +1,13 @@
+#pragma once
+// Holds nothing yet: its initialisation has no work to do.
+
+#include "engine/framework/FrameworkComponent.h"
+
+namespace Velmora {
+
+class AssetComponent : public velmora::FrameworkComponent {
+ public:
+  void Init() {}
+};
+
+}  // namespace Velmora

@@ -1,0 +1,113 @@
+#pragma once
+// The registry every part of the game reaches services and components through. It sits on the
+// root object of the start scene; when that object starts it fills every slot (framework
+// services first, then the game's components, each by exact type) and only then enters the
+// first procedure. Slots are never refilled or cleared while the process runs.
+
+#include "engine/core/Component.h"
+
+namespace velmora {
+class BaseComponent;
+class ConfigComponent;
+class DataNodeComponent;
+class DataTableComponent;
+class DebuggerComponent;
+class DownloadComponent;
+class EntityComponent;
+class EventComponent;
+class FsmComponent;
+class NetworkComponent;
+class ObjectPoolComponent;
+class ProcedureComponent;
+class ResourceComponent;
+class SceneComponent;
+class SettingComponent;
+class SoundComponent;
+class UIComponent;
+class WebRequestComponent;
+class LocalizationComponent;
+class Camera;
+class World;
+}  // namespace velmora
+
+namespace Velmora {
+
+class AppComponent;
+class BuiltinDataComponent;
+class UserComponent;
+class AdComponent;
+class RemoteConfigComponent;
+class AnalysisComponent;
+class GameComponent;
+class GMComponent;
+class AssetComponent;
+class CurrencyComponent;
+class CommonComponent;
+class VehicleComponent;
+class MapComponent;
+class GuideComponent;
+
+class GameEntry : public velmora::Component {
+ public:
+  // Framework services, in look-up order.
+  static inline velmora::BaseComponent* Base = nullptr;
+  static inline velmora::ConfigComponent* Config = nullptr;
+  static inline velmora::DataNodeComponent* DataNode = nullptr;
+  static inline velmora::DataTableComponent* DataTable = nullptr;
+  static inline velmora::DebuggerComponent* Debugger = nullptr;
+  static inline velmora::DownloadComponent* Download = nullptr;
+  static inline velmora::EntityComponent* Entity = nullptr;
+  static inline velmora::EventComponent* Event = nullptr;
+  static inline velmora::FsmComponent* Fsm = nullptr;
+  static inline velmora::NetworkComponent* Network = nullptr;
+  static inline velmora::ObjectPoolComponent* ObjectPool = nullptr;
+  static inline velmora::ProcedureComponent* Procedure = nullptr;
+  static inline velmora::ResourceComponent* Resource = nullptr;
+  static inline velmora::SceneComponent* Scene = nullptr;
+  static inline velmora::SettingComponent* Setting = nullptr;
+  static inline velmora::SoundComponent* Sound = nullptr;
+  static inline velmora::UIComponent* UI = nullptr;
+  static inline velmora::WebRequestComponent* WebRequest = nullptr;
+  /// The localisation table (texts of the current language).
+  static inline velmora::LocalizationComponent* Localization = nullptr;
+
+  // The game's components, in look-up order.
+  static inline AppComponent* App = nullptr;
+  static inline BuiltinDataComponent* BuiltinData = nullptr;
+  static inline UserComponent* User = nullptr;
+  static inline AdComponent* Ad = nullptr;
+  static inline RemoteConfigComponent* RemoteConfig = nullptr;
+  static inline AnalysisComponent* Analysis = nullptr;
+  static inline GameComponent* Game = nullptr;
+  static inline GMComponent* GM = nullptr;
+  static inline AssetComponent* Asset = nullptr;
+  static inline CurrencyComponent* Currency = nullptr;
+  static inline CommonComponent* Common = nullptr;
+  static inline VehicleComponent* Vehicle = nullptr;
+  static inline MapComponent* Map = nullptr;
+  static inline GuideComponent* Guide = nullptr;
+
+  /// The camera of the object tagged "UICamera" (null until the UI camera exists).
+  static inline velmora::Camera* UICamera = nullptr;
+
+  /// True once the look-up has run.
+  static bool IsReady() { return s_ready; }
+
+  /// How the UI camera is found (the drawing side provides it).
+  static inline velmora::Camera* (*UICameraLookup)(velmora::World&) = nullptr;
+  /// Runs right after the look-up: enters the first procedure.
+  static inline void (*OnReady)() = nullptr;
+
+  static void InitBuiltinComponents();
+  static void InitCustomComponents();
+  /// Empties every slot (tests that build several start scenes in one process).
+  static void ResetForTests();
+
+ protected:
+  void Start() override;
+
+ private:
+  static inline bool s_ready = false;
+};
+
+}  // namespace Velmora

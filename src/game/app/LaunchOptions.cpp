@@ -1,0 +1,125 @@
+#include "game/app/LaunchOptions.h"
+
+#include <charconv>
+#include <fmt/format.h>
+
+#include <string_view>
+
+namespace Velmora {
+namespace {
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end && !text.empty();
+}
+
+}  // namespace
+
+const char* LaunchOptions::Usage() {
+  return "usage: velmora [options]\n"
+         "  --headless            no window: offscreen rendering, silent audio, fixed 1/60 s frames\n"
+         "  --autopilot           the built-in driver plays\n"
+         "  --runs N              play N runs, then quit\n"
+         "  --max-run-seconds S   end a run after S seconds of game time\n"
+         "  --map ID              play on map ID\n"
+         "  --vehicle ID          drive vehicle ID\n"
+         "  --seed N              seed of every random draw (default 1)\n"
+         "  --data-dir DIR        where progress is kept (default: the platform's user data folder)\n"
+         "  --screenshot-dir DIR  save PNGs of the menu, the run and the settlement there\n"
+         "  --summary             one JSON line per run on stdout\n"
+         "  --lang en|zh          language of the texts (default: the system's)\n"
+         "  --gm                  developer mode for this launch\n"
+         "  --trace               print 'procedure <Name>' as each procedure is entered\n"
+         "  --frames N            quit after N frames\n"
+         "  --resource-mode editor|package|updatable\n";
+}
+
+std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* argv, std::string& error) {
+  LaunchOptions o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view& out) -> bool {
+      if (i + 1 >= argc) {
+        error = fmt::format("option {} needs a value", arg);
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--autopilot") {
+      o.autopilot = true;
+    } else if (arg == "--summary") {
+      o.summary = true;
+    } else if (arg == "--trace") {
+      o.trace = true;
+    } else if (arg == "--gm") {
+      o.gm = true;
+    } else if (arg == "--runs") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.runs) || o.runs < 1) {
+        error = fmt::format("--runs needs a whole number of at least 1, not '{}'", v);
+        return std::nullopt;
+      }
+    } else if (arg == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) {
+        error = fmt::format("--frames needs a whole number of at least 0, not '{}'", v);
+        return std::nullopt;
+      }
+    } else if (arg == "--max-run-seconds") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.maxRunSeconds) || o.maxRunSeconds <= 0.0f) {
+        error = fmt::format("--max-run-seconds needs a positive number, not '{}'", v);
+        return std::nullopt;
+      }
+    } else if (arg == "--map" || arg == "--vehicle") {
+      if (!value(v)) return std::nullopt;
+      int id = 0;
+      if (!ParseNumber(v, id) || id < 1) {
+        error = fmt::format("{} needs an id of at least 1, not '{}'", arg, v);
+        return std::nullopt;
+      }
+      (arg == "--map" ? o.mapId : o.vehicleId) = id;
+    } else if (arg == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.seed)) {
+        error = fmt::format("--seed needs a whole number, not '{}'", v);
+        return std::nullopt;
+      }
+    } else if (arg == "--data-dir") {
+      if (!value(v)) return std::nullopt;
+      o.dataDir = std::string(v);
+    } else if (arg == "--screenshot-dir") {
+      if (!value(v)) return std::nullopt;
+      o.screenshotDir = std::string(v);
+    } else if (arg == "--lang") {
+      if (!value(v)) return std::nullopt;
+      if (v != "en" && v != "zh") {
+        error = fmt::format("--lang takes en or zh, not '{}'", v);
+        return std::nullopt;
+      }
+      o.language = std::string(v);
+    } else if (arg == "--resource-mode") {
+      if (!value(v)) return std::nullopt;
+      if (v != "editor" && v != "package" && v != "updatable") {
+        error = fmt::format("--resource-mode takes editor, package or updatable, not '{}'", v);
+        return std::nullopt;
+      }
+      o.resourceMode = std::string(v);
+    } else if (arg == "--help" || arg == "-h") {
+      error = "help";
+      return std::nullopt;
+    } else {
+      error = fmt::format("unknown option '{}'", arg);
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace Velmora

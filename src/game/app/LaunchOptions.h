@@ -1,0 +1,33 @@
+#pragma once
+// What the command line decided for this launch.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Velmora {
+
+struct LaunchOptions {
+  bool headless = false;
+  bool autopilot = false;
+  bool summary = false;
+  bool trace = false;
+  bool gm = false;
+  int runs = 0;                 // 0: play until quit
+  std::int64_t frames = -1;     // -1: no frame limit
+  float maxRunSeconds = 0.0f;   // 0: no limit
+  std::optional<int> mapId;
+  std::optional<int> vehicleId;
+  std::uint64_t seed = 1;
+  std::filesystem::path dataDir;
+  std::filesystem::path screenshotDir;
+  std::string language;         // "en", "zh" or empty for the system's
+  std::string resourceMode = "editor";
+
+  /// Parses argv. On failure returns nothing and sets `error` to a message naming the option.
+  static std::optional<LaunchOptions> Parse(int argc, const char* const* argv, std::string& error);
+  static const char* Usage();
+};
+
+}  // namespace Velmora

@@ -1,0 +1,62 @@
+#pragma once
+// Scene object pools for road items and signs. Each pool drives a single-spawn pool of the
+// framework's object-pool service named after its scene object; items are `PoolObject`s
+// wrapping one scene object, and every object the pool makes carries a `PooledObject`.
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/framework/ObjectPoolManager.h"
+#include "engine/framework/ReferencePool.h"
+
+namespace velmora {
+class SceneObject;
+}
+
+namespace Kettleby {
+
+class ObjectPool;
+
+/// Item type of the scene pools: wraps one scene object; releasing the item destroys it.
+class PoolObject : public velmora::ObjectBase {
+ public:
+  static PoolObject* Create(velmora::SceneObject* target);
+  velmora::SceneObject* SceneObject() const { return _target.get(); }
+
+  void Clear() override;
+  void Release(bool isShutdown) override;
+
+ private:
+  velmora::Ref<velmora::SceneObject> _target;
+};
+
+/// Marker on every object a pool made.
+class PooledObject : public velmora::Component {
+ public:
+  ObjectPool* Pool = nullptr;
+};
+
+class ObjectPool : public velmora::Component {
+ public:
+  /// Builds a fresh object of the pooled kind under `parent` (the template).
+  using Template = std::function<velmora::SceneObject*(velmora::Transform& parent)>;
+
+  Template TemplateFactory;
+  int InitialSize = 16;
+  float expireTime = 60.0f;
+
+  velmora::SceneObject* GetObject();
+  velmora::SceneObject* CreateInstance();
+  void ReturnObject(velmora::SceneObject* object);
+  /// Returns every active child that carries a PooledObject.
+  void Reset();
+
+ protected:
+  void Awake() override;
+
+ private:
+  velmora::ObjectPool<PoolObject>* Pool() const;
+};
+
+}  // namespace Kettleby

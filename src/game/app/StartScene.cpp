@@ -1,0 +1,205 @@
+#include "game/app/StartScene.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/World.h"
+#include "engine/framework/BaseComponent.h"
+#include "engine/framework/ConfigComponent.h"
+#include "engine/framework/DataTableComponent.h"
+#include "engine/framework/DownloadComponent.h"
+#include "engine/framework/EntityComponent.h"
+#include "engine/framework/EventComponent.h"
+#include "engine/framework/LocalizationComponent.h"
+#include "engine/framework/MiscComponents.h"
+#include "engine/framework/ObjectPoolComponent.h"
+#include "engine/framework/ProcedureComponent.h"
+#include "engine/framework/ResourceComponent.h"
+#include "engine/framework/SceneComponent.h"
+#include "engine/framework/SettingComponent.h"
+#include "engine/framework/UIComponent.h"
+#include "engine/framework/WebRequestComponent.h"
+#include "engine/framework/settings/SecureKeyValueStore.h"
+#include "engine/framework/sound/SoundComponent.h"
+#include "game/ads/AdComponent.h"
+#include "game/analytics/AnalysisComponent.h"
+#include "game/app/AppComponent.h"
+#include "game/app/AssetComponent.h"
+#include "game/app/AssetUtil.h"
+#include "game/app/BuiltinDataComponent.h"
+#include "game/app/CommonComponent.h"
+#include "game/app/GameEntry.h"
+#include "game/app/SecureStoreSettingHelper.h"
+#include "game/app/StandardForms.h"
+#include "game/app/procedures/SceneProcedures.h"
+#include "game/app/procedures/StartupProcedures.h"
+#include "game/audio/SoundSetup.h"
+#include "game/data/CurrencyComponent.h"
+#include "game/data/GameComponent.h"
+#include "game/data/GuideComponent.h"
+#include "game/data/MapComponent.h"
+#include "game/data/UserComponent.h"
+#include "game/data/VehicleComponent.h"
+#include "game/devtools/GMComponent.h"
+#include "game/remote_config/RemoteConfigComponent.h"
+#include "game/ui/framework/UIFrameworkSetup.h"
+
+namespace Velmora {
+namespace {
+
+std::shared_ptr<velmora::SecureKeyValueStore>& StoreSlot() {
+  static std::shared_ptr<velmora::SecureKeyValueStore> store;
+  return store;
+}
+
+std::string SystemLanguage() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* v = std::getenv(var); v && *v) return std::string_view(v).starts_with("zh") ? "zh" : "en";
+  }
+  return "en";
+}
+
+// Texts live in one folder per language (Localization/en/*.json): each part of the game keeps
+// its own file, and the files of a language are merged into one table. A key defined twice is an
+// error naming both files (the first definition stays).
+void LoadTexts(velmora::LocalizationComponent& texts, velmora::ResourceComponent& resources, const std::string& lang) {
+  for (const char* language : {"en", "zh"}) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& root : resources.assetRoots()) {
+      std::error_code ec;
+      const auto dir = root / "Localization" / language;
+      for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+      }
+    }
+    std::sort(files.begin(), files.end());
+    nlohmann::json merged = nlohmann::json::object();
+    std::map<std::string, std::string> origin;
+    for (const auto& file : files) {
+      std::ifstream in(file);
+      nlohmann::json part = nlohmann::json::parse(in, nullptr, false);
+      if (part.is_discarded() || !part.is_object()) {
+        velmora::Log::Errorf("Texts file '{}' is not a JSON object of key to text", file.string());
+        continue;
+      }
+      for (const auto& [key, value] : part.items()) {
+        if (merged.contains(key)) {
+          velmora::Log::Errorf("Text key '{}' is defined in both '{}' and '{}'", key, origin[key], file.string());
+          continue;
+        }
+        merged[key] = value;
+        origin[key] = file.string();
+      }
+    }
+    if (!texts.LoadLanguageFromString(language, merged.dump(), fmt::format("Localization/{}", language))) {
+      velmora::Log::Errorf("Texts for '{}' could not be loaded: {}", language, texts.LastError());
+    }
+  }
+  texts.SetLanguage(lang);
+}
+
+}  // namespace
+
+std::filesystem::path StartScene::DefaultDataDir() {
+  char* path = SDL_GetPrefPath("Velmora", "VelmoraDrive");
+  if (!path) return std::filesystem::current_path() / "velmora-data";
+  std::filesystem::path result(path);
+  SDL_free(path);
+  return result;
+}
+
+std::shared_ptr<velmora::SecureKeyValueStore> StartScene::Store() { return StoreSlot(); }
+
+velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptions& options,
+                                        std::function<void(std::string_view)> onProcedureEntered) {
+  GameEntry::ResetForTests();
+  RegisterStandardForms();
+
+  velmora::SceneObject* root = world.CreateObject("Velmora");
+  root->DontDestroyOnLoad();
+  root->AddComponent<GameEntry>();
+  root->AddComponent<velmora::MainThreadDispatcher>();
+
+  // Framework services, in look-up order.
+  auto* base = root->AddComponent<velmora::BaseComponent>();
+  base->SetEditorResourceMode(options.resourceMode == "editor");
+  auto* config = root->AddComponent<velmora::ConfigComponent>();
+  root->AddComponent<velmora::DataNodeComponent>();
+  root->AddComponent<velmora::DataTableComponent>();
+  root->AddComponent<velmora::DebuggerComponent>();
+  root->AddComponent<velmora::DownloadComponent>();
+  auto* entity = root->AddComponent<velmora::EntityComponent>();
+  root->AddComponent<velmora::EventComponent>();
+  root->AddComponent<velmora::FsmComponent>()->Register("Procedure");
+  root->AddComponent<velmora::NetworkComponent>();
+  root->AddComponent<velmora::ObjectPoolComponent>();
+  auto* procedure = root->AddComponent<velmora::ProcedureComponent>();
+  auto* resources = root->AddComponent<velmora::ResourceComponent>();
+  root->AddComponent<velmora::SceneComponent>();
+  auto* setting = root->AddComponent<velmora::SettingComponent>();
+  if (options.headless) velmora::SoundComponent::SetDeviceOptions({"null", ""});
+  root->AddComponent<velmora::SoundComponent>();
+  auto* ui = root->AddComponent<velmora::UIComponent>();
+  root->AddComponent<velmora::WebRequestComponent>();
+  auto* texts = root->AddComponent<velmora::LocalizationComponent>();
+
+  // Game components, in look-up order.
+  root->AddComponent<AppComponent>();
+  auto* builtin = root->AddComponent<BuiltinDataComponent>();
+  root->AddComponent<UserComponent>();
+  root->AddComponent<AdComponent>();
+  root->AddComponent<RemoteConfigComponent>();
+  root->AddComponent<AnalysisComponent>();
+  root->AddComponent<GameComponent>();
+  root->AddComponent<GMComponent>()->SetEnable(options.gm);
+  root->AddComponent<AssetComponent>();
+  root->AddComponent<CurrencyComponent>();
+  root->AddComponent<CommonComponent>();
+  root->AddComponent<VehicleComponent>();
+  root->AddComponent<MapComponent>();
+  root->AddComponent<GuideComponent>();
+
+  // What the start scene carries: configuration, texts, the build record.
+  std::string text, error;
+  if (resources->ReadAllText("Assets/Project/Config/Config.json", text, error)) {
+    if (!config->ParseConfig(text, error)) velmora::Log::Errorf("Config.json: {}", error);
+  }
+  LoadTexts(*texts, *resources, options.language.empty() ? SystemLanguage() : options.language);
+  if (resources->ReadAllText("Assets/Project/Config/BuildInfo.json", text, error)) builtin->SetBuildInfoText(text);
+
+  // Progress lives in the data directory.
+  const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  StoreSlot() = std::make_shared<velmora::SecureKeyValueStore>(dataDir);
+  setting->SetSettingHelper(std::make_unique<SecureStoreSettingHelper>(StoreSlot()));
+  setting->SetDevicePreferences(StoreSlot()->SharedPreferences());
+
+  entity->AddEntityGroup("Vehicle");
+  ui->AddUIGroup("Default", 1000);
+  ui->AddUIGroup("Popup", 2000);
+  ui->AddUIGroup("Guide", 3000);
+  ui->AddUIGroup("Mask", 4000);
+  UIFrameworkSetup::Install(world, *ui, *builtin);
+
+  procedure->Initialize(std::make_unique<ProcedureLaunch>(), std::make_unique<ProcedureSDK>(),
+                        std::make_unique<ProcedureSplash>(), std::make_unique<ProcedurePreload>(),
+                        std::make_unique<ProcedureInitData>(), std::make_unique<ProcedureChangeScene>(),
+                        std::make_unique<ProcedureMain>(), std::make_unique<ProcedurePreGame>(),
+                        std::make_unique<ProcedureGame>(), std::make_unique<ProcedureSettle>(),
+                        std::make_unique<ProcedureMenu>());
+  if (onProcedureEntered) procedure->SetOnProcedureEntered(std::move(onProcedureEntered));
+  GameEntry::OnReady = [] {
+    SetUpGameSound();
+    GameEntry::Procedure->StartProcedure<ProcedureLaunch>();
+  };
+  return root;
+}
+
+}  // namespace Velmora

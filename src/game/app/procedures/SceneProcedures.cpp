@@ -1,0 +1,233 @@
+#include "game/app/procedures/SceneProcedures.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/framework/BaseComponent.h"
+#include "engine/framework/EntityComponent.h"
+#include "engine/framework/EventComponent.h"
+#include "engine/framework/FrameworkEvents.h"
+#include "engine/framework/SceneComponent.h"
+#include "engine/framework/UIComponent.h"
+#include "game/app/AssetUtil.h"
+#include "game/app/Constant.h"
+#include "game/app/GameEntry.h"
+#include "game/app/ProcedureHooks.h"
+#include "game/app/StartupFailure.h"
+#include "game/data/GameComponent.h"
+#include "game/run/GameController.h"
+
+namespace Velmora {
+
+namespace {
+std::string NextSceneId(ProcedureOwner& owner) {
+  return owner.GetData<std::string>(Constant::ProcedureData::NextSceneId).value_or(std::string());
+}
+}  // namespace
+
+// --- ProcedureChangeScene ----------------------------------------------------------------------
+
+void ProcedureChangeScene::OnEnter(ProcedureOwner& owner) {
+  m_IsChangeSceneComplete = false;
+  if (auto* ev = GameEntry::Event) {
+    _success = ev->Subscribe<velmora::LoadSceneSuccessEventArgs>(
+        [this](const velmora::EventSender&, const velmora::LoadSceneSuccessEventArgs& e) {
+          if (!e.IsFor(this)) return;
+          m_IsChangeSceneComplete = true;
+        });
+    _failure = ev->Subscribe<velmora::LoadSceneFailureEventArgs>(
+        [this](const velmora::EventSender&, const velmora::LoadSceneFailureEventArgs& e) {
+          if (!e.IsFor(this)) return;
+          velmora::Log::Info(
+              fmt::format("Load scene '{}' failure, error message '{}'.", e.SceneAssetName, e.ErrorMessage));
+          StartupFailure::Report(e.SceneAssetName, e.ErrorMessage);
+        });
+    _update = ev->Subscribe<velmora::LoadSceneUpdateEventArgs>(
+        [this](const velmora::EventSender&, const velmora::LoadSceneUpdateEventArgs& e) {
+          if (!e.IsFor(this)) return;
+          velmora::Log::Info(fmt::format("Load scene '{}' update, progress '{:.2f}%'.", e.SceneAssetName,
+                                         static_cast<double>(e.Progress) * 100.0));
+        });
+    _dependency = ev->Subscribe<velmora::LoadSceneDependencyAssetEventArgs>(
+        [this](const velmora::EventSender&, const velmora::LoadSceneDependencyAssetEventArgs& e) {
+          if (!e.IsFor(this)) return;
+          velmora::Log::Info(fmt::format("Load scene '{}' dependency asset '{}', count '{}/{}'.", e.SceneAssetName,
+                                         e.DependencyAssetName, e.LoadedCount, e.TotalCount));
+        });
+  }
+  if (ProcedureHooks::StopAllSounds) ProcedureHooks::StopAllSounds();
+  if (auto* entity = GameEntry::Entity) {
+    entity->HideAllLoadingEntities();
+    entity->HideAllLoadedEntities();
+  }
+  if (auto* scene = GameEntry::Scene) {
+    for (const std::string& name : scene->GetLoadedSceneAssetNames()) scene->UnloadScene(name);
+  }
+  if (GameEntry::Base) GameEntry::Base->ResetNormalGameSpeed();
+
+  const std::string next = NextSceneId(owner);
+  if (next.empty()) {
+    m_IsChangeSceneComplete = true;
+  } else if (GameEntry::Scene) {
+    GameEntry::Scene->LoadScene(AssetUtil::GetSceneAsset(next), 0, velmora::UserDataOf(this));
+  }
+  m_ChangeToGame = next == Constant::Scene::Game;
+}
+
+void ProcedureChangeScene::OnUpdate(ProcedureOwner& owner, float, float) {
+  if (!m_IsChangeSceneComplete) return;
+  if (m_ChangeToGame) {
+    ChangeState<ProcedurePreGame>(owner);
+  } else {
+    ChangeState<ProcedureMain>(owner);
+  }
+}
+
+void ProcedureChangeScene::OnLeave(ProcedureOwner&, bool) {
+  _success.Reset();
+  _failure.Reset();
+  _update.Reset();
+  _dependency.Reset();
+}
+
+// --- ProcedureMain -----------------------------------------------------------------------------
+
+void ProcedureMain::OnEnter(ProcedureOwner&) {
+  if (GameEntry::Event) {
+    _opened = GameEntry::Event->Subscribe<velmora::OpenUIFormSuccessEventArgs>(
+        [this](const velmora::EventSender&, const velmora::OpenUIFormSuccessEventArgs& e) {
+          if (!e.IsFor(this) || !e.Form) return;
+          _mainView = e.Form->Logic();
+        });
+  }
+  _gameStarted = false;
+  if (auto* ui = GameEntry::UI) {
+    if (!ui->HasUIForm(Constant::UIForm::MainView) && !ui->IsLoadingUIForm(Constant::UIForm::MainView)) {
+      ui->OpenUIForm(Constant::UIForm::MainView, Constant::UIGroup::Default, 50, false, velmora::UserDataOf(this));
+    }
+  }
+  PlayMusic(Constant::Sound::BgmMenu);
+}
+
+void ProcedureMain::StartGame() {
+  ShowLoadingTransition();
+  _gameStarted = true;
+}
+
+void ProcedureMain::OnUpdate(ProcedureOwner& owner, float, float) {
+  if (!_gameStarted) return;
+  owner.SetData(Constant::ProcedureData::NextSceneId, std::string(Constant::Scene::Game));
+  ChangeState<ProcedureChangeScene>(owner);
+}
+
+void ProcedureMain::OnLeave(ProcedureOwner&, bool isShutdown) {
+  _opened.Reset();
+  if (!isShutdown && _mainView) {
+    if (ProcedureHooks::CloseMainView) {
+      ProcedureHooks::CloseMainView();
+    } else if (GameEntry::UI && _mainView->form()) {
+      GameEntry::UI->CloseUIForm(_mainView->form());
+    }
+  }
+  _mainView = nullptr;
+}
+
+// --- ProcedurePreGame --------------------------------------------------------------------------
+
+void ProcedurePreGame::OnEnter(ProcedureOwner&) {
+  if (GameEntry::Event) {
+    _opened = GameEntry::Event->Subscribe<velmora::OpenUIFormSuccessEventArgs>(
+        [this](const velmora::EventSender&, const velmora::OpenUIFormSuccessEventArgs& e) {
+          if (!e.IsFor(this)) return;
+          _isStartGame = true;
+          CloseLoadingTransition();
+        });
+  }
+  _isStartGame = false;
+  if (GameEntry::UI) {
+    GameEntry::UI->OpenUIForm(Constant::UIForm::GameView, Constant::UIGroup::Default, 50, false, velmora::UserDataOf(this));
+  }
+  if (GameController* run = GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr) run->Init();
+  PlayMusic(Constant::Sound::BgmBattle);
+}
+
+void ProcedurePreGame::OnUpdate(ProcedureOwner& owner, float, float) {
+  GameController* run = GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr;
+  if (_isStartGame && run && run->State() != GameState::None) ChangeState<ProcedureGame>(owner);
+}
+
+void ProcedurePreGame::OnLeave(ProcedureOwner&, bool) { _opened.Reset(); }
+
+// --- ProcedureGame -----------------------------------------------------------------------------
+
+void ProcedureGame::OnEnter(ProcedureOwner&) { delayToSettle = 4.0f; }
+
+void ProcedureGame::OnUpdate(ProcedureOwner& owner, float elapse, float) {
+  GameController* run = GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr;
+  if (!run) return;
+  switch (run->State()) {
+    case GameState::Interrupted:
+      ShowLoadingTransition();
+      owner.SetData(Constant::ProcedureData::NextSceneId, std::string());
+      ChangeState<ProcedureChangeScene>(owner);
+      break;
+    case GameState::GameOver:
+      if (delayToSettle <= 0.0f) {
+        if (ProcedureHooks::StopVehicle) ProcedureHooks::StopVehicle();
+        ChangeState<ProcedureSettle>(owner);
+        return;
+      }
+      if (delayToSettle <= 1.0f && ProcedureHooks::HideGameView) ProcedureHooks::HideGameView();
+      delayToSettle -= elapse;
+      break;
+    default:
+      break;
+  }
+}
+
+void ProcedureGame::OnLeave(ProcedureOwner&, bool isShutdown) {
+  if (isShutdown) return;
+  GameController* run = GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr;
+  const GameState state = run ? run->State() : GameState::None;
+  if (state == GameState::Restarted || state == GameState::Interrupted) {
+    CloseUIForms(Constant::UIForm::GameView);
+    CloseUIForms(Constant::UIForm::GamePlayTipsPopup);
+    DestroyPoolObjectPools();
+  }
+}
+
+// --- ProcedureSettle ---------------------------------------------------------------------------
+
+void ProcedureSettle::OnEnter(ProcedureOwner&) {
+  _backToMain = false;
+  velmora::Time::SetTimeScale(0.0f);
+  if (GameController* run = GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr) run->TakePicture();
+  if (ProcedureHooks::OpenSettlePopup) {
+    ProcedureHooks::OpenSettlePopup([this] { BackToMain(); });
+  } else {
+    // Without a settlement screen in this build the run goes straight back to the menu.
+    BackToMain();
+  }
+}
+
+void ProcedureSettle::BackToMain() {
+  ShowLoadingTransition();
+  _backToMain = true;
+}
+
+void ProcedureSettle::OnUpdate(ProcedureOwner& owner, float, float) {
+  if (!_backToMain) return;
+  owner.SetData(Constant::ProcedureData::NextSceneId, std::string());
+  ChangeState<ProcedureChangeScene>(owner);
+}
+
+void ProcedureSettle::OnLeave(ProcedureOwner&, bool isShutdown) {
+  if (isShutdown) return;
+  CloseUIForms(Constant::UIForm::GameView);
+  velmora::Time::SetTimeScale(1.0f);
+  CloseUIForms(Constant::UIForm::GamePlayTipsPopup);
+  DestroyPoolObjectPools();
+}
+
+}  // namespace Velmora

@@ -1,0 +1,144 @@
+#include "game/app/procedures/StartupProcedures.h"
+
+#include "engine/core/Log.h"
+#include "engine/framework/BaseComponent.h"
+#include "engine/framework/DataTableComponent.h"
+#include "engine/framework/EventComponent.h"
+#include "engine/framework/FrameworkEvents.h"
+#include "engine/framework/ResourceComponent.h"
+#include "engine/framework/SettingComponent.h"
+#include "game/ads/AdComponent.h"
+#include "game/ads/TradPlusAdListener.h"
+#include "game/analytics/AnalysisComponent.h"
+#include "game/analytics/AnalysisConstant.h"
+#include "game/analytics/AnalysisExtension.h"
+#include "game/app/AppComponent.h"
+#include "game/app/AssetUtil.h"
+#include "game/app/BuiltinDataComponent.h"
+#include "game/app/Constant.h"
+#include "game/app/GameEntry.h"
+#include "game/app/ProcedureHooks.h"
+#include "game/app/StartupFailure.h"
+#include "game/app/procedures/SceneProcedures.h"
+#include "game/data/CurrencyComponent.h"
+#include "game/data/DataTableExtension.h"
+#include "game/data/GameComponent.h"
+#include "game/data/GuideComponent.h"
+#include "game/data/MapComponent.h"
+#include "game/data/UserComponent.h"
+#include "game/data/VehicleComponent.h"
+#include "game/devtools/GMComponent.h"
+#include "game/remote_config/RemoteConfigComponent.h"
+
+namespace Velmora {
+
+// --- ProcedureLaunch ---------------------------------------------------------------------------
+
+void ProcedureLaunch::OnEnter(ProcedureOwner&) {
+  const bool gm = GameEntry::GM && GameEntry::GM->IsOpenGM();
+  velmora::Log::SetEnabled(gm);
+  if (GameEntry::App) GameEntry::App->Init();
+  if (GameEntry::BuiltinData) GameEntry::BuiltinData->InitBuildInfo();
+  if (GameEntry::Setting && ProcedureHooks::ApplyQualityLevel) {
+    ProcedureHooks::ApplyQualityLevel(GameEntry::Setting->GetInt("Setting.QualityLevel", 5));
+  }
+  if (ProcedureHooks::ApplyStoredSoundSettings) ProcedureHooks::ApplyStoredSoundSettings();
+  if (GameEntry::Analysis) GameEntry::Analysis->SetEventEnabled(!gm);
+}
+
+void ProcedureLaunch::OnUpdate(ProcedureOwner& owner, float, float) {
+  if (GameEntry::App && GameEntry::App->IsInitialized()) ChangeState<ProcedureSDK>(owner);
+}
+
+// --- ProcedureSDK ------------------------------------------------------------------------------
+
+void ProcedureSDK::OnRemoteConfigChanged() {
+  if (!GameEntry::RemoteConfig || !GameEntry::Ad) return;
+  const int cd = GameEntry::RemoteConfig->GetIntValue("InterstitialAdCd", 60);
+  GameEntry::Ad->UpdateAdCd(cd, cd, 2, 10);
+}
+
+void ProcedureSDK::OnEnter(ProcedureOwner&) {
+  if (GameEntry::Ad) GameEntry::Ad->RegisterAdListener(std::make_shared<TradPlusAdListener>());
+  if (GameEntry::Analysis) AnalysisExtension::OnCustomEvent(*GameEntry::Analysis, Constant::Analysis::Gt_ad_requestfullScreen);
+  if (GameEntry::User) GameEntry::User->Init();
+  if (GameEntry::Analysis) GameEntry::Analysis->Init();
+  if (GameEntry::RemoteConfig) {
+    GameEntry::RemoteConfig->OnConfigChanged(&ProcedureSDK::OnRemoteConfigChanged);
+    GameEntry::RemoteConfig->Init([] {
+      if (GameEntry::RemoteConfig) GameEntry::RemoteConfig->FetchConfig();
+    });
+  }
+  if (GameEntry::Ad) GameEntry::Ad->Init(60, 60, 2, 10);
+}
+
+void ProcedureSDK::OnUpdate(ProcedureOwner& owner, float, float) {
+  if (!GameEntry::Analysis || GameEntry::Analysis->IsInitialized()) ChangeState<ProcedureSplash>(owner);
+}
+
+// --- ProcedureSplash ---------------------------------------------------------------------------
+
+void ProcedureSplash::OnUpdate(ProcedureOwner& owner, float, float) {
+  if (!GameEntry::Base || !GameEntry::Base->EditorResourceMode()) {
+    // Packaged and updatable resources are read by their own procedures; builds without them
+    // read the asset folders, so preload directly.
+    velmora::Log::Warning("Packaged resources are not part of this build; reading the asset folders");
+  }
+  ChangeState<ProcedurePreload>(owner);
+}
+
+// --- ProcedurePreload --------------------------------------------------------------------------
+
+void ProcedurePreload::OnEnter(ProcedureOwner&) {
+  if (GameEntry::Event) {
+    _success = GameEntry::Event->Subscribe<velmora::LoadDataTableSuccessEventArgs>(
+        [this](const velmora::EventSender&, const velmora::LoadDataTableSuccessEventArgs& e) {
+          if (!e.IsFor(this)) return;
+          m_LoadedFlag[e.DataTableAssetName] = true;
+        });
+    // The flow cannot go on without its tables: a failure stops it with one error.
+    _failure = GameEntry::Event->Subscribe<velmora::LoadDataTableFailureEventArgs>(
+        [this](const velmora::EventSender&, const velmora::LoadDataTableFailureEventArgs& e) {
+          if (!e.IsFor(this)) return;
+          StartupFailure::Report(e.DataTableAssetName, e.ErrorMessage);
+        });
+  }
+  m_LoadedFlag.clear();
+  for (std::string_view name : AssetUtil::GetDataTableNames()) {
+    const std::string asset = AssetUtil::GetDataTableAsset(name, true);
+    m_LoadedFlag[asset] = false;
+    if (GameEntry::DataTable) DataTableExtension::LoadDataTable(*GameEntry::DataTable, name, asset, velmora::UserDataOf(this));
+  }
+}
+
+void ProcedurePreload::OnUpdate(ProcedureOwner& owner, float, float) {
+  for (const auto& [asset, loaded] : m_LoadedFlag) {
+    if (!loaded) return;
+  }
+  ChangeState<ProcedureInitData>(owner);
+}
+
+void ProcedurePreload::OnLeave(ProcedureOwner&, bool) {
+  _success.Reset();
+  _failure.Reset();
+}
+
+// --- ProcedureInitData -------------------------------------------------------------------------
+
+void ProcedureInitData::OnEnter(ProcedureOwner& owner) {
+  const bool firstTime = GameEntry::Guide && !GameEntry::Guide->IsCompleted(GuidePart::GasGuide) && GameEntry::Game &&
+                         GameEntry::Game->IsFirstInstall();
+  if (GameEntry::Currency) GameEntry::Currency->Init();
+  if (GameEntry::Map) GameEntry::Map->Init();
+  if (GameEntry::Game) GameEntry::Game->Init();
+  if (GameEntry::Vehicle) GameEntry::Vehicle->Init();
+  if (GameEntry::GM) GameEntry::GM->Init();
+  if (firstTime) {
+    owner.SetData(Constant::ProcedureData::NextSceneId, std::string(Constant::Scene::Game));
+    ChangeState<ProcedureChangeScene>(owner);
+  } else {
+    ChangeState<ProcedureMain>(owner);
+  }
+}
+
+}  // namespace Velmora

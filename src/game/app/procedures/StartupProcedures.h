@@ -1,0 +1,56 @@
+#pragma once
+// The start-up chain: launch, SDK set-up, splash, preload, data initialisation.
+
+#include <map>
+#include <string>
+
+#include "engine/framework/EventBus.h"
+#include "game/app/procedures/ProcedureCommon.h"
+
+namespace Velmora {
+
+class ProcedureLaunch : public ProcedureBase {
+ protected:
+  void OnEnter(ProcedureOwner& owner) override;
+  void OnUpdate(ProcedureOwner& owner, float elapse, float realElapse) override;
+};
+
+class ProcedureSDK : public ProcedureBase {
+ public:
+  /// Runs on every remote configuration change, also after this procedure has left.
+  static void OnRemoteConfigChanged();
+
+ protected:
+  void OnEnter(ProcedureOwner& owner) override;
+  void OnUpdate(ProcedureOwner& owner, float elapse, float realElapse) override;
+};
+
+class ProcedureSplash : public ProcedureBase {
+ protected:
+  void OnUpdate(ProcedureOwner& owner, float elapse, float realElapse) override;
+};
+
+class ProcedurePreload : public ProcedureBase {
+ public:
+  const std::map<std::string, bool>& LoadedFlags() const { return m_LoadedFlag; }
+
+ protected:
+  void OnEnter(ProcedureOwner& owner) override;
+  void OnUpdate(ProcedureOwner& owner, float elapse, float realElapse) override;
+  void OnLeave(ProcedureOwner& owner, bool isShutdown) override;
+
+ private:
+  std::map<std::string, bool> m_LoadedFlag;
+  velmora::Subscription _success;
+  velmora::Subscription _failure;
+};
+
+class ProcedureInitData : public ProcedureBase {
+ protected:
+  void OnEnter(ProcedureOwner& owner) override;
+};
+
+/// Exists for completeness; nothing changes to it.
+class ProcedureMenu : public ProcedureBase {};
+
+}  // namespace Velmora

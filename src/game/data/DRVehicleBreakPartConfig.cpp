@@ -1,0 +1,17 @@
+#include "game/data/DRVehicleBreakPartConfig.h"
+
+namespace Velmora {
+
+const velmora::DataRowSchema<DRVehicleBreakPartConfig>& DRVehicleBreakPartConfig::Schema() {
+  using velmora::DataColumn;
+  static const velmora::DataRowSchema<DRVehicleBreakPartConfig> schema{
+      DataColumn("Id", &DRVehicleBreakPartConfig::_id),
+      DataColumn("PartId", &DRVehicleBreakPartConfig::_partId),
+      DataColumn("VehicleId", &DRVehicleBreakPartConfig::_vehicleId),
+      DataColumn("BreakForce", &DRVehicleBreakPartConfig::_breakForce),
+      DataColumn("BreakCount", &DRVehicleBreakPartConfig::_breakCount),
+  };
+  return schema;
+}
+
+}  // namespace Velmora

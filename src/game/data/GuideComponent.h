@@ -1,0 +1,27 @@
+#pragma once
+// Completion flags of the tutorial parts, stored as "guide_<PartName>" = 1.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/framework/FrameworkComponent.h"
+#include "game/app/GameEnums.h"
+
+namespace Velmora {
+
+class GuideComponent : public velmora::FrameworkComponent {
+ public:
+  static std::string KeyOf(GuidePart part);
+
+  bool IsCompleted(GuidePart part) const;
+  /// Stores the flag and fires GuideCompletedEventArgs (also when it was already set).
+  void Complete(GuidePart part);
+  /// Opens the tutorial overlay highlighting `guidePoint`; `onCompleted` runs when it is done.
+  void ShowGuide(velmora::Vector3 guidePoint, bool isConstraint, bool triggerByClick, std::function<void()> onCompleted);
+  /// False when the part is done already; otherwise shows the guide (its completion stores the
+  /// flag without an event) and returns true.
+  bool TryGuide(GuidePart part, velmora::Vector3 guidePoint, bool isConstraint, bool triggerByClick);
+};
+
+}  // namespace Velmora

@@ -43,6 +43,7 @@
 #include "game/app/procedures/SceneProcedures.h"
 #include "game/app/procedures/StartupProcedures.h"
 #include "game/audio/SoundSetup.h"
+#include "game/run/RunForms.h"
 #include "game/data/CurrencyComponent.h"
 #include "game/data/GameComponent.h"
 #include "game/data/GuideComponent.h"
@@ -119,6 +120,7 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
                                         std::function<void(std::string_view)> onProcedureEntered) {
   GameEntry::ResetForTests();
   RegisterStandardForms();
+  RegisterRunForms();
   RegisterResourceForms();
 
   velmora::SceneObject* root = world.CreateObject("Velmora");

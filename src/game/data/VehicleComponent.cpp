@@ -79,7 +79,9 @@ std::mt19937& VehicleComponent::Random() {
   return generator;
 }
 
-void VehicleComponent::SetRandomSeed(std::uint32_t seed) { Random().seed(seed); }
+void VehicleComponent::SetRandomSeed(std::uint64_t seed) {
+  Random().seed(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
+}
 
 int VehicleComponent::DrawIndex(int count) {
   // Uniform in [0, count) without modulo bias, and the same sequence on every platform.

@@ -9,7 +9,7 @@ namespace Kettleby {
 
 PoolObject* PoolObject::Create(velmora::SceneObject* target) {
   auto* item = velmora::ReferencePool::Acquire<PoolObject>();
-  item->Initialize(target ? target->name() : std::string(), target);
+  item->Initialize(std::string(), target);  // unnamed: the pool spawns any free item
   item->_target = target;
   return item;
 }

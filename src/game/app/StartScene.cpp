@@ -28,6 +28,7 @@
 #include "engine/framework/UIComponent.h"
 #include "engine/framework/WebRequestComponent.h"
 #include "engine/framework/settings/SecureKeyValueStore.h"
+#include "engine/framework/sound/SoundComponent.h"
 #include "game/ads/AdComponent.h"
 #include "game/analytics/AnalysisComponent.h"
 #include "game/app/AppComponent.h"
@@ -40,6 +41,7 @@
 #include "game/app/StandardForms.h"
 #include "game/app/procedures/SceneProcedures.h"
 #include "game/app/procedures/StartupProcedures.h"
+#include "game/audio/SoundSetup.h"
 #include "game/data/CurrencyComponent.h"
 #include "game/data/GameComponent.h"
 #include "game/data/GuideComponent.h"
@@ -142,6 +144,8 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   auto* resources = root->AddComponent<velmora::ResourceComponent>();
   root->AddComponent<velmora::SceneComponent>();
   auto* setting = root->AddComponent<velmora::SettingComponent>();
+  if (options.headless) velmora::SoundComponent::SetDeviceOptions({"null", ""});
+  root->AddComponent<velmora::SoundComponent>();
   auto* ui = root->AddComponent<velmora::UIComponent>();
   root->AddComponent<velmora::WebRequestComponent>();
   auto* texts = root->AddComponent<velmora::LocalizationComponent>();
@@ -189,7 +193,10 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
                         std::make_unique<ProcedureGame>(), std::make_unique<ProcedureSettle>(),
                         std::make_unique<ProcedureMenu>());
   if (onProcedureEntered) procedure->SetOnProcedureEntered(std::move(onProcedureEntered));
-  GameEntry::OnReady = [] { GameEntry::Procedure->StartProcedure<ProcedureLaunch>(); };
+  GameEntry::OnReady = [] {
+    SetUpGameSound();
+    GameEntry::Procedure->StartProcedure<ProcedureLaunch>();
+  };
   return root;
 }
 

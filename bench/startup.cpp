@@ -1,0 +1,47 @@
+// Start-up of a returning player, headless: from composing the start scene to the first frame
+// in the main menu procedure (tables loaded, catalogues initialised).
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/framework/ProcedureComponent.h"
+#include "game/app/AppComponent.h"
+#include "game/app/GameEntry.h"
+#include "game/app/StartScene.h"
+#include "game/app/procedures/SceneProcedures.h"
+
+namespace {
+
+int RunToMain(const std::filesystem::path& dir) {
+  velmora::World world;
+  Velmora::LaunchOptions options;
+  options.headless = true;
+  options.dataDir = dir;
+  Velmora::StartScene::Build(world, options);
+  int frames = 0;
+  while (frames < 1000) {
+    world.Tick(1.0f / 60);
+    ++frames;
+    auto* proc = Velmora::GameEntry::Procedure;
+    if (proc && dynamic_cast<Velmora::ProcedureMain*>(proc->CurrentProcedure())) break;
+  }
+  return frames;
+}
+
+void BM_StartupToMain(benchmark::State& state) {
+  velmora::Log::SetEnabled(false);
+  Velmora::AppComponent::SetDeterministic(true);
+  const auto dir = std::filesystem::temp_directory_path() / "velmora-bench-startup";
+  std::filesystem::remove_all(dir);
+  RunToMain(dir);  // first launch: the player becomes a returning one
+  int frames = 0;
+  for (auto _ : state) frames = RunToMain(dir);
+  state.counters["frames"] = frames;
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StartupToMain)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// Decoded sound data: 16-bit PCM, mono or stereo, kept in memory, uploaded to an OpenAL buffer
+// the first time a source on an open device needs it (and again after the device reopens).
+// Clips are loaded from OGG Vorbis files and cached by path.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class AudioClip {
+ public:
+  AudioClip(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples);
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
+  /// Decodes an OGG Vorbis file, or returns the cached clip of that path. On failure returns
+  /// null and sets `error` to a message naming the file and the reason.
+  static std::shared_ptr<AudioClip> Load(const std::string& path, std::string* error = nullptr);
+  /// Decodes OGG Vorbis data held in memory (not cached).
+  static std::shared_ptr<AudioClip> Decode(const std::string& name, const unsigned char* data, std::size_t size,
+                                           std::string* error = nullptr);
+  /// The cached clip under `key` (a path or an asset name), or null.
+  static std::shared_ptr<AudioClip> FindCached(const std::string& key);
+  /// Keeps a clip decoded elsewhere (from a resource loader's bytes) under `key`.
+  static void AddToCache(const std::string& key, std::shared_ptr<AudioClip> clip);
+  /// Forgets every cached clip (clips still in use stay alive with their users).
+  static void ClearCache();
+  static std::size_t CacheSize();
+
+  const std::string& name() const { return _name; }
+  int channels() const { return _channels; }
+  int frequency() const { return _sampleRate; }
+  /// Sample frames (one frame holds one sample per channel).
+  std::int64_t samples() const { return _frames; }
+  /// Seconds.
+  float length() const { return _sampleRate > 0 ? static_cast<float>(_frames) / static_cast<float>(_sampleRate) : 0.0f; }
+  /// Interleaved PCM.
+  const std::vector<std::int16_t>& data() const { return _data; }
+
+  /// The OpenAL buffer on the current device, created on first use; 0 without a device.
+  unsigned int BufferName();
+
+ private:
+  std::string _name;
+  int _channels;
+  int _sampleRate;
+  std::int64_t _frames;
+  std::vector<std::int16_t> _data;
+  unsigned int _buffer = 0;
+  std::uint32_t _bufferGeneration = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,106 @@
+#pragma once
+// The drawing front end over one SDL_Renderer: rectangles, textured quads, geometry, sprites
+// (with nine-slice) and cached text. Screen space is pixels, x right, y down.
+//
+// Cost model (software renderer, 1920x1080): clears and texture copies are cheap, triangles
+// are not — large areas should be cached textures (SpriteCache) or rectangles; geometry is
+// for small shapes. On an accelerated renderer every call is cheap.
+//
+// The renderer owns the sprite and text caches. After a render device or target reset
+// (OnDeviceReset, called by the Platform) both caches drop their textures and rebuild them
+// lazily, and deviceGeneration() changes so other holders of textures can rebuild theirs.
+
+#include <SDL.h>
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "engine/render/FontLibrary.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/render/TextCache.h"
+
+namespace velmora {
+
+/// Options of a textured draw.
+struct DrawParams {
+  float angle = 0.0f;           // degrees, counter-clockwise on screen
+  Vector2 pivot{0.5f, 0.5f};    // rotation centre, normalised inside the destination
+  Color tint = Color::White();  // colour modulation and alpha
+  bool flipX = false;
+  bool flipY = false;
+};
+
+/// Per-frame counters (reset by BeginFrame).
+struct RenderStats {
+  int drawCalls = 0;
+  int triangles = 0;
+  int textDraws = 0;
+};
+
+class Renderer {
+ public:
+  /// Does not take ownership of `renderer` (the Platform owns it).
+  explicit Renderer(SDL_Renderer* renderer, FontPaths fonts = {});
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  SDL_Renderer* sdl() const { return _renderer; }
+  /// Size of the render output in pixels.
+  Vector2 outputSize() const;
+
+  void BeginFrame();
+  const RenderStats& stats() const { return _stats; }
+
+  void Clear(Color color);
+  void FillRect(RectF rect, Color color);
+  /// Outline inside `rect`, `thickness` pixels wide.
+  void DrawRect(RectF rect, Color color, float thickness = 1.0f);
+  void DrawLine(Vector2 a, Vector2 b, Color color);
+  /// A horizontal band filled top to bottom with a gradient using rectangle spans (cheap on
+  /// the software renderer, unlike gradient geometry). `bands` = number of steps.
+  void FillVerticalGradient(RectF rect, Color top, Color bottom, int bands = 64);
+
+  void DrawTexture(SDL_Texture* texture, const RectF* source, RectF destination, const DrawParams& params = {});
+  void DrawSprite(const Sprite& sprite, RectF destination, const DrawParams& params = {});
+  /// Nine-slice: corners keep their size (times `borderScale`), edges and centre stretch.
+  void DrawSpriteSliced(const Sprite& sprite, RectF destination, Color tint = Color::White(), float borderScale = 1.0f);
+  /// Triangles (indices may be empty: consecutive triples). `texture` may be null.
+  void DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices = {}, SDL_Texture* texture = nullptr);
+
+  /// Draws text with its top-left at `position`; returns the fill's rectangle. `scale`
+  /// stretches the cached texture (animated sizes) instead of rasterising a new size.
+  RectF DrawText(std::string_view text, Vector2 position, const TextStyle& style, float scale = 1.0f);
+  /// Draws text aligned inside `box`; returns the fill's rectangle.
+  RectF DrawText(std::string_view text, RectF box, const TextStyle& style, TextAlign align,
+                 TextVerticalAlign verticalAlign, float scale = 1.0f);
+  Vector2 MeasureText(std::string_view text, const TextStyle& style) { return _text.Measure(text, style); }
+
+  /// Restricts drawing to `clip` (pixels); nullopt removes the restriction.
+  void SetClip(std::optional<RectF> clip);
+
+  SpriteCache& sprites() { return _sprites; }
+  TextCache& text() { return _text; }
+  FontLibrary& fonts() { return _fonts; }
+
+  void OnDeviceReset();
+  int deviceGeneration() const { return _generation; }
+
+  /// Reads the current back buffer into a new RGBA32 surface.
+  SurfacePtr ReadPixels() const;
+
+ private:
+  void SetDrawColor(Color c);
+
+  SDL_Renderer* _renderer;
+  FontLibrary _fonts;
+  SpriteCache _sprites;
+  TextCache _text;
+  RenderStats _stats;
+  int _generation = 0;
+};
+
+}  // namespace velmora

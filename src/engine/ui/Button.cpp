@@ -1,0 +1,20 @@
+#include "engine/ui/Button.h"
+
+namespace velmora {
+
+void Button::Press() {
+  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  onClick.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData& e) {
+  Press();
+  e.Use();
+}
+
+void Button::OnSubmit(BaseEventData& e) {
+  Press();
+  e.Use();
+}
+
+}  // namespace velmora

@@ -1,0 +1,79 @@
+#pragma once
+// Lays out and draws every root canvas of the world on top of the world drawing, and answers
+// pointer raycasts from the same draw order.
+//
+// Order: root canvases and overriding nested canvases sort by sorting order (ties keep
+// creation / hierarchy order); inside a canvas, graphics draw depth-first in hierarchy order
+// (children over parents, later siblings over earlier ones). Canvas groups multiply alpha
+// and gate raycasts; RectMask2D clips.
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace velmora {
+
+class Renderer;
+class Graphic;
+class Canvas;
+class RectTransform;
+
+class UISystem : public WorldSystem, public RenderOverlay {
+ public:
+  /// Registers with `renderSystem` as its overlay when given.
+  UISystem(World& world, Renderer& renderer, RenderSystem* renderSystem = nullptr);
+  ~UISystem() override;
+  UISystem(const UISystem&) = delete;
+  UISystem& operator=(const UISystem&) = delete;
+
+  struct DrawItem {
+    Graphic* graphic = nullptr;
+    float alpha = 1.0f;
+    bool blocksRaycasts = true;
+    bool raycastable = false;  // a UIRaycaster covers it
+    int sortingOrder = 0;
+    std::optional<RectF> clip;  // screen pixels
+  };
+
+  /// Computes every rectangle and the draw order for a screen of `screen` pixels.
+  void Layout(Vector2 screen);
+  /// Layout at the renderer's output size.
+  void Layout();
+  void Draw();
+  void DrawOverlay(Renderer& renderer) override;
+  int overlayOrder() const override { return 100; }
+
+  std::vector<RaycastResult> RaycastAll(Vector2 screen) const;
+  const std::vector<DrawItem>& drawList() const { return _items; }
+  Vector2 screenSize() const { return _screen; }
+  Renderer& renderer() { return _renderer; }
+  World& world() { return _world; }
+
+ private:
+  struct Batch {
+    int sortingOrder = 0;
+    std::vector<DrawItem> items;
+  };
+  struct VisitState {
+    const RectTransform* parent = nullptr;
+    float alpha = 1.0f;
+    bool blocks = true;
+    bool raycastable = false;
+    std::optional<RectF> clip;
+  };
+  void Visit(SceneObject& object, std::size_t batch, VisitState state, bool batchRoot);
+
+  World& _world;
+  Renderer& _renderer;
+  RenderSystem* _renderSystem;
+  std::vector<Batch> _batches;
+  std::vector<DrawItem> _items;
+  Vector2 _screen{1920, 1080};
+  float _scale = 1.0f;
+};
+
+}  // namespace velmora

@@ -1,0 +1,177 @@
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "RenderTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/render/FontLibrary.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+TEST(RendererTest, TextRendersLatinAndChineseWithTheRightFace) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  EXPECT_TRUE(FontLibrary::NeedsCjk("你好"));
+  EXPECT_TRUE(FontLibrary::NeedsCjk("Gold 金币"));
+  EXPECT_FALSE(FontLibrary::NeedsCjk("Distance: 1,234 m"));
+  EXPECT_FALSE(FontLibrary::NeedsCjk("Привет"));  // DejaVu carries Cyrillic
+
+  struct Case {
+    const char* text;
+  } cases[] = {{"你好"}, {"Hello"}, {"最佳 1234 m"}};
+  for (const Case& c : cases) {
+    r.Clear(Color::Black());
+    TextStyle style;
+    style.size = 48;
+    const RectF drawn = r.DrawText(c.text, Vector2{20, 20}, style);
+    SurfacePtr px = r.ReadPixels();
+    ASSERT_TRUE(px);
+    EXPECT_GT(drawn.w, 40) << c.text;
+    const int lit = CountDifferent(px.get(), 0, 0, 640, 360, {0, 0, 0, 255});
+    EXPECT_GT(lit, 200) << c.text;
+    // Nothing drawn outside the reported rectangle.
+    EXPECT_EQ(CountDifferent(px.get(), static_cast<int>(drawn.xMax()) + 2, 0, 640, 360, {0, 0, 0, 255}), 0) << c.text;
+  }
+}
+
+TEST(RendererTest, OutlineShadowAndGradientChangeTheGlyphColours) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.Clear(Color::Black());
+  TextStyle style;
+  style.size = 80;
+  style.bold = true;
+  style.gradient = true;
+  style.gradientTop = Hex(0xFF0000);
+  style.gradientBottom = Hex(0x0000FF);
+  style.outlineWidth = 4;
+  style.outlineColor = Hex(0x00FF00);
+  const RectF fill = r.DrawText("HH", Vector2{40, 40}, style);
+  SurfacePtr px = r.ReadPixels();
+  // Sample the left stem of the first H near its top and bottom: red on top, blue below.
+  int redTop = 0, blueBottom = 0, green = 0;
+  for (int x = static_cast<int>(fill.x); x < static_cast<int>(fill.xMax()); ++x) {
+    const int yTop = static_cast<int>(fill.y + fill.h * 0.3f);
+    const int yBottom = static_cast<int>(fill.y + fill.h * 0.75f);
+    const Rgba8 t = PixelAt(px.get(), x, yTop), b = PixelAt(px.get(), x, yBottom);
+    if (t.r > 150 && t.b < 120) ++redTop;
+    if (b.b > 150 && b.r < 120) ++blueBottom;
+    if (t.g > 200 && t.r < 60) ++green;
+  }
+  EXPECT_GT(redTop, 5);
+  EXPECT_GT(blueBottom, 5);
+  EXPECT_GT(green, 2);  // the outline around the stems
+}
+
+TEST(RendererTest, TextCacheIsBoundedAndReusesEntries) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  TextCache& cache = platform->renderer().text();
+  cache.SetCapacity(4);
+  TextStyle s;
+  s.size = 20;
+  for (int i = 0; i < 10; ++i) ASSERT_NE(cache.Get("Label " + std::to_string(i), s), nullptr);
+  EXPECT_EQ(cache.size(), 4u);
+  const int renders = cache.renderCount();
+  cache.Get("Label 9", s);  // still cached
+  EXPECT_EQ(cache.renderCount(), renders);
+  cache.Get("Label 0", s);  // evicted, rendered again
+  EXPECT_EQ(cache.renderCount(), renders + 1);
+  s.bold = true;
+  cache.Get("Label 0", s);  // another style is another entry
+  EXPECT_EQ(cache.renderCount(), renders + 2);
+  EXPECT_EQ(cache.Get("", s), nullptr);
+}
+
+TEST(RendererTest, SpritesAreBuiltOnceAndRebuiltAfterDeviceReset) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  int draws = 0;
+  r.sprites().Define("test/dot", {32, 32, [&](PixelCanvas& c) {
+                                    ++draws;
+                                    c.FillCircle({16, 16}, 14, Paint::Solid(Hex(0xFF8000)));
+                                  }, {}});
+  const Sprite* a = r.sprites().Get("test/dot");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(a->texture, nullptr);
+  r.sprites().Get("test/dot");
+  EXPECT_EQ(draws, 1);
+
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_DEVICE_RESET;
+  platform->HandleEvent(reset);
+  EXPECT_EQ(r.deviceGeneration(), 1);
+  EXPECT_EQ(r.sprites().builtTextureCount(), 0);
+  const Sprite* b = r.sprites().Get("test/dot");
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(b->texture, nullptr);
+  EXPECT_EQ(draws, 2);
+
+  // Drawn where asked, in its colour.
+  r.Clear(Color::Black());
+  r.DrawSprite(*b, {100, 100, 64, 64});
+  SurfacePtr px = r.ReadPixels();
+  const Rgba8 centre = PixelAt(px.get(), 132, 132);
+  EXPECT_GT(centre.r, 240);
+  EXPECT_NEAR(centre.g, 128, 10);
+  EXPECT_EQ(PixelAt(px.get(), 101, 101).r, 0);  // corner outside the circle
+
+  ScopedLogCapture log;
+  EXPECT_EQ(r.sprites().Get("no/such"), nullptr);
+  EXPECT_EQ(r.sprites().Get("no/such"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST(RendererTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  // 30x30 picture: a 10 px red border around a green centre.
+  r.sprites().Define("test/frame", {30, 30,
+                                    [](PixelCanvas& c) {
+                                      c.Clear(Hex(0xFF0000));
+                                      c.FillSdf({10, 10, 10, 10}, [](Vector2 p) { return PixelCanvas::SdRoundedRect(p, {10, 10, 10, 10}, 0); },
+                                                Paint::Solid(Hex(0x00FF00)), 0.001f);
+                                    },
+                                    Insets{10, 10, 10, 10}});
+  const Sprite* s = r.sprites().Get("test/frame");
+  ASSERT_NE(s, nullptr);
+  r.Clear(Color::Black());
+  r.DrawSpriteSliced(*s, {0, 0, 300, 100});
+  SurfacePtr px = r.ReadPixels();
+  EXPECT_GT(PixelAt(px.get(), 5, 50).r, 200);    // left border stays 10 px wide
+  EXPECT_GT(PixelAt(px.get(), 15, 50).g, 200);   // centre starts at 10 px
+  EXPECT_GT(PixelAt(px.get(), 294, 50).r, 200);  // right border
+  EXPECT_GT(PixelAt(px.get(), 150, 95).r, 200);  // bottom border
+  EXPECT_GT(PixelAt(px.get(), 150, 50).g, 200);
+}
+
+TEST(RendererTest, ScreenshotWritesAReadablePng) {
+  auto platform = MakeHeadless(320, 200);
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.Clear(Hex(0x204060));
+  r.FillRect({10, 10, 50, 50}, Hex(0xFFFFFF));
+  const std::string path = (std::filesystem::temp_directory_path() / "velmora-render-test.png").string();
+  std::filesystem::remove(path);
+  ASSERT_TRUE(platform->SaveScreenshot(path));
+  SurfacePtr loaded(IMG_Load(path.c_str()));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->w, 320);
+  EXPECT_EQ(loaded->h, 200);
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  EXPECT_EQ(PixelAt(rgba.get(), 20, 20), (Rgba8{255, 255, 255, 255}));
+  EXPECT_EQ(PixelAt(rgba.get(), 100, 100), (Rgba8{0x20, 0x40, 0x60, 255}));
+  std::filesystem::remove(path);
+
+  ScopedLogCapture log;
+  EXPECT_FALSE(platform->SaveScreenshot("/nonexistent-dir/x.png"));
+  EXPECT_TRUE(log.Contains("/nonexistent-dir/x.png"));
+}

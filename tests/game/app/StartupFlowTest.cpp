@@ -1,0 +1,95 @@
+// Drives the real start scene headless through the start-up procedures.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/framework/ResourceComponent.h"
+#include "engine/framework/SettingComponent.h"
+#include "engine/framework/settings/SecureKeyValueStore.h"
+#include "game/app/AppComponent.h"
+#include "game/app/GameEntry.h"
+#include "game/app/StartScene.h"
+#include "game/app/StartupFailure.h"
+
+using namespace Velmora;
+
+namespace {
+
+class StartupFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _dir = std::filesystem::temp_directory_path() /
+           ("velmora-flow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(_dir);
+    AppComponent::SetDeterministic(true);
+    StartupFailure::Clear();
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(_dir);
+    StartupFailure::Clear();
+  }
+
+  /// Runs a launch for `frames` frames; returns the procedures entered, in order.
+  std::vector<std::string> Launch(int frames, const std::function<void(velmora::World&)>& beforeFirstFrame = {}) {
+    std::vector<std::string> entered;
+    velmora::World world;
+    LaunchOptions options;
+    options.headless = true;
+    options.dataDir = _dir;
+    StartScene::Build(world, options, [&](std::string_view name) { entered.emplace_back(name); });
+    if (beforeFirstFrame) beforeFirstFrame(world);
+    for (int i = 0; i < frames && !StartupFailure::HasFailed(); ++i) world.Tick(1.0f / 60);
+    return entered;
+  }
+
+  std::filesystem::path _dir;
+};
+
+const std::vector<std::string> kToTheTables = {"ProcedureLaunch", "ProcedureSDK", "ProcedureSplash", "ProcedurePreload",
+                                               "ProcedureInitData"};
+
+std::vector<std::string> With(std::vector<std::string> head, std::initializer_list<const char*> tail) {
+  for (const char* t : tail) head.emplace_back(t);
+  return head;
+}
+
+}  // namespace
+
+TEST_F(StartupFlowTest, FreshPlayerGoesStraightIntoARunReturningPlayerToTheMenu) {
+  EXPECT_EQ(Launch(120), With(kToTheTables, {"ProcedureChangeScene", "ProcedurePreGame"}));
+  EXPECT_EQ(Launch(120), With(kToTheTables, {"ProcedureMain"}));
+}
+
+TEST_F(StartupFlowTest, FinishedGasTutorialWithoutInstallTimeGoesToTheMenu) {
+  { velmora::SecureKeyValueStore(_dir).SetInt("guide_GasGuide", 1); }
+  const auto entered = Launch(120);
+  EXPECT_EQ(entered, With(kToTheTables, {"ProcedureMain"}));
+}
+
+TEST_F(StartupFlowTest, FirstLaunchStoresInstallTimeAndOwnedMaps) {
+  Launch(120);
+  velmora::SecureKeyValueStore store(_dir);
+  EXPECT_TRUE(store.HasKey("user_installed_time"));
+  EXPECT_EQ(store.GetString("map_unlock_list").value_or(""), "[1]");
+  EXPECT_TRUE(store.HasKey("user_info"));
+}
+
+TEST_F(StartupFlowTest, MalformedTableStopsTheFlowNamingTheAsset) {
+  const auto overrides = _dir / "assets";
+  std::filesystem::create_directories(overrides / "DataTables");
+  std::ofstream(overrides / "DataTables" / "MapConfig.bytes", std::ios::binary) << "\x05\x01";
+  const auto entered = Launch(120, [&](velmora::World& world) {
+    auto* resources = world.FindObjectOfType<velmora::ResourceComponent>();
+    auto roots = resources->assetRoots();
+    roots.insert(roots.begin(), overrides);
+    resources->SetAssetRoots(roots);
+  });
+  ASSERT_TRUE(StartupFailure::HasFailed());
+  EXPECT_NE(StartupFailure::Message().find("MapConfig.bytes"), std::string::npos) << StartupFailure::Message();
+  EXPECT_EQ(entered.back(), "ProcedurePreload");
+}

@@ -79,6 +79,11 @@ TEST_F(ShippedDataTest, MapsRiseInPriceAndDifferInCharacter) {
     EXPECT_LE(m.CoefD, m.CoefE);
     EXPECT_LT(m.Gravity, 0.0f);
     EXPECT_GT(m.CameraInitOrthographicSize, 0.0f);
+    for (int n = 1; n <= m.MapSegmentCount; ++n) {
+      const auto segment = std::filesystem::path(VELMORA_GENERATED_ASSETS) / "Env" / ("Map_" + std::to_string(m.Id)) /
+                           ("Ground_" + std::to_string(n) + ".json");
+      EXPECT_TRUE(std::filesystem::exists(segment)) << "fixed segment " << segment;
+    }
     bridges |= m.HasBridge;
     lowGravity |= m.Gravity > -9.0f;
     shapes.insert({m.CoefA, m.CoefB, m.CoefC, m.CoefD, m.CoefE, m.CoefF});

@@ -48,7 +48,7 @@ class NativeSink final : public ShapeSink {
     }
     b2PolygonShape shape;
     shape.Set(v.data(), static_cast<int32>(v.size()));
-    shape.m_radius = std::max(0.0f, radius);
+    shape.m_radius = b2_polygonRadius + std::max(0.0f, radius);  // keep Box2D's skin
     Create(shape);
   }
 

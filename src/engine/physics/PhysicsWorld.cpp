@@ -97,6 +97,7 @@ void PhysicsWorld::SetIterations(int velocity, int position) {
 
 int PhysicsWorld::BodyCount() const { return _impl->world.GetBodyCount() - 1; }
 int PhysicsWorld::JointCount() const { return _impl->world.GetJointCount(); }
+int PhysicsWorld::ContactCount() const { return _impl->world.GetContactCount(); }
 
 void PhysicsWorld::RefilterAll() {
   for (Collider2D* c : _impl->colliders) {

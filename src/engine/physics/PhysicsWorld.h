@@ -50,6 +50,8 @@ class PhysicsWorld : public WorldSystem {
   /// Live Box2D bodies and joints (the internal anchor body for world pins is not counted).
   int BodyCount() const;
   int JointCount() const;
+  /// Box2D contacts (touching or only overlapping in the broad phase).
+  int ContactCount() const;
   /// Steps taken since creation.
   std::int64_t stepCount() const { return _stepCount; }
 

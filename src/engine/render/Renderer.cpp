@@ -7,13 +7,21 @@
 #include "engine/core/Log.h"
 
 namespace velmora {
+namespace {
+Renderer* g_currentRenderer = nullptr;
+}
+
+Renderer* Renderer::Current() { return g_currentRenderer; }
 
 Renderer::Renderer(SDL_Renderer* renderer, FontPaths fonts)
     : _renderer(renderer), _fonts(std::move(fonts)), _sprites(renderer), _text(renderer, _fonts) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  _previousCurrent = g_currentRenderer;
+  g_currentRenderer = this;
 }
 
 Renderer::~Renderer() {
+  if (g_currentRenderer == this) g_currentRenderer = _previousCurrent;
   // Textures go before the fonts and the SDL renderer.
   _text.Clear();
   _sprites.InvalidateTextures();

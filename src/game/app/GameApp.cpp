@@ -65,13 +65,14 @@ void GameApp::Frame() {
 int GameApp::Run() {
   while (_options.frames < 0 || _frames < _options.frames) {
     Frame();
-    if (StartupFailure::HasFailed()) {
+    // Headless runs stop at a failed load; a window shows the failure dialog (retry or quit).
+    if (StartupFailure::HasFailed() && _options.headless) {
       std::fprintf(stderr, "velmora: %s\n", StartupFailure::Message().c_str());
       return 3;
     }
     if (_platform->quitRequested() || _world->quitRequested()) break;
   }
-  return 0;
+  return StartupFailure::HasFailed() ? 3 : 0;
 }
 
 }  // namespace Velmora

@@ -5,6 +5,7 @@
 // vehicle's tire part and have at least one entry per wheel.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/app/EntityData.h"
@@ -23,6 +24,7 @@ class VehicleData : public EntityData {
 
   /// Template name; the asset is "Vehicle/" + this name in entity group "Vehicle".
   std::string _templateName;
+  std::string_view TemplateName() const { return _templateName; }
   /// Air-control torque factor.
   float _rotationSpeed = 0.0f;
   /// Down-force factor.

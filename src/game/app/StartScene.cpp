@@ -37,6 +37,7 @@
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/CommonComponent.h"
 #include "game/app/GameEntry.h"
+#include "game/app/PhysicsHost.h"
 #include "game/app/SecureStoreSettingHelper.h"
 #include "game/app/StandardForms.h"
 #include "game/app/procedures/ResourceProcedures.h"
@@ -127,6 +128,7 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   root->DontDestroyOnLoad();
   root->AddComponent<GameEntry>();
   root->AddComponent<velmora::MainThreadDispatcher>();
+  root->AddComponent<PhysicsHost>();
 
   // Framework services, in look-up order.
   auto* base = root->AddComponent<velmora::BaseComponent>();

@@ -29,6 +29,7 @@
 #include "engine/framework/WebRequestComponent.h"
 #include "engine/framework/settings/SecureKeyValueStore.h"
 #include "game/ads/AdComponent.h"
+#include "game/ads/AdOverlayView.h"
 #include "game/analytics/AnalysisComponent.h"
 #include "game/app/AppComponent.h"
 #include "game/app/AssetComponent.h"
@@ -151,6 +152,7 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   auto* builtin = root->AddComponent<BuiltinDataComponent>();
   root->AddComponent<UserComponent>();
   root->AddComponent<AdComponent>();
+  root->AddComponent<AdOverlayView>();  // draws the simulated SDK's ads and banner over everything
   root->AddComponent<RemoteConfigComponent>();
   root->AddComponent<AnalysisComponent>();
   root->AddComponent<GameComponent>();

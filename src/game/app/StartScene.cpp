@@ -152,7 +152,8 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   auto* builtin = root->AddComponent<BuiltinDataComponent>();
   root->AddComponent<UserComponent>();
   root->AddComponent<AdComponent>();
-  root->AddComponent<AdOverlayView>();  // draws the simulated SDK's ads and banner over everything
+  // Draws the simulated SDK's ads and banner over everything; the autopilot closes them itself.
+  root->AddComponent<AdOverlayView>()->SetAutoClose(options.autopilot);
   root->AddComponent<RemoteConfigComponent>();
   root->AddComponent<AnalysisComponent>();
   root->AddComponent<GameComponent>();

@@ -28,6 +28,7 @@
 #include "engine/framework/UIComponent.h"
 #include "engine/framework/WebRequestComponent.h"
 #include "engine/framework/settings/SecureKeyValueStore.h"
+#include "engine/framework/sound/SoundComponent.h"
 #include "game/ads/AdComponent.h"
 #include "game/ads/AdOverlayView.h"
 #include "game/analytics/AnalysisComponent.h"
@@ -39,8 +40,11 @@
 #include "game/app/GameEntry.h"
 #include "game/app/SecureStoreSettingHelper.h"
 #include "game/app/StandardForms.h"
+#include "game/app/procedures/ResourceProcedures.h"
 #include "game/app/procedures/SceneProcedures.h"
 #include "game/app/procedures/StartupProcedures.h"
+#include "game/audio/SoundSetup.h"
+#include "game/run/RunForms.h"
 #include "game/data/CurrencyComponent.h"
 #include "game/data/GameComponent.h"
 #include "game/data/GuideComponent.h"
@@ -49,6 +53,7 @@
 #include "game/data/VehicleComponent.h"
 #include "game/devtools/GMComponent.h"
 #include "game/remote_config/RemoteConfigComponent.h"
+#include "game/ui/framework/UIFrameworkSetup.h"
 
 namespace Velmora {
 namespace {
@@ -70,31 +75,27 @@ std::string SystemLanguage() {
 // error naming both files (the first definition stays).
 void LoadTexts(velmora::LocalizationComponent& texts, velmora::ResourceComponent& resources, const std::string& lang) {
   for (const char* language : {"en", "zh"}) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& root : resources.assetRoots()) {
-      std::error_code ec;
-      const auto dir = root / "Localization" / language;
-      for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-      }
-    }
-    std::sort(files.begin(), files.end());
     nlohmann::json merged = nlohmann::json::object();
     std::map<std::string, std::string> origin;
-    for (const auto& file : files) {
-      std::ifstream in(file);
-      nlohmann::json part = nlohmann::json::parse(in, nullptr, false);
+    for (const auto& asset : resources.ListAssets(fmt::format("Localization/{}", language))) {
+      if (!asset.ends_with(".json")) continue;
+      std::string text, error;
+      if (!resources.ReadAllText(asset, text, error)) {
+        velmora::Log::Errorf("Texts file '{}' could not be read: {}", asset, error);
+        continue;
+      }
+      nlohmann::json part = nlohmann::json::parse(text, nullptr, false);
       if (part.is_discarded() || !part.is_object()) {
-        velmora::Log::Errorf("Texts file '{}' is not a JSON object of key to text", file.string());
+        velmora::Log::Errorf("Texts file '{}' is not a JSON object of key to text", asset);
         continue;
       }
       for (const auto& [key, value] : part.items()) {
         if (merged.contains(key)) {
-          velmora::Log::Errorf("Text key '{}' is defined in both '{}' and '{}'", key, origin[key], file.string());
+          velmora::Log::Errorf("Text key '{}' is defined in both '{}' and '{}'", key, origin[key], asset);
           continue;
         }
         merged[key] = value;
-        origin[key] = file.string();
+        origin[key] = asset;
       }
     }
     if (!texts.LoadLanguageFromString(language, merged.dump(), fmt::format("Localization/{}", language))) {
@@ -120,6 +121,8 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
                                         std::function<void(std::string_view)> onProcedureEntered) {
   GameEntry::ResetForTests();
   RegisterStandardForms();
+  RegisterRunForms();
+  RegisterResourceForms();
 
   velmora::SceneObject* root = world.CreateObject("Velmora");
   root->DontDestroyOnLoad();
@@ -143,6 +146,8 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   auto* resources = root->AddComponent<velmora::ResourceComponent>();
   root->AddComponent<velmora::SceneComponent>();
   auto* setting = root->AddComponent<velmora::SettingComponent>();
+  if (options.headless) velmora::SoundComponent::SetDeviceOptions({"null", ""});
+  root->AddComponent<velmora::SoundComponent>();
   auto* ui = root->AddComponent<velmora::UIComponent>();
   root->AddComponent<velmora::WebRequestComponent>();
   auto* texts = root->AddComponent<velmora::LocalizationComponent>();
@@ -165,6 +170,10 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   root->AddComponent<MapComponent>();
   root->AddComponent<GuideComponent>();
 
+  // Progress and downloaded resources live in the data directory.
+  const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  ConfigureResources(*resources, options, dataDir);
+
   // What the start scene carries: configuration, texts, the build record.
   std::string text, error;
   if (resources->ReadAllText("Assets/Project/Config/Config.json", text, error)) {
@@ -173,8 +182,6 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   LoadTexts(*texts, *resources, options.language.empty() ? SystemLanguage() : options.language);
   if (resources->ReadAllText("Assets/Project/Config/BuildInfo.json", text, error)) builtin->SetBuildInfoText(text);
 
-  // Progress lives in the data directory.
-  const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   StoreSlot() = std::make_shared<velmora::SecureKeyValueStore>(dataDir);
   setting->SetSettingHelper(std::make_unique<SecureStoreSettingHelper>(StoreSlot()));
   setting->SetDevicePreferences(StoreSlot()->SharedPreferences());
@@ -184,15 +191,22 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   ui->AddUIGroup("Popup", 2000);
   ui->AddUIGroup("Guide", 3000);
   ui->AddUIGroup("Mask", 4000);
+  UIFrameworkSetup::Install(world, *ui, *builtin);
 
   procedure->Initialize(std::make_unique<ProcedureLaunch>(), std::make_unique<ProcedureSDK>(),
-                        std::make_unique<ProcedureSplash>(), std::make_unique<ProcedurePreload>(),
+                        std::make_unique<ProcedureSplash>(), std::make_unique<ProcedureInitResources>(),
+                        std::make_unique<ProcedureCheckVersion>(), std::make_unique<ProcedureUpdateVersion>(),
+                        std::make_unique<ProcedureCheckResources>(), std::make_unique<ProcedureUpdateResources>(),
+                        std::make_unique<ProcedurePreload>(),
                         std::make_unique<ProcedureInitData>(), std::make_unique<ProcedureChangeScene>(),
                         std::make_unique<ProcedureMain>(), std::make_unique<ProcedurePreGame>(),
                         std::make_unique<ProcedureGame>(), std::make_unique<ProcedureSettle>(),
                         std::make_unique<ProcedureMenu>());
   if (onProcedureEntered) procedure->SetOnProcedureEntered(std::move(onProcedureEntered));
-  GameEntry::OnReady = [] { GameEntry::Procedure->StartProcedure<ProcedureLaunch>(); };
+  GameEntry::OnReady = [] {
+    SetUpGameSound();
+    GameEntry::Procedure->StartProcedure<ProcedureLaunch>();
+  };
   return root;
 }
 

@@ -137,7 +137,7 @@ void AdOverlayView::Update() {
   const bool showBanner = banner.has_value() && !ad;
   if (showBanner) {
     _bannerRoot->GetComponent<velmora::RectTransform>()->sizeDelta = {0.0f, static_cast<float>(banner->Height) * 2.0f};
-    _bannerText->text = Texts("UI/Ads/Banner", "Ad") + " · " + banner->AdUnitId;
+    _bannerText->text = Texts("UI/Ads/Banner", "Ad");
   }
   if (_bannerRoot->activeSelf() != showBanner) _bannerRoot->SetActive(showBanner);
 }

@@ -117,4 +117,9 @@ void AdComponent::OnApplicationPause(bool paused) {
   _adManager->OnPauseChanged(false);
 }
 
+void AdComponent::FollowApplicationEvents(velmora::AppEventHub& hub) {
+  _backgroundConnection = hub.Subscribe(velmora::AppEvent::WillEnterBackground, [this] { OnApplicationPause(true); });
+  _foregroundConnection = hub.Subscribe(velmora::AppEvent::DidEnterForeground, [this] { OnApplicationPause(false); });
+}
+
 }  // namespace Velmora

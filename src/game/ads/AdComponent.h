@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/framework/FrameworkComponent.h"
+#include "engine/platform/AppEvents.h"
 #include "game/ads/AdInfo.h"
 #include "game/ads/AdListener.h"
 #include "game/ads/BaseAdManager.h"
@@ -74,6 +75,8 @@ class AdComponent : public velmora::FrameworkComponent {
 
   /// The application went to (true) or came back from (false) the background.
   void OnApplicationPause(bool paused);
+  /// Calls OnApplicationPause on the platform's background and foreground events from now on.
+  void FollowApplicationEvents(velmora::AppEventHub& hub);
 
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled) { _enabled = enabled; }
@@ -87,6 +90,8 @@ class AdComponent : public velmora::FrameworkComponent {
   bool Ready(bool warn = true) const;
 
   bool _enabled = true;
+  velmora::AppEventConnection _backgroundConnection;
+  velmora::AppEventConnection _foregroundConnection;
   bool _isAutoFirstLoadAds = true;
   bool _isBannerLoaded = false;
   std::unique_ptr<BaseAdManager> _adManager;

@@ -184,3 +184,14 @@ TEST_F(AdComponentTest, InterstitialAfterARunWaitsForTheUnlockCountThenThePacing
   backend->InterstitialConditions().InterstitialDisplayed();
   EXPECT_FALSE(ads->ShowInterstitialAfterRun(3)) << "pacing: 60 s between interstitials";
 }
+
+TEST_F(AdComponentTest, ComingBackFromTheBackgroundEvaluatesTheSplash) {
+  AdComponent* ads = MakeAds();
+  InitScripted(*ads);
+  velmora::AppEventHub hub;
+  ads->FollowApplicationEvents(hub);
+  hub.Fire(velmora::AppEvent::WillEnterBackground);
+  EXPECT_FALSE(world.Preferences().HasKey(SplashAdDisplayConditions::FirstShowSplashKey)) << "going away does nothing";
+  hub.Fire(velmora::AppEvent::DidEnterForeground);
+  EXPECT_TRUE(world.Preferences().HasKey(SplashAdDisplayConditions::FirstShowSplashKey));
+}

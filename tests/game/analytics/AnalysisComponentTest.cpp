@@ -117,8 +117,10 @@ TEST_F(AnalysisComponentTest, SwitchOffDropsEverythingAndAFailingBackendIsSkippe
   EXPECT_EQ(fine->Names(), std::vector<std::string>{"Menu"});
   EXPECT_EQ(analysis->QueuedCount(), 0u) << "dropped, not queued";
 
-  analysis->OnApplicationPause(true);
-  analysis->OnApplicationPause(false);
+  velmora::AppEventHub hub;
+  analysis->FollowApplicationEvents(hub);
+  hub.Fire(velmora::AppEvent::WillEnterBackground);
+  hub.Fire(velmora::AppEvent::DidEnterForeground);
   EXPECT_EQ(fine->pauses, (std::vector<bool>{true, false})) << "pause notifications ignore the switch";
 }
 

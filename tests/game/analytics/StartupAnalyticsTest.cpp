@@ -18,6 +18,10 @@
 
 using namespace Velmora;
 
+// The start scene opens OpenAL's null device, whose mixer thread shares memory with the
+// library's own (uninstrumented) calls; ThreadSanitizer cannot see their synchronisation.
+extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libopenal.so.1\n"; }
+
 namespace {
 
 class StartupAnalyticsTest : public ::testing::Test {

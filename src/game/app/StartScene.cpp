@@ -30,6 +30,7 @@
 #include "engine/framework/settings/SecureKeyValueStore.h"
 #include "engine/framework/sound/SoundComponent.h"
 #include "game/ads/AdComponent.h"
+#include "game/ads/AdOverlayView.h"
 #include "game/analytics/AnalysisComponent.h"
 #include "game/app/AppComponent.h"
 #include "game/app/AssetComponent.h"
@@ -158,6 +159,8 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   auto* builtin = root->AddComponent<BuiltinDataComponent>();
   root->AddComponent<UserComponent>();
   root->AddComponent<AdComponent>();
+  // Draws the simulated SDK's ads and banner over everything; the autopilot closes them itself.
+  root->AddComponent<AdOverlayView>()->SetAutoClose(options.autopilot);
   root->AddComponent<RemoteConfigComponent>();
   root->AddComponent<AnalysisComponent>();
   root->AddComponent<GameComponent>();

@@ -71,13 +71,6 @@ std::string ReplaceFirstPlaceholder(std::string text, const std::string& value) 
 
 void ConfigureResources(velmora::ResourceComponent& resources, const LaunchOptions& options,
                         const std::filesystem::path& dataDir) {
-  if (options.resourceMode == "package") {
-    resources.SetResourceMode(velmora::ResourceMode::Package);
-  } else if (options.resourceMode == "updatable") {
-    resources.SetResourceMode(velmora::ResourceMode::Updatable);
-  } else {
-    resources.SetResourceMode(velmora::ResourceMode::Unspecified);
-  }
   // An installed game keeps its package in <prefix>/share/velmora beside <prefix>/bin.
   std::filesystem::path package;
   if (char* base = SDL_GetBasePath()) {
@@ -86,11 +79,26 @@ void ConfigureResources(velmora::ResourceComponent& resources, const LaunchOptio
     std::error_code ec;
     if (std::filesystem::is_regular_file(installed, ec)) package = installed.lexically_normal();
   }
+  const bool isInstalled = !package.empty();
 #ifdef VELMORA_PACKAGE_FILE
   if (package.empty()) package = VELMORA_PACKAGE_FILE;
 #endif
   resources.SetPackagePath(package);
   resources.SetReadWritePath(dataDir / "Resources");
+
+  std::string mode = options.resourceMode;
+  if (mode == "editor" && isInstalled) {
+    // The asset folders belong to the build tree; an installed game has only its package.
+    velmora::Log::Infof("Installed game: reading the resource package '{}'", package.string());
+    mode = "package";
+  }
+  if (mode == "package") {
+    resources.SetResourceMode(velmora::ResourceMode::Package);
+  } else if (mode == "updatable") {
+    resources.SetResourceMode(velmora::ResourceMode::Updatable);
+  } else {
+    resources.SetResourceMode(velmora::ResourceMode::Unspecified);
+  }
 }
 
 void RegisterResourceForms() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputState.h"
 
 namespace Velmora {
 namespace {
@@ -59,6 +60,16 @@ void DesktopAndroidBridge::SetFailure(std::string className, std::string methodN
 void DesktopAndroidBridge::SetRumbleHook(RumbleHook hook) {
   std::lock_guard lock(_mutex);
   _rumble = std::move(hook);
+}
+
+DesktopAndroidBridge::RumbleHook DesktopAndroidBridge::GamepadRumble(const velmora::InputState& input) {
+  return [&input](float low, float high, int ms) {
+    for (int i = 0; i < input.gamepadCount(); ++i) {
+      const velmora::Gamepad* pad = input.GetGamepad(i);
+      if (pad && pad->connected() && pad->Rumble(low, high, ms)) return true;
+    }
+    return false;
+  };
 }
 
 std::vector<DesktopAndroidBridge::Call> DesktopAndroidBridge::Calls() const {

@@ -11,6 +11,10 @@
 
 #include "game/native/AndroidBridge.h"
 
+namespace velmora {
+class InputState;
+}
+
 namespace Velmora {
 
 class DesktopAndroidBridge : public AndroidBridge {
@@ -34,6 +38,9 @@ class DesktopAndroidBridge : public AndroidBridge {
   /// Makes a method throw, as a missing class or an Android-side exception would.
   void SetFailure(std::string className, std::string methodName, std::string message);
   void SetRumbleHook(RumbleHook hook);
+  /// A hook that rumbles the first connected gamepad that can (the program installs it with
+  /// its platform's input state, which must outlive the bridge's use of it).
+  static RumbleHook GamepadRumble(const velmora::InputState& input);
 
   std::vector<Call> Calls() const;
   /// Method calls only (field reads left out).

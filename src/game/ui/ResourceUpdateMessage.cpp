@@ -34,8 +34,8 @@ void ResourceUpdateMessage::OnOpen(const std::any& userData) {
   } else {
     _vo = std::make_shared<ResourceMessageVo>();
   }
-  _messageText = GameEntry::Localization ? GameEntry::Localization->GetString(_vo->messageKey, _vo->messageParam)
-                                         : _vo->messageKey;
+  auto* texts = velmora::FrameworkComponent::Get<velmora::LocalizationComponent>();
+  _messageText = texts ? texts->GetString(_vo->messageKey, _vo->messageParam) : _vo->messageKey;
   _confirmText = ResourceUpdateUI::Text(_vo->confirmKey);
   _quitText = ResourceUpdateUI::Text("UI/Common/Quit");
   if (_message) _message->text = _messageText;
@@ -45,7 +45,7 @@ void ResourceUpdateMessage::OnOpen(const std::any& userData) {
 
 void ResourceUpdateMessage::Confirm() {
   auto vo = _vo;
-  if (GameEntry::UI && form()) GameEntry::UI->CloseUIForm(form());
+  if (auto* ui = velmora::FrameworkComponent::Get<velmora::UIComponent>(); ui && form()) ui->CloseUIForm(form());
   if (vo && vo->onConfirm) vo->onConfirm();
 }
 

@@ -58,6 +58,7 @@ class ResourceFlowTest : public ::testing::Test {
     ForceUpdatePopup::OpenUrl = nullptr;
     unsetenv("VELMORA_METERED_CONNECTION");
     _world.reset();
+    GameEntry::ResetForTests();
     fs::remove_all(_dir);
     StartupFailure::Clear();
   }

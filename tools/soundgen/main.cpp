@@ -96,7 +96,7 @@ Sound Camera() {
     OnePole hp(2500.0f, kEffectRate);
     BandPass body(pingHz, 6.0f, kEffectRate);
     const auto begin = static_cast<long long>(start * kEffectRate);
-    for (int i = 0; i < static_cast<int>(0.05f * kEffectRate); ++i) {
+    for (int i = 0; i < static_cast<int>(0.09f * kEffectRate); ++i) {
       const float t = static_cast<float>(i) / kEffectRate;
       const float n = noise.Bipolar();
       const float v = hp.High(n) * std::exp(-t / 0.002f) + 3.0f * body.Process(n) * std::exp(-t / 0.012f);
@@ -136,7 +136,7 @@ Sound Fuel() {
     const float amp = 0.9f - 0.05f * b;
     const auto begin = static_cast<long long>(start * kEffectRate);
     double phase = 0.0;
-    for (int i = 0; i < static_cast<int>(0.09f * kEffectRate); ++i) {
+    for (int i = 0; i < static_cast<int>(0.22f * kEffectRate); ++i) {
       const float t = static_cast<float>(i) / kEffectRate;
       const float hz = base * (1.0f + 0.9f * std::min(t / 0.05f, 1.0f));  // a bubble's pitch rises as it closes
       phase += hz / kEffectRate;
@@ -173,7 +173,7 @@ Sound Dead() {
     const float at = noise.Range(0.0f, 0.18f);
     BandPass crunch(noise.Range(1200.0f, 3500.0f), 4.0f, kEffectRate);
     const auto begin = static_cast<long long>(at * kEffectRate);
-    for (int i = 0; i < static_cast<int>(0.04f * kEffectRate); ++i) {
+    for (int i = 0; i < static_cast<int>(0.07f * kEffectRate); ++i) {
       const float t = static_cast<float>(i) / kEffectRate;
       mix.Add(begin + i, 0.5f * crunch.Process(noise.Bipolar()) * std::exp(-t / 0.01f));
     }
@@ -205,11 +205,11 @@ Sound Fireworks() {
     OnePole lp(400.0f, kEffectRate);
     double phase = 0.0;
     const auto begin = static_cast<long long>(start * kEffectRate);
-    for (int i = 0; i < static_cast<int>(0.8f * kEffectRate); ++i) {
+    for (int i = 0; i < static_cast<int>(1.1f * kEffectRate); ++i) {
       const float t = static_cast<float>(i) / kEffectRate;
       phase += (45.0f + 40.0f * std::exp(-t / 0.05f)) / kEffectRate;
       const float v = 1.2f * lp.Low(noise.Bipolar()) + 0.6f * std::sin(kTwoPi * static_cast<float>(phase));
-      mix.Add(begin + i, amp * v * AttackDecay(t, 0.002f, 0.18f));
+      mix.Add(begin + i, amp * v * AttackDecay(t, 0.002f, 0.16f));
     }
   };
   boom(0.0f, 1.0f);
@@ -318,16 +318,16 @@ void AddTone(Mix& mix, const Wavetable& wave, long long begin, float seconds, fl
 
 void AddKick(Mix& mix, long long begin, float amp) {
   double phase = 0.0;
-  for (int i = 0; i < static_cast<int>(0.3f * mix.rate()); ++i) {
+  for (int i = 0; i < static_cast<int>(0.6f * mix.rate()); ++i) {
     const float t = static_cast<float>(i) / mix.rate();
     phase += (48.0f + 110.0f * std::exp(-t / 0.03f)) / mix.rate();
-    mix.Add(begin + i, amp * std::sin(kTwoPi * static_cast<float>(phase)) * AttackDecay(t, 0.001f, 0.12f));
+    mix.Add(begin + i, amp * std::sin(kTwoPi * static_cast<float>(phase)) * AttackDecay(t, 0.001f, 0.1f));
   }
 }
 
 void AddSnare(Mix& mix, Noise& noise, long long begin, float amp) {
   BandPass body(1800.0f, 0.8f, mix.rate());
-  for (int i = 0; i < static_cast<int>(0.25f * mix.rate()); ++i) {
+  for (int i = 0; i < static_cast<int>(0.45f * mix.rate()); ++i) {
     const float t = static_cast<float>(i) / mix.rate();
     const float v = body.Process(noise.Bipolar()) * AttackDecay(t, 0.001f, 0.07f) +
                     0.5f * std::sin(kTwoPi * 185.0f * t) * AttackDecay(t, 0.001f, 0.05f);

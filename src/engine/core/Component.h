@@ -48,6 +48,8 @@ class Component {
   void StopAllRoutines();
 
   const LifeToken& lifeToken() const { return _alive; }
+  /// Expires with the component: link tweens and callbacks to it.
+  std::weak_ptr<void> lifeLink() const { return std::const_pointer_cast<bool>(_alive); }
 
   template <typename T>
   T* GetComponent() const;

@@ -9,11 +9,13 @@
 
 namespace velmora {
 
-RenderSystem::RenderSystem(World& world, Renderer& renderer) : _world(world), _renderer(renderer) {
+RenderSystem::RenderSystem(World& world, Renderer& renderer) : _world(world), _link(world), _renderer(renderer) {
   _world.AddSystem(this);
 }
 
-RenderSystem::~RenderSystem() { _world.RemoveSystem(this); }
+RenderSystem::~RenderSystem() {
+  if (_link.alive()) _world.RemoveSystem(this);
+}
 
 void RenderSystem::AddOverlay(RenderOverlay* overlay) {
   if (std::find(_overlays.begin(), _overlays.end(), overlay) == _overlays.end()) _overlays.push_back(overlay);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/WorldLink.h"
 #include "engine/render/RenderTypes.h"
 
 namespace velmora {
@@ -44,6 +45,7 @@ class RenderSystem : public WorldSystem {
 
  private:
   World& _world;
+  WorldLink _link;  // safe destruction after the world
   Renderer& _renderer;
   std::vector<RenderOverlay*> _overlays;
   std::vector<RenderComponent*> _list;

@@ -7,13 +7,21 @@
 #include "engine/core/Log.h"
 
 namespace velmora {
+namespace {
+Renderer* g_currentRenderer = nullptr;
+}
+
+Renderer* Renderer::Current() { return g_currentRenderer; }
 
 Renderer::Renderer(SDL_Renderer* renderer, FontPaths fonts)
     : _renderer(renderer), _fonts(std::move(fonts)), _sprites(renderer), _text(renderer, _fonts) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  _previousCurrent = g_currentRenderer;
+  g_currentRenderer = this;
 }
 
 Renderer::~Renderer() {
+  if (g_currentRenderer == this) g_currentRenderer = _previousCurrent;
   // Textures go before the fonts and the SDL renderer.
   _text.Clear();
   _sprites.InvalidateTextures();
@@ -111,11 +119,15 @@ void Renderer::DrawTexture(SDL_Texture* texture, const RectF* source, RectF dst,
 }
 
 void Renderer::DrawSprite(const Sprite& sprite, RectF destination, const DrawParams& params) {
+  if (!sprite.texture) return;
+  // Opaque pictures skip blending (much cheaper on the software renderer).
+  SDL_SetTextureBlendMode(sprite.texture, sprite.opaque && params.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   DrawTexture(sprite.texture, &sprite.region, destination, params);
 }
 
 void Renderer::DrawSpriteSliced(const Sprite& s, RectF dst, Color tint, float borderScale) {
   if (!s.texture) return;
+  SDL_SetTextureBlendMode(s.texture, s.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (s.border.IsZero()) {
     DrawTexture(s.texture, &s.region, dst, {0.0f, {0.5f, 0.5f}, tint});
     return;
@@ -152,6 +164,7 @@ void Renderer::DrawGeometry(std::span<const Vertex> vertices, std::span<const in
     v.push_back({{in.position.x, in.position.y}, {c.r, c.g, c.b, c.a}, {in.uv.x, in.uv.y}});
   }
   if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   }

@@ -48,6 +48,10 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  /// The most recently created live renderer (for code without a path to the platform,
+  /// e.g. sizing an image to its sprite); nullptr when there is none.
+  static Renderer* Current();
+
   SDL_Renderer* sdl() const { return _renderer; }
   /// Size of the render output in pixels.
   Vector2 outputSize() const;
@@ -101,6 +105,7 @@ class Renderer {
   TextCache _text;
   RenderStats _stats;
   int _generation = 0;
+  Renderer* _previousCurrent = nullptr;
 };
 
 }  // namespace velmora

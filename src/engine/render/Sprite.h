@@ -15,6 +15,7 @@ struct Sprite {
   Insets border;         // nine-slice border in texture pixels (zero: not sliced)
   Vector2 pivot{0.5f, 0.5f};  // normalised, (0, 0) = top left of the region
   float pixelsPerUnit = 100.0f;
+  bool opaque = false;  // every pixel fully opaque: drawn without blending when untinted
 
   float width() const { return region.w; }
   float height() const { return region.h; }

@@ -37,6 +37,23 @@ bool SpriteCache::Has(std::string_view name) const {
   return it != _entries.end() && (it->second.definition.draw || it->second.surface);
 }
 
+static bool IsOpaque(SDL_Surface* surface) {
+  if (!surface->format->Amask) return true;
+  SDL_LockSurface(surface);
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(surface);
+  return opaque;
+}
+
 bool SpriteCache::Build(Entry& e, bool grey, std::string_view name) {
   const SpriteDefinition& d = e.definition;
   SurfacePtr surface;
@@ -81,6 +98,7 @@ bool SpriteCache::Build(Entry& e, bool grey, std::string_view name) {
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   Sprite s;
   s.texture = tex;
+  s.opaque = IsOpaque(surface.get());
   s.region = {0, 0, static_cast<float>(surface->w), static_cast<float>(surface->h)};
   s.border = d.border;
   s.pivot = d.pivot;

@@ -21,14 +21,14 @@ std::vector<SceneObject*> ChainOf(SceneObject* o) {
 }
 }  // namespace
 
-EventSystem::EventSystem(World& world, InputState& input, UISystem& ui) : _world(world), _input(input), _ui(ui) {
+EventSystem::EventSystem(World& world, InputState& input, UISystem& ui) : _world(world), _link(world), _input(input), _ui(ui) {
   _previousCurrent = g_current;
   g_current = this;
   _world.AddSystem(this);
 }
 
 EventSystem::~EventSystem() {
-  _world.RemoveSystem(this);
+  if (_link.alive()) _world.RemoveSystem(this);
   if (g_current == this) g_current = _previousCurrent;
 }
 

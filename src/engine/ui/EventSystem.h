@@ -13,6 +13,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/render/WorldLink.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace velmora {
@@ -73,6 +74,7 @@ class EventSystem : public WorldSystem {
   std::vector<Selectable*> NavigableSelectables() const;
 
   World& _world;
+  WorldLink _link;  // safe destruction after the world
   InputState& _input;
   UISystem& _ui;
   std::map<int, PointerState> _pointers;

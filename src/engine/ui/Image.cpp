@@ -18,6 +18,10 @@ void Image::SetNativeSize(Renderer& renderer) {
   rt->sizeDelta = {s->width(), s->height()};
 }
 
+void Image::SetNativeSize() {
+  if (Renderer* r = Renderer::Current()) SetNativeSize(*r);
+}
+
 namespace {
 
 // Screen point of a local point of the rectangle.

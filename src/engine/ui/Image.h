@@ -33,6 +33,8 @@ class Image : public Graphic {
 
   /// Sizes the rectangle to the sprite's pixels (in canvas units).
   void SetNativeSize(class Renderer& renderer);
+  /// The same with the current renderer.
+  void SetNativeSize();
 
   void DrawGraphic(UIDrawContext& context) override;
 };

@@ -14,14 +14,14 @@
 namespace velmora {
 
 UISystem::UISystem(World& world, Renderer& renderer, RenderSystem* renderSystem)
-    : _world(world), _renderer(renderer), _renderSystem(renderSystem) {
+    : _world(world), _link(world), _renderer(renderer), _renderSystem(renderSystem) {
   _world.AddSystem(this);
   if (_renderSystem) _renderSystem->AddOverlay(this);
 }
 
 UISystem::~UISystem() {
   if (_renderSystem) _renderSystem->RemoveOverlay(this);
-  _world.RemoveSystem(this);
+  if (_link.alive()) _world.RemoveSystem(this);
 }
 
 void UISystem::Layout() { Layout(_renderer.outputSize()); }

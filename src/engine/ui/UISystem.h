@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/WorldLink.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/EventHandlers.h"
@@ -68,6 +69,7 @@ class UISystem : public WorldSystem, public RenderOverlay {
   void Visit(SceneObject& object, std::size_t batch, VisitState state, bool batchRoot);
 
   World& _world;
+  WorldLink _link;  // safe destruction after the world
   Renderer& _renderer;
   RenderSystem* _renderSystem;
   std::vector<Batch> _batches;

@@ -16,6 +16,7 @@
 #include "engine/framework/SettingComponent.h"
 #include "engine/framework/UIComponent.h"
 #include "engine/framework/WebRequestComponent.h"
+#include "engine/framework/sound/SoundComponent.h"
 #include "game/ads/AdComponent.h"
 #include "game/analytics/AnalysisComponent.h"
 #include "game/app/AppComponent.h"
@@ -51,7 +52,7 @@ void GameEntry::InitBuiltinComponents() {
   Resource = FrameworkComponent::Get<velmora::ResourceComponent>();
   Scene = FrameworkComponent::Get<velmora::SceneComponent>();
   Setting = FrameworkComponent::Get<velmora::SettingComponent>();
-  Sound = SoundSlotLookup ? SoundSlotLookup() : nullptr;
+  Sound = FrameworkComponent::Get<velmora::SoundComponent>();
   UI = FrameworkComponent::Get<velmora::UIComponent>();
   WebRequest = FrameworkComponent::Get<velmora::WebRequestComponent>();
   Localization = FrameworkComponent::Get<velmora::LocalizationComponent>();

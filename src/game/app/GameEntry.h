@@ -93,8 +93,7 @@ class GameEntry : public velmora::Component {
   /// True once the look-up has run.
   static bool IsReady() { return s_ready; }
 
-  /// Ways to fill the slots whose services are composed elsewhere (sound, the UI camera).
-  static inline velmora::SoundComponent* (*SoundSlotLookup)() = nullptr;
+  /// How the UI camera is found (the drawing side provides it).
   static inline velmora::Camera* (*UICameraLookup)(velmora::World&) = nullptr;
   /// Runs right after the look-up: enters the first procedure.
   static inline void (*OnReady)() = nullptr;

@@ -18,6 +18,8 @@ struct LaunchOptions {
   bool summary = false;
   bool trace = false;
   bool gm = false;
+  bool testRig = false;          // the vehicle test scene instead of the game
+  bool maxLevel = false;         // test scene: every part at its maximum level
   int runs = 0;                 // 0: play until quit
   std::int64_t frames = -1;     // -1: no frame limit
   float maxRunSeconds = 0.0f;   // 0: no limit

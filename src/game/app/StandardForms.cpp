@@ -5,6 +5,8 @@
 #include "engine/framework/UIComponent.h"
 #include "game/app/AssetUtil.h"
 #include "game/app/Constant.h"
+#include "game/ui/framework/UIExtension.h"
+#include "game/ui/widgets/TransparentScreen.h"
 
 namespace Velmora {
 namespace {
@@ -12,13 +14,13 @@ namespace {
 /// A form with a name and nothing on it yet.
 class BareForm : public velmora::UIFormLogic {};
 
-void RegisterBare(const char* assetName) {
-  if (velmora::UIComponent::HasFormBuilder(assetName)) return;
-  velmora::UIComponent::RegisterFormBuilder(
-      assetName, [assetName](velmora::World& world, velmora::Transform& parent, std::string&) -> velmora::UIFormLogic* {
-        velmora::SceneObject* object = world.CreateObject(assetName, &parent);
-        return object->AddComponent<BareForm>();
-      });
+void RegisterBare(const char* shortName) {
+  if (velmora::UIComponent::HasFormBuilder(UIExtension::AssetNameOf(shortName))) return;
+  UIExtension::RegisterForm(shortName,
+                            [shortName](velmora::World& world, velmora::Transform& parent, std::string&) -> velmora::UIFormLogic* {
+                              velmora::SceneObject* object = world.CreateObject(shortName, &parent);
+                              return object->AddComponent<BareForm>();
+                            });
 }
 
 }  // namespace
@@ -26,7 +28,10 @@ void RegisterBare(const char* assetName) {
 void RegisterStandardForms() {
   RegisterBare(Constant::UIForm::MainView);
   RegisterBare(Constant::UIForm::GameView);
-  RegisterBare("Common/TransparentScreen");
+  // The input blocker is opened by the common component under its short name and by the
+  // form extension under the asset name; both get the real screen.
+  velmora::UIComponent::RegisterFormBuilder(TransparentScreen::FormName, &TransparentScreen::Build);
+  UIExtension::RegisterForm(TransparentScreen::FormName, &TransparentScreen::Build);
   const std::string game = AssetUtil::GetSceneAsset(Constant::Scene::Game);
   if (!velmora::SceneComponent::HasSceneBuilder(game)) {
     velmora::SceneComponent::RegisterSceneBuilder(game, [](velmora::World&, velmora::Scene&, std::string&) { return true; });

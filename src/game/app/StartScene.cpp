@@ -28,6 +28,7 @@
 #include "engine/framework/UIComponent.h"
 #include "engine/framework/WebRequestComponent.h"
 #include "engine/framework/settings/SecureKeyValueStore.h"
+#include "engine/framework/sound/SoundComponent.h"
 #include "game/ads/AdComponent.h"
 #include "game/analytics/AnalysisComponent.h"
 #include "game/app/AppComponent.h"
@@ -41,6 +42,8 @@
 #include "game/app/procedures/ResourceProcedures.h"
 #include "game/app/procedures/SceneProcedures.h"
 #include "game/app/procedures/StartupProcedures.h"
+#include "game/audio/SoundSetup.h"
+#include "game/run/RunForms.h"
 #include "game/data/CurrencyComponent.h"
 #include "game/data/GameComponent.h"
 #include "game/data/GuideComponent.h"
@@ -49,6 +52,7 @@
 #include "game/data/VehicleComponent.h"
 #include "game/devtools/GMComponent.h"
 #include "game/remote_config/RemoteConfigComponent.h"
+#include "game/ui/framework/UIFrameworkSetup.h"
 
 namespace Velmora {
 namespace {
@@ -116,6 +120,7 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
                                         std::function<void(std::string_view)> onProcedureEntered) {
   GameEntry::ResetForTests();
   RegisterStandardForms();
+  RegisterRunForms();
   RegisterResourceForms();
 
   velmora::SceneObject* root = world.CreateObject("Velmora");
@@ -139,6 +144,8 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   auto* resources = root->AddComponent<velmora::ResourceComponent>();
   root->AddComponent<velmora::SceneComponent>();
   auto* setting = root->AddComponent<velmora::SettingComponent>();
+  if (options.headless) velmora::SoundComponent::SetDeviceOptions({"null", ""});
+  root->AddComponent<velmora::SoundComponent>();
   auto* ui = root->AddComponent<velmora::UIComponent>();
   root->AddComponent<velmora::WebRequestComponent>();
   auto* texts = root->AddComponent<velmora::LocalizationComponent>();
@@ -181,6 +188,7 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   ui->AddUIGroup("Popup", 2000);
   ui->AddUIGroup("Guide", 3000);
   ui->AddUIGroup("Mask", 4000);
+  UIFrameworkSetup::Install(world, *ui, *builtin);
 
   procedure->Initialize(std::make_unique<ProcedureLaunch>(), std::make_unique<ProcedureSDK>(),
                         std::make_unique<ProcedureSplash>(), std::make_unique<ProcedureInitResources>(),
@@ -192,7 +200,10 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
                         std::make_unique<ProcedureGame>(), std::make_unique<ProcedureSettle>(),
                         std::make_unique<ProcedureMenu>());
   if (onProcedureEntered) procedure->SetOnProcedureEntered(std::move(onProcedureEntered));
-  GameEntry::OnReady = [] { GameEntry::Procedure->StartProcedure<ProcedureLaunch>(); };
+  GameEntry::OnReady = [] {
+    SetUpGameSound();
+    GameEntry::Procedure->StartProcedure<ProcedureLaunch>();
+  };
   return root;
 }
 

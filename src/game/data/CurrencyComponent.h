@@ -1,5 +1,13 @@
 #pragma once
-// Gold and gem balances, stored as "currency_<type number>".
+// Gold and gem balances. Each balance is one signed 32-bit int in the settings store under
+// "currency_<type number>" ("currency_1" gold, "currency_2" gems), absent meaning 0. Every change
+// is stored first and then announced with the queued CurrencyChangedEventArgs (when asked) and
+// CurrencyChangedNowEventArgs, so a listener always reads the new balance.
+//
+// The area id selects no separate balance; it is only passed on in the events. Callers pass 1.
+
+#include <cstdint>
+#include <string>
 
 #include "engine/framework/FrameworkComponent.h"
 #include "game/app/GameEnums.h"
@@ -8,9 +16,36 @@ namespace Velmora {
 
 class CurrencyComponent : public velmora::FrameworkComponent {
  public:
-  /// Seeds a new player's balances from the global table's starting currency.
+  /// Highest balance; `Add` stops there instead of overflowing.
+  static constexpr std::int32_t MaxBalance = 2147483647;
+
+  /// The settings key of a balance: "currency_{0}{1}", {1} being the (always empty) area suffix.
+  static std::string KeyOf(CurrencyType type, int areaId = 1);
+  /// The area suffix of a balance key: always empty.
+  static std::string GetAreaCurrencyStr(int areaId);
+
+  /// Seeds every balance that is not stored yet from InitedCurrency of row 1 of the global
+  /// table (element type − 1). Stored balances are never touched.
   void Init();
-  int Get(CurrencyType type) const;
+
+  /// The stored balance, 0 when absent.
+  int Get(CurrencyType type, int areaId = 1) const;
+
+  /// Adds a positive amount. value ≤ 0 does nothing. The sum is capped at MaxBalance (with a
+  /// warning); the events carry the amount actually added as Offset. A balance already at the
+  /// cap changes nothing and fires nothing.
+  void Add(CurrencyType type, int value, bool isNoticed = true, int areaId = 1, bool manualAdd = false,
+           int batch = 0);
+
+  /// Spends `value` when the balance covers it. value ≤ 0: true, nothing changes, no event. Too
+  /// small a balance: false, nothing changes.
+  bool Sub(CurrencyType type, int value, int areaId = 1);
+
+  /// Re-announces the current balance (Offset 0) without changing it.
+  void SendNotice(CurrencyType type, int areaId = 1);
+
+ private:
+  void Store(CurrencyType type, int areaId, std::int32_t balance);
 };
 
 }  // namespace Velmora

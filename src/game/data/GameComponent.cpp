@@ -7,6 +7,7 @@
 #include "engine/framework/UIComponent.h"
 #include "game/app/DateUtil.h"
 #include "game/app/GameEntry.h"
+#include "game/app/VelmoraLogger.h"
 #include "game/run/GameController.h"
 
 namespace Velmora {
@@ -31,6 +32,8 @@ void GameComponent::Init() {
   if (parsed) {
     _installedTime = *parsed;
   } else {
+    // A damaged stamp is replaced so that install-day counts have a base.
+    if (stored) VelmoraLogger::LogWarning("Game", fmt::format("{} holds '{}', not a time stamp: stamped anew.", InstalledTimeKey, *stored));
     _installedTime = DateUtil::GetTimeStamp(true);
     s->SetString(InstalledTimeKey, std::to_string(_installedTime));
   }

@@ -1,16 +1,177 @@
 #include "game/data/MapComponent.h"
 
-#include <vector>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
+#include <fmt/format.h>
+
+#include "engine/framework/DataTableComponent.h"
 #include "engine/framework/SettingComponent.h"
 #include "game/app/GameEntry.h"
+#include "game/app/VelmoraLogger.h"
+#include "game/data/CurrencyComponent.h"
+#include "game/data/DRMapConfig.h"
 
 namespace Velmora {
 
+namespace {
+constexpr std::string_view LogTag = "Map";
+
+velmora::Vector3 Vector3Of(const std::vector<float>& v) {
+  return {v.size() > 0 ? v[0] : 0.0f, v.size() > 1 ? v[1] : 0.0f, v.size() > 2 ? v[2] : 0.0f};
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// MapInfo
+
+int MapInfo::Level() const {
+  if (LevelDistance <= 0) return 1;
+  const float quotient = static_cast<float>(NextLevelDistance) / static_cast<float>(LevelDistance);
+  return static_cast<int>(std::ceil(quotient));
+}
+
+MapInfo MapInfo::FromRow(const DRMapConfig& row) {
+  MapInfo info;
+  info.Id = row.Id();
+  info.MapName = row.MapName();
+  info.InitialLevelDistance = row.InitialLeveDistance();
+  info.LevelDistance = row.LevelDistance();
+  info.UnlockGold = row.UnlockGold();
+  info.HasBridge = row.HasBridge() == 1;
+  info.Gravity = row.Gravity();
+  info.VehicleInitPos = Vector3Of(row.VehicleInitPos());
+  info.CameraInitPos = Vector3Of(row.CameraInitPos());
+  info.CameraInitOrthographicSize = row.CameraInitOrthographicSize();
+  info.CurveSmoothness = row.CurveSmoothness();
+  info.MapSegmentCount = row.MapSegmentCount();
+  info.PointCount = row.PointCount();
+  info.Xspacing = row.Xspacing();
+  info.CoefA = row.CoefA();
+  info.CoefB = row.CoefB();
+  info.CoefC = row.CoefC();
+  info.CoefD = row.CoefD();
+  info.CoefE = row.CoefE();
+  info.CoefF = row.CoefF();
+  info.GoldCoefA = row.GoldCoefA();
+  info.GoldCoefB = row.GoldCoefB();
+  info.GoldCoefC = row.GoldCoefC();
+  info.GoldCoefD = row.GoldCoefD();
+  return info;
+}
+
+// ---------------------------------------------------------------------------------------------
+// MapComponent
+
+std::string MapComponent::MaxDistanceKey(int mapId) { return fmt::format("map_max_distance_{}", mapId); }
+
+int MapComponent::GetNextLevelDistance(float maxDistance, int initialLevelDistance, int levelDistance) {
+  if (maxDistance == 0.0f) return initialLevelDistance;
+  if (levelDistance <= 0 || std::isnan(maxDistance)) return initialLevelDistance;
+  const float difference = maxDistance - static_cast<float>(initialLevelDistance);
+  const float quotient = difference / static_cast<float>(levelDistance);
+  const double steps = std::ceil(static_cast<double>(quotient));
+  const double result = static_cast<double>(initialLevelDistance) + static_cast<double>(levelDistance) * steps;
+  if (result >= 2147483647.0) return 2147483647;
+  if (result <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(result);
+}
+
 void MapComponent::Init() {
-  auto* s = GameEntry::Setting;
-  if (!s) return;
-  if (!s->HasSetting("map_unlock_list")) s->SetObject("map_unlock_list", std::vector<int>{1});
+  _maps.clear();
+  auto* settings = GameEntry::Setting;
+  const velmora::DataTable<DRMapConfig>* table =
+      GameEntry::DataTable ? GameEntry::DataTable->GetDataTable<DRMapConfig>() : nullptr;
+  if (!table) VelmoraLogger::LogError(LogTag, "Init: the MapConfig table is not loaded; no map is available.");
+
+  std::optional<std::vector<int>> stored;
+  if (settings) stored = settings->GetObject<std::vector<int>>(UnlockListKey);
+  _unlockList = stored ? *stored : std::vector<int>{1};
+
+  if (table) {
+    for (const DRMapConfig& row : table->GetAllDataRows()) {
+      MapInfo info = MapInfo::FromRow(row);
+      info.MaxDistance = StoredMaxDistance(info.Id);
+      info.IsUnlock = std::find(_unlockList.begin(), _unlockList.end(), info.Id) != _unlockList.end();
+      info.NextLevelDistance = GetNextLevelDistance(info.MaxDistance, info.InitialLevelDistance, info.LevelDistance);
+      _maps[info.Id] = std::move(info);
+    }
+  }
+  if (settings && !stored && !_unlockList.empty()) settings->SetObject(UnlockListKey, _unlockList);
+}
+
+int MapComponent::SelectedId() const { return GameEntry::Setting ? GameEntry::Setting->GetInt(SelectedKey, 1) : 1; }
+
+float MapComponent::StoredMaxDistance(int mapId) const {
+  return GameEntry::Setting ? GameEntry::Setting->GetFloat(MaxDistanceKey(mapId), 0.0f) : 0.0f;
+}
+
+MapInfo* MapComponent::GetMapInfo(int mapId) {
+  const auto it = _maps.find(mapId);
+  return it == _maps.end() ? nullptr : &it->second;
+}
+
+MapInfo* MapComponent::SelectedRecord() { return GetMapInfo(SelectedId()); }
+
+MapInfo* MapComponent::GetSelectedMapInfo() {
+  const int id = SelectedId();
+  const float best = StoredMaxDistance(id);
+  MapInfo* info = GetMapInfo(id);
+  if (!info) return nullptr;
+  info->MaxDistance = best;
+  info->NextLevelDistance = GetNextLevelDistance(best, info->InitialLevelDistance, info->LevelDistance);
+  return info;
+}
+
+std::vector<MapInfo*> MapComponent::GetAllMaps() {
+  std::vector<MapInfo*> all;
+  all.reserve(_maps.size());
+  for (auto& [id, info] : _maps) all.push_back(&info);  // std::map keeps ids ascending
+  return all;
+}
+
+void MapComponent::Select(int mapId) {
+  const MapInfo* info = GetMapInfo(mapId);
+  if (!info || !info->IsUnlock || !GameEntry::Setting) return;
+  GameEntry::Setting->SetInt(SelectedKey, mapId);
+}
+
+bool MapComponent::UnlockMap(int mapId) {
+  MapInfo* info = GetMapInfo(mapId);
+  if (!info || info->IsUnlock) return false;
+  if (!GameEntry::Currency || !GameEntry::Currency->Sub(CurrencyType::Gold, info->UnlockGold, 1)) return false;
+  _unlockList.push_back(mapId);
+  if (GameEntry::Setting) GameEntry::Setting->SetObject(UnlockListKey, _unlockList);
+  info->IsUnlock = true;
+  return true;
+}
+
+void MapComponent::SetSelectedMapMaxDistance(float maxDistance) {
+  MapInfo* info = SelectedRecord();
+  if (!info || maxDistance < info->MaxDistance) return;
+  info->MaxDistance = maxDistance;
+  if (GameEntry::Setting) GameEntry::Setting->SetFloat(MaxDistanceKey(info->Id), maxDistance);
+}
+
+void MapComponent::UpdateSelectedMapMaxDistance(float maxDistance) {
+  if (MapInfo* info = SelectedRecord()) info->MaxDistance = maxDistance;
+}
+
+void MapComponent::UpdateSelectedMapNextLevelDistance(float maxDistance) {
+  if (MapInfo* info = SelectedRecord()) {
+    info->NextLevelDistance = GetNextLevelDistance(maxDistance, info->InitialLevelDistance, info->LevelDistance);
+  }
+}
+
+int MapComponent::GetMapLevelDistance() {
+  const MapInfo* info = SelectedRecord();
+  return info ? info->LevelDistance : 0;
+}
+
+int MapComponent::GetMapNextLevelDistance(int mapId) {
+  const MapInfo* info = GetMapInfo(mapId);
+  return info ? info->NextLevelDistance : 0;
 }
 
 }  // namespace Velmora

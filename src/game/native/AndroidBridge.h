@@ -1,83 +1,99 @@
 #pragma once
-// The one door to Android classes: static method calls in the shape JNI gives them.
-//
-//   auto& bridge = AndroidBridge::Current();
-//   JavaValue activity = bridge.GetStatic("com.unity3d.player.UnityPlayer", "currentActivity");
-//   bridge.CallStatic("com.velmora.util.NativeUtil", "vibrate", {JavaValue(pattern), JavaValue(-1)});
-//
-// On Android an implementation over JNI is installed at start-up; everywhere else the desktop
-// recorder (DesktopAndroidBridge) stands in: it logs every call, keeps it for inspection, and
-// answers with scripted results. A failure on the Android side (a missing class or method, an
-// exception thrown there) surfaces as an AndroidBridgeError thrown from the call; the callers
-// catch nothing, so a wrong class name is loud.
+// Calls into Android code through one JNI-shaped interface: static methods of a Java class by
+// name, objects created by class name, and proxies of ours that implement Java interfaces (the
+// Java side calls their methods by name, on a thread of its own). The desktop build has no Java
+// VM: `DesktopAndroidBridge` records every call and hands it to a fake of the class when one is
+// registered (tests and desktop runs register fakes of the SDK proxy classes they need).
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
-#include <optional>
-#include <stdexcept>
+#include <mutex>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace Velmora {
 
-/// An Android object handed back by a call: its class and its text form ("toString").
-struct JavaObject {
-  std::string className;
-  std::string text;
-  bool operator==(const JavaObject&) const = default;
-};
+class AndroidJavaProxy;
 
-/// One argument or result: null, a boolean, a whole number (int and long), a double, a string,
-/// a long[] (vibration patterns) or an object.
-class JavaValue {
+/// One argument or result of a Java call: nothing (void / null), a primitive, a string, a proxy
+/// or a long[] (vibration patterns).
+using AndroidValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t, double, std::string,
+                                  std::shared_ptr<AndroidJavaProxy>, std::vector<std::int64_t>>;
+using AndroidArgs = std::vector<AndroidValue>;
+
+/// Reads a value as a bool (false for anything that is not a bool).
+bool AndroidValueToBool(const AndroidValue& value);
+/// Reads a value as text (numbers in decimal, nothing for null and proxies).
+std::string AndroidValueToString(const AndroidValue& value);
+
+/// An object of ours that implements a Java interface.
+class AndroidJavaProxy {
  public:
-  using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<std::int64_t>, JavaObject>;
+  explicit AndroidJavaProxy(std::string javaInterface) : _javaInterface(std::move(javaInterface)) {}
+  virtual ~AndroidJavaProxy() = default;
+  AndroidJavaProxy(const AndroidJavaProxy&) = delete;
+  AndroidJavaProxy& operator=(const AndroidJavaProxy&) = delete;
 
-  JavaValue() = default;
-  JavaValue(bool v) : _v(v) {}
-  JavaValue(int v) : _v(static_cast<std::int64_t>(v)) {}
-  JavaValue(std::int64_t v) : _v(v) {}
-  JavaValue(double v) : _v(v) {}
-  JavaValue(std::string v) : _v(std::move(v)) {}
-  JavaValue(const char* v) : _v(std::string(v)) {}
-  JavaValue(std::vector<std::int64_t> v) : _v(std::move(v)) {}
-  JavaValue(JavaObject v) : _v(std::move(v)) {}
+  /// The full Java name of the interface, e.g. "com.example.Listener".
+  const std::string& JavaInterface() const { return _javaInterface; }
 
-  bool IsNull() const { return std::holds_alternative<std::monostate>(_v); }
-  const Storage& storage() const { return _v; }
-  template <typename T>
-  const T* Get() const { return std::get_if<T>(&_v); }
-
-  /// The text form Java's toString would give; nothing for null.
-  std::optional<std::string> ToText() const;
-  bool operator==(const JavaValue&) const = default;
+  /// Called by the Java side with the interface method's name and arguments, on the caller's
+  /// thread. Unknown methods return nothing.
+  virtual AndroidValue Invoke(const std::string& method, const AndroidArgs& args) = 0;
 
  private:
-  Storage _v;
-};
-
-class AndroidBridgeError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+  std::string _javaInterface;
 };
 
 class AndroidBridge {
  public:
   virtual ~AndroidBridge() = default;
 
-  /// Calls the static method `methodName` of the Android class `className` (dotted name).
-  /// @throws AndroidBridgeError when the class or method is missing or the call threw.
-  virtual JavaValue CallStatic(std::string_view className, std::string_view methodName,
-                               const std::vector<JavaValue>& args) = 0;
-  /// Reads a static field (the host activity lives in one).
-  virtual JavaValue GetStatic(std::string_view className, std::string_view fieldName) = 0;
+  /// Calls the static method `method` of the Java class `javaClass` (full dotted name).
+  virtual AndroidValue CallStatic(const std::string& javaClass, const std::string& method, const AndroidArgs& args) = 0;
+  /// Creates an object of `javaClass`; the result is a handle (int64), or nothing on failure.
+  virtual AndroidValue NewObject(const std::string& javaClass, const AndroidArgs& args) = 0;
+  /// Reads the static field `field` of `javaClass` (objects come back as handles, int64).
+  virtual AndroidValue GetStatic(const std::string& javaClass, const std::string& field) = 0;
 
-  /// The bridge in use: the installed one, or a process-wide desktop recorder.
-  static AndroidBridge& Current();
-  /// Installs `bridge` (null: back to the default desktop recorder). Returns the previous one.
-  static std::shared_ptr<AndroidBridge> SetCurrent(std::shared_ptr<AndroidBridge> bridge);
+  /// The bridge of this process: a DesktopAndroidBridge unless one was installed.
+  static std::shared_ptr<AndroidBridge> Current();
+  /// Installs a bridge (null restores a fresh desktop bridge).
+  static void SetCurrent(std::shared_ptr<AndroidBridge> bridge);
+};
+
+/// The desktop bridge: logs and records every call; a registered fake answers for its class.
+class DesktopAndroidBridge final : public AndroidBridge {
+ public:
+  struct Call {
+    std::string javaClass;
+    std::string method;  ///< "<init>" for NewObject, "<get>field" for GetStatic
+    AndroidArgs args;
+  };
+  /// Answers the static calls of one class (method name, arguments -> result).
+  using ClassFake = std::function<AndroidValue(const std::string& method, const AndroidArgs& args)>;
+
+  AndroidValue CallStatic(const std::string& javaClass, const std::string& method, const AndroidArgs& args) override;
+  AndroidValue NewObject(const std::string& javaClass, const AndroidArgs& args) override;
+  /// A registered fake answers with method "<get>field"; otherwise a fresh object handle.
+  AndroidValue GetStatic(const std::string& javaClass, const std::string& field) override;
+
+  void RegisterClass(const std::string& javaClass, ClassFake fake);
+  void UnregisterClass(const std::string& javaClass);
+
+  std::vector<Call> Calls() const;
+  /// Number of recorded calls of `javaClass.method`.
+  int CallCount(const std::string& javaClass, const std::string& method) const;
+  void ClearCalls();
+
+ private:
+  mutable std::mutex _mutex;
+  std::vector<Call> _calls;
+  std::map<std::string, ClassFake> _fakes;
+  std::int64_t _nextHandle = 1;
 };
 
 }  // namespace Velmora

@@ -4,17 +4,22 @@
 
 namespace Velmora {
 
-const JavaValue& ZorbitToolboxSDKAndroid::currentActivity() {
-  static const JavaValue activity = AndroidBridge::Current().GetStatic(PlayerClass, "currentActivity");
+const AndroidValue& ZorbitToolboxSDKAndroid::currentActivity() {
+  static const AndroidValue activity = AndroidBridge::Current()->GetStatic(PlayerClass, "currentActivity");
   return activity;
 }
 
-JavaValue ZorbitToolboxSDKAndroid::Call(const char* method, std::vector<JavaValue> extra) {
-  std::vector<JavaValue> args;
+AndroidValue ZorbitToolboxSDKAndroid::Call(const char* method, AndroidArgs extra) {
+  AndroidArgs args;
   args.reserve(extra.size() + 1);
   args.push_back(currentActivity());
   for (auto& e : extra) args.push_back(std::move(e));
-  return AndroidBridge::Current().CallStatic(ToolboxClass, method, args);
+  return AndroidBridge::Current()->CallStatic(ToolboxClass, method, args);
+}
+
+std::optional<std::string> ZorbitToolboxSDKAndroid::Text(const AndroidValue& value) {
+  if (std::holds_alternative<std::monostate>(value)) return std::nullopt;
+  return AndroidValueToString(value);
 }
 
 void ZorbitToolboxSDKAndroid::vibrateHeavy() { Call("vibrateHeavy"); }
@@ -23,12 +28,12 @@ void ZorbitToolboxSDKAndroid::vibrateLight() { Call("vibrateLight"); }
 
 void ZorbitToolboxSDKAndroid::shareWithText(const std::string& text) {
   velmora::Log::Info("[ZorbitToolboxAndroid] shareWithText, text:" + text);
-  Call("shareWithText", {text});
+  Call("shareWithText", {AndroidValue(text)});
 }
 
 void ZorbitToolboxSDKAndroid::shareWithUrl(const std::string& url) {
   velmora::Log::Info("[ZorbitToolboxAndroid] shareWithUrl, url:" + url);
-  Call("shareWithUrl", {url});
+  Call("shareWithUrl", {AndroidValue(url)});
 }
 
 void ZorbitToolboxSDKAndroid::shareWithImage(const std::string& imagePath) {
@@ -38,11 +43,11 @@ void ZorbitToolboxSDKAndroid::shareWithImage(const std::string& imagePath) {
 
 void ZorbitToolboxSDKAndroid::shareWithTitleAndUrl(const std::string& title, const std::string& url) {
   velmora::Log::Info("[ZorbitToolboxAndroid] shareWithTitleAndUrl, title:" + title + ", url:" + url);
-  Call("shareWithTitleAndUrl", {title, url});
+  Call("shareWithTitleAndUrl", {AndroidValue(title), AndroidValue(url)});
 }
 
-std::optional<std::string> ZorbitToolboxSDKAndroid::getPackageName() { return Call("getPackageName").ToText(); }
-std::optional<std::string> ZorbitToolboxSDKAndroid::getAppVersionName() { return Call("getAppVersionName").ToText(); }
-std::optional<std::string> ZorbitToolboxSDKAndroid::getAppVersionCode() { return Call("getAppVersionCode").ToText(); }
+std::optional<std::string> ZorbitToolboxSDKAndroid::getPackageName() { return Text(Call("getPackageName")); }
+std::optional<std::string> ZorbitToolboxSDKAndroid::getAppVersionName() { return Text(Call("getAppVersionName")); }
+std::optional<std::string> ZorbitToolboxSDKAndroid::getAppVersionCode() { return Text(Call("getAppVersionCode")); }
 
 }  // namespace Velmora

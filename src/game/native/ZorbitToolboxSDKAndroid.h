@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/native/AndroidBridge.h"
 #include "game/native/ZorbitToolboxSDKBase.h"
@@ -30,8 +31,10 @@ class ZorbitToolboxSDKAndroid : public ZorbitToolboxSDKBase {
   static std::optional<std::string> getAppVersionCode();
 
  private:
-  static const JavaValue& currentActivity();
-  static JavaValue Call(const char* method, std::vector<JavaValue> extra = {});
+  static const AndroidValue& currentActivity();
+  static AndroidValue Call(const char* method, AndroidArgs extra = {});
+  /// The object's text form, or nothing for null.
+  static std::optional<std::string> Text(const AndroidValue& value);
 };
 
 }  // namespace Velmora

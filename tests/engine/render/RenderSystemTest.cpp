@@ -90,3 +90,21 @@ TEST(RenderSystemTest, CameraMapsWorldToScreenAndCullsOffscreenSprites) {
   const Vector2 inside = cam->WorldToScreen({8.2f, 1.2f});
   EXPECT_GT(PixelAt(px.get(), static_cast<int>(inside.x), static_cast<int>(inside.y)).r, 200);
 }
+
+TEST(RenderSystemTest, SystemsMayBeDestroyedAfterTheirWorld) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  auto world = std::make_unique<World>();
+  auto system = std::make_unique<RenderSystem>(*world, platform->renderer());
+  world->Tick(1.0f / 60);
+  world.reset();   // the world first, as an application shutting down may do
+  system.reset();  // must not touch the freed world (ASan checks this)
+  // And the usual order: the system leaves a live world that keeps running.
+  World w2;
+  {
+    RenderSystem s2(w2, platform->renderer());
+    w2.Tick(1.0f / 60);
+  }
+  w2.Tick(1.0f / 60);
+  SUCCEED();
+}

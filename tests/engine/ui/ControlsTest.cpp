@@ -195,8 +195,7 @@ TEST_F(ScrollSnapTest, GoToPanelCentresItAndNotifies) {
   EXPECT_EQ(centred, (std::vector<std::pair<int, int>>{{3, 0}}));
   snap->GoToPanel(99, true);  // clamped, instant
   EXPECT_EQ(centred.back(), (std::pair<int, int>{4, 3}));
-  // Only the centred panel can be clicked: the view clips nothing here, but the neighbours
-  // lie outside it.
+  // A click at the centre reaches the centred panel.
   ui.Click({960, 540});
   EXPECT_EQ(clicks[4], 1);
 }

@@ -156,3 +156,31 @@ TEST_F(ClickTest, ADragStartingOnAButtonGoesToTheDragHandlerAboveAndCancelsTheCl
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(smallClicks, 0);  // released over the button, but it became a drag
 }
+
+namespace {
+// A tutorial hole: takes the click and hands it to everything under it except itself.
+struct HolePass : Component, IPointerClickHandler {
+  int passed = 0;
+  void OnPointerClick(PointerEventData& e) override {
+    for (const RaycastResult& hit : e.eventSystem->RaycastAll(e.position)) {
+      if (hit.object == &sceneObject()) continue;
+      if (ExecuteEvents::Execute<IPointerClickHandler>(hit.object, [&](IPointerClickHandler& h) { h.OnPointerClick(e); })) ++passed;
+    }
+  }
+};
+}  // namespace
+
+TEST_F(ClickTest, AnOverlayCanPassAClickToWhatLiesUnderIt) {
+  SceneObject* guide = ui.Canvas("Guide", 100);
+  ui.Box("Dim", guide, {0.5f, 0.5f}, {}, {1920, 1080}, {0, 0, 0, 0.6f});
+  SceneObject* hole = ui.Box("Hole", guide, {0.5f, 0.5f}, {}, {120, 120}, Color::Clear());
+  auto* pass = hole->AddComponent<HolePass>();
+  ui.Frame();
+  const Vector2 c = small->GetComponent<RectTransform>()->ScreenCenter();
+  ui.Click(c);
+  EXPECT_EQ(smallClicks, 1);  // through the hole, to the button under it
+  EXPECT_EQ(bigClicks, 1);    // and to every other hit, as the tutorial wants
+  EXPECT_EQ(pass->passed, 2);
+  ui.Click(c + Vector2{250, 0});  // outside the hole the dimmer swallows it
+  EXPECT_EQ(bigClicks, 1);
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UITestSupport.h"
+#include "engine/render/PixelCanvas.h"
 #include "engine/ui/CanvasGroup.h"
 
 using namespace velmora;
@@ -168,4 +169,44 @@ TEST(TextTest, ChineseLabelDrawsPixels) {
   (void)bg;
   EXPECT_GT(lit, 500);
   EXPECT_EQ(outside, 0);
+}
+
+TEST(ImageTest, FillAmountGreyAndGroupAlphaShowInThePixels) {
+  UIWorld ui(400, 200);
+  ASSERT_TRUE(ui.platform);
+  ui.platform->renderer().sprites().Define("test/red", {40, 40, [](PixelCanvas& c) { c.Clear(Hex(0xFF0000)); }, {}});
+  SceneObject* canvas = ui.Canvas("Canvas", 0);
+  canvas->GetComponent<CanvasScaler>()->uiScaleMode = ScaleMode::ConstantPixelSize;
+  auto* bar = ui.Rect("Bar", canvas, {0, 0}, {0, 0}, {200, 100})->AddComponent<Image>("test/red");
+  bar->rectTransform()->pivot = {0, 0};
+  bar->type = ImageType::Filled;
+  bar->fillMethod = FillMethod::Horizontal;
+  bar->fillAmount = 0.5f;
+  auto* radial = ui.Rect("Radial", canvas, {0, 0}, {250, 50}, {100, 100})->AddComponent<Image>("test/red");
+  radial->type = ImageType::Filled;
+  radial->fillMethod = FillMethod::Radial360;
+  radial->fillAmount = 0.25f;  // the top-right quarter, clockwise from the top
+  // Nested groups multiply: 0.5 x 0.5 of a white square over black.
+  SceneObject* outer = ui.Rect("Outer", canvas, {0, 0}, {350, 150}, {40, 40});
+  outer->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  SceneObject* inner = ui.Box("Inner", outer, {0.5f, 0.5f}, {}, {40, 40}, Color::White());
+  inner->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  ui.Frame();
+  SurfacePtr px = ui.platform->renderer().ReadPixels();
+  auto at = [&](int x, int y) { return static_cast<const std::uint8_t*>(px->pixels) + y * px->pitch + x * 4; };
+  EXPECT_GT(at(50, 150)[0], 200);   // left half of the bar
+  EXPECT_LT(at(150, 150)[0], 10);   // right half not filled
+  EXPECT_GT(at(325, 65)[0], 200);   // radial: top-right quarter
+  EXPECT_LT(at(275, 135)[0], 10);   // radial: bottom-left quarter empty
+  EXPECT_LT(at(275, 65)[0], 10);    // and the top-left one
+  EXPECT_NEAR(at(370, 30)[0], 64, 6);  // white at a quarter alpha
+
+  bar->fillAmount = 1.0f;
+  bar->grey = true;
+  ui.Frame();
+  px = ui.platform->renderer().ReadPixels();
+  const std::uint8_t* g = at(150, 150);
+  EXPECT_NEAR(g[0], g[1], 3);  // grey: channels equal
+  EXPECT_NEAR(g[1], g[2], 3);
+  EXPECT_GT(g[0], 20);
 }

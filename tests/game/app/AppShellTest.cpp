@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/framework/EntityComponent.h"
 #include "engine/framework/EventComponent.h"
 #include "engine/framework/ObjectPoolComponent.h"
 #include "engine/framework/ResourceComponent.h"
@@ -17,6 +20,7 @@
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/CommonComponent.h"
 #include "game/app/DateUtil.h"
+#include "game/app/EntityExtension.h"
 #include "game/app/GameEntry.h"
 #include "game/app/ObjectPool.h"
 #include "game/app/StandardForms.h"
@@ -169,4 +173,48 @@ TEST(ObjectPoolTest, ReturnedObjectComesBackActiveUnderThePool) {
   world.Tick(1.0f / 60);
   EXPECT_EQ(world.Find("Coin"), nullptr) << "destroying the pools destroys their objects";
   GameEntry::ResetForTests();
+}
+
+namespace {
+class TestVehicleData : public EntityData {
+ public:
+  TestVehicleData() : EntityData(5, 2) {}
+  std::string_view TemplateName() const { return "Jeep"; }
+};
+}  // namespace
+
+TEST(EntityExtensionTest, ShowVehicleUsesTheTemplateGroupAndPoseOfItsRecord) {
+  velmora::World world;
+  auto* root = world.CreateObject("Root");
+  root->AddComponent<velmora::EventComponent>();
+  auto* resources = root->AddComponent<velmora::ResourceComponent>();
+  auto* entities = root->AddComponent<velmora::EntityComponent>();
+  const auto dir = std::filesystem::temp_directory_path() / "velmora-entity-ext";
+  std::filesystem::create_directories(dir / "Templates" / "Vehicle");
+  std::ofstream(dir / "Templates" / "Vehicle" / "Jeep.json") << "{}";
+  resources->SetAssetRoots({dir});
+  std::string seenAsset;
+  velmora::EntityComponent::RegisterTemplateFactory(
+      "Assets/Project/Templates/Vehicle/",
+      [&](velmora::World& w, std::string_view asset, const velmora::AssetLoadResult&, std::string&) {
+        seenAsset = std::string(asset);
+        return w.CreateObject("vehicle");
+      });
+  auto data = std::make_shared<TestVehicleData>();
+  data->SetPosition({3, 4, 0});
+  data->SetRotation(velmora::Quaternion::FromZ(30));
+  world.Tick(1.0f / 60);
+  EntityExtension::ShowVehicle<Entity>(*entities, data);
+  world.Tick(1.0f / 60);
+  world.Tick(1.0f / 60);
+  Entity* shown = EntityExtension::GetGameEntity(*entities, 5);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(seenAsset, "Assets/Project/Templates/Vehicle/Jeep.json");
+  EXPECT_EQ(shown->sceneObject().name(), "[Entity 5]");
+  EXPECT_EQ(shown->EntityGroupName(), "Vehicle");
+  EXPECT_FLOAT_EQ(shown->transform().localPosition().x, 3.0f);
+  EXPECT_NEAR(shown->transform().localRotation(), 30.0f, 1e-4);
+  EntityExtension::HideEntity(*entities, shown);
+  EXPECT_EQ(EntityExtension::GetGameEntity(*entities, 5), nullptr);
+  std::filesystem::remove_all(dir);
 }

@@ -45,3 +45,24 @@ TEST(SoundComponentTest, PlaysThroughTheResourceServiceOnALaterFrame) {
   EXPECT_FALSE(AudioDevice::IsOpen());
   SoundComponent::SetDeviceOptions({});
 }
+
+TEST(SoundComponentTest, FollowsTheApplicationIntoTheBackgroundAndBack) {
+  SoundComponent::SetDeviceOptions(soundtest::WaveOptions());
+  World world;
+  SceneObject* root = world.CreateObject("Root");
+  auto* sound = root->AddComponent<SoundComponent>();
+  ASSERT_TRUE(Velmora::AddVelmoraSoundGroups(*sound));
+  AppEventHub events;
+  sound->FollowApplicationEvents(events);
+  events.Fire(AppEvent::WillEnterBackground);
+  EXPECT_TRUE(sound->applicationPaused());
+  EXPECT_TRUE(AudioDevice::IsPaused());
+  EXPECT_TRUE(static_cast<Velmora::VelmoraSoundAgentHelper&>(sound->GetSoundGroup("Music")->agents()[0]->helper())
+                  .IsApplicationPaused());
+  events.Fire(AppEvent::DidEnterForeground);
+  EXPECT_FALSE(sound->applicationPaused());
+  EXPECT_FALSE(AudioDevice::IsPaused());
+  world.DestroyImmediate(root);
+  EXPECT_EQ(events.SubscriberCount(AppEvent::WillEnterBackground), 0) << "unsubscribed with the component";
+  SoundComponent::SetDeviceOptions({});
+}

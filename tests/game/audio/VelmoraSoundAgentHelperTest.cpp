@@ -155,3 +155,14 @@ TEST(VelmoraSoundAgentHelperTest, FinishedInTheBackgroundIsReleasedOnlyAfterRetu
   rig.Frames(1);
   EXPECT_EQ(rig.sound.FindSoundAgent(id), nullptr) << "released by the first frame after returning";
 }
+
+TEST(VelmoraSoundAgentHelperTest, APausedSoundThatIsStoppedIsHandedBack) {
+  SoundRig rig;
+  const int id = PlayEngine(rig, Looping(0.0f));
+  ASSERT_TRUE(rig.sound.PauseSound(id));
+  rig.Frames(3);
+  ASSERT_NE(rig.sound.FindSoundAgent(id), nullptr);
+  ASSERT_TRUE(rig.sound.StopSound(id));
+  rig.Frames(1);
+  EXPECT_EQ(rig.sound.FindSoundAgent(id), nullptr) << "stopping ends the pause, so the agent is not held forever";
+}

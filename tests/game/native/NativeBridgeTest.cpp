@@ -10,7 +10,8 @@
 #include "engine/framework/settings/SecureKeyValueStore.h"
 #include "game/app/GameEntry.h"
 #include "game/app/SecureStoreSettingHelper.h"
-#include "game/native/DesktopAndroidBridge.h"
+#include "game/native/AndroidBridge.h"
+#include "game/native/DesktopVibration.h"
 #include "game/native/NativeUtil.h"
 #include "game/native/ZorbitToolboxSDK.h"
 #include "game/native/ZorbitToolboxSDKIOS.h"
@@ -30,10 +31,10 @@ class NativeBridgeTest : public ::testing::Test {
     _setting->SetSettingHelper(std::make_unique<SecureStoreSettingHelper>(_store));
     GameEntry::Setting = _setting;
     _bridge = std::make_shared<DesktopAndroidBridge>();
-    _previous = AndroidBridge::SetCurrent(_bridge);
+    AndroidBridge::SetCurrent(_bridge);
   }
   void TearDown() override {
-    AndroidBridge::SetCurrent(_previous);
+    AndroidBridge::SetCurrent(nullptr);
     GameEntry::Setting = nullptr;
     fs::remove_all(_dir);
   }
@@ -43,31 +44,39 @@ class NativeBridgeTest : public ::testing::Test {
   std::shared_ptr<velmora::SecureKeyValueStore> _store;
   velmora::SettingComponent* _setting = nullptr;
   std::shared_ptr<DesktopAndroidBridge> _bridge;
-  std::shared_ptr<AndroidBridge> _previous;
+
+  /// Method calls only (the activity field read left out).
+  std::vector<DesktopAndroidBridge::Call> MethodCalls() const {
+    std::vector<DesktopAndroidBridge::Call> out;
+    for (auto& c : _bridge->Calls()) {
+      if (!c.method.starts_with("<get>")) out.push_back(c);
+    }
+    return out;
+  }
 };
 
 }  // namespace
 
 TEST_F(NativeBridgeTest, VibrateSendsThePatternOnlyWhenVibrationIsOn) {
   std::vector<int> rumbles;
-  _bridge->SetRumbleHook([&](float, float, int ms) {
+  InstallDesktopVibration(*_bridge, [&](float, float, int ms) {
     rumbles.push_back(ms);
     return true;
   });
   NativeUtil::Vibrate(50, 0, 1);  // "Setting.Vibrate" unset: on by default
-  auto calls = _bridge->MethodCalls();
+  auto calls = MethodCalls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].className, "com.velmora.util.NativeUtil");
-  EXPECT_EQ(calls[0].methodName, "vibrate");
+  EXPECT_EQ(calls[0].javaClass, "com.velmora.util.NativeUtil");
+  EXPECT_EQ(calls[0].method, "vibrate");
   ASSERT_EQ(calls[0].args.size(), 2u);
-  EXPECT_EQ(calls[0].args[0], JavaValue(std::vector<std::int64_t>{0, 50, 0, 0}));
-  EXPECT_EQ(calls[0].args[1], JavaValue(-1));
+  EXPECT_EQ(calls[0].args[0], AndroidValue(std::vector<std::int64_t>{0, 50, 0, 0}));
+  EXPECT_EQ(calls[0].args[1], AndroidValue(std::int32_t{-1}));
   EXPECT_EQ(rumbles, std::vector<int>{50});  // felt on a connected pad
 
   _setting->SetBool("Setting.Vibrate", false);
   _bridge->ClearCalls();
   NativeUtil::Vibrate(50, 0, 1);
-  EXPECT_TRUE(_bridge->MethodCalls().empty());
+  EXPECT_TRUE(MethodCalls().empty());
   EXPECT_EQ(rumbles.size(), 1u);
 }
 
@@ -78,27 +87,30 @@ TEST_F(NativeBridgeTest, ShareWithImageLogsTwoLinesAndNeverReachesAndroid) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].text, "[ZorbitToolboxAndroid] shareWithImage, imagePath:/tmp/settle.png");
   EXPECT_EQ(lines[1].text, "[ZorbitToolboxAndroid] shareWithImage: Currently, this function is not supported.");
-  EXPECT_TRUE(_bridge->MethodCalls().empty());
+  EXPECT_TRUE(MethodCalls().empty());
 }
 
 TEST_F(NativeBridgeTest, ToolboxCallsPassTheActivityFirstAndLog) {
   velmora::ScopedLogCapture log;
   ZorbitToolboxSDK::shareWithTitleAndUrl("Velmora", "https://example.org/v");
   ZorbitToolboxSDK::vibrateHeavy();
-  const auto calls = _bridge->MethodCalls();
+  const auto calls = MethodCalls();
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].className, "com.zorbit.tools.api.ZorbitToolbox");
-  EXPECT_EQ(calls[0].methodName, "shareWithTitleAndUrl");
+  EXPECT_EQ(calls[0].javaClass, "com.zorbit.tools.api.ZorbitToolbox");
+  EXPECT_EQ(calls[0].method, "shareWithTitleAndUrl");
   ASSERT_EQ(calls[0].args.size(), 3u);
-  EXPECT_NE(calls[0].args[0].Get<JavaObject>(), nullptr);  // the host activity
-  EXPECT_EQ(calls[0].args[1], JavaValue("Velmora"));
-  EXPECT_EQ(calls[0].args[2], JavaValue("https://example.org/v"));
+  EXPECT_NE(std::get_if<std::int64_t>(&calls[0].args[0]), nullptr);  // the host activity's handle
+  EXPECT_EQ(calls[0].args[1], AndroidValue(std::string("Velmora")));
+  EXPECT_EQ(calls[0].args[2], AndroidValue(std::string("https://example.org/v")));
   EXPECT_EQ(calls[1].args.size(), 1u);
   EXPECT_TRUE(log.Contains("[ZorbitToolboxAndroid] shareWithTitleAndUrl, title:Velmora, url:https://example.org/v"));
 }
 
 TEST_F(NativeBridgeTest, QueriesReturnTheObjectsTextOrNothingForNull) {
-  _bridge->SetResult(ZorbitToolboxSDK::ToolboxClass, "getAppVersionCode", JavaObject{"java.lang.Integer", "42"});
+  _bridge->RegisterClass(ZorbitToolboxSDK::ToolboxClass, [](const std::string& method, const AndroidArgs&) -> AndroidValue {
+    if (method == "getAppVersionCode") return std::int32_t{42};
+    return {};  // null
+  });
   EXPECT_EQ(ZorbitToolboxSDK::getAppVersionCode(), std::optional<std::string>("42"));
   EXPECT_EQ(ZorbitToolboxSDK::getPackageName(), std::nullopt);  // the Android side answered null
   EXPECT_EQ(ZorbitToolboxSDKIOS::getPackageName(), std::optional<std::string>(""));
@@ -107,6 +119,8 @@ TEST_F(NativeBridgeTest, QueriesReturnTheObjectsTextOrNothingForNull) {
 }
 
 TEST_F(NativeBridgeTest, AMissingAndroidClassSurfacesFromTheCall) {
-  _bridge->SetFailure(NativeUtil::ClassName, "vibrate", "ClassNotFoundException");
-  EXPECT_THROW(NativeUtil::Vibrate(10, 0, 1), AndroidBridgeError);
+  _bridge->RegisterClass(NativeUtil::ClassName, [](const std::string&, const AndroidArgs&) -> AndroidValue {
+    throw std::runtime_error("java.lang.ClassNotFoundException: com.velmora.util.NativeUtil");
+  });
+  EXPECT_THROW(NativeUtil::Vibrate(10, 0, 1), std::runtime_error);
 }

@@ -12,7 +12,14 @@ void SoundComponent::Awake() {
   AttachToWorld(world(), &transform());
 }
 
+void SoundComponent::FollowApplicationEvents(AppEventHub& events) {
+  _backgroundConnection = events.Subscribe(AppEvent::WillEnterBackground, [this] { SetApplicationPaused(true); });
+  _foregroundConnection = events.Subscribe(AppEvent::DidEnterForeground, [this] { SetApplicationPaused(false); });
+}
+
 void SoundComponent::OnDestroy() {
+  _backgroundConnection.Disconnect();
+  _foregroundConnection.Disconnect();
   StopAllLoadingSounds();
   StopAllLoadedSounds();
   AudioDevice::Close();

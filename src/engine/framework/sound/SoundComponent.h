@@ -4,11 +4,12 @@
 // it is destroyed.
 //
 //   SoundComponent::SetDeviceOptions({"null", ""});   // before the root object is built (headless)
-//   sound->SetApplicationPaused(true);                // the app went to the background
+//   sound->FollowApplicationEvents(platform.events()); // pauses in the background by itself
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/framework/FrameworkComponent.h"
 #include "engine/framework/sound/SoundManager.h"
+#include "engine/platform/AppEvents.h"
 
 namespace velmora {
 
@@ -20,12 +21,18 @@ class SoundComponent : public FrameworkComponent, public SoundManager {
   static void SetDeviceOptions(AudioDevice::Options options) { s_deviceOptions = std::move(options); }
   static const AudioDevice::Options& DeviceOptions() { return s_deviceOptions; }
 
+  /// Pauses the sound (device and agents) when the app goes to the background and resumes it
+  /// when the app returns, for as long as this component lives.
+  void FollowApplicationEvents(AppEventHub& events);
+
  protected:
   void Awake() override;
   void OnDestroy() override;
 
  private:
   static inline AudioDevice::Options s_deviceOptions;
+  AppEventConnection _backgroundConnection;
+  AppEventConnection _foregroundConnection;
 };
 
 /// A loader over the resource service: the asset's bytes arrive on a later frame and are

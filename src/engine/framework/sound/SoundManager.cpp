@@ -166,8 +166,7 @@ int SoundManager::Request(PendingSound pending) {
 }
 
 void SoundManager::OnLoaded(int serialId, std::any asset) {
-  if (_releaseOnLoad.erase(serialId) > 0) {
-    _loading.erase(serialId);
+  if (_releaseOnLoad.erase(serialId) > 0) {  // stopped while it was loading
     Release(asset);
     return;
   }
@@ -248,7 +247,7 @@ void SoundManager::Release(const std::any& asset) const {
 }
 
 bool SoundManager::StopSound(int serialId, float fadeOutSeconds) {
-  if (IsLoadingSound(serialId)) {
+  if (_loading.erase(serialId) > 0) {
     _releaseOnLoad.insert(serialId);
     return true;
   }
@@ -264,6 +263,7 @@ void SoundManager::StopAllLoadedSounds(float fadeOutSeconds) {
 
 void SoundManager::StopAllLoadingSounds() {
   for (const auto& [id, pending] : _loading) _releaseOnLoad.insert(id);
+  _loading.clear();
 }
 
 bool SoundManager::PauseSound(int serialId, float fadeOutSeconds) {
@@ -280,15 +280,11 @@ bool SoundManager::ResumeSound(int serialId, float fadeInSeconds) {
   return false;
 }
 
-bool SoundManager::IsLoadingSound(int serialId) const {
-  return _loading.count(serialId) > 0 && _releaseOnLoad.count(serialId) == 0;
-}
+bool SoundManager::IsLoadingSound(int serialId) const { return _loading.count(serialId) > 0; }
 
 std::vector<int> SoundManager::GetAllLoadingSoundSerialIds() const {
   std::vector<int> ids;
-  for (const auto& [id, pending] : _loading) {
-    if (_releaseOnLoad.count(id) == 0) ids.push_back(id);
-  }
+  for (const auto& [id, pending] : _loading) ids.push_back(id);
   std::sort(ids.begin(), ids.end());
   return ids;
 }

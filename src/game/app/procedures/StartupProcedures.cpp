@@ -8,7 +8,10 @@
 #include "engine/framework/ResourceComponent.h"
 #include "engine/framework/SettingComponent.h"
 #include "game/ads/AdComponent.h"
+#include "game/ads/TradPlusAdListener.h"
 #include "game/analytics/AnalysisComponent.h"
+#include "game/analytics/AnalysisConstant.h"
+#include "game/analytics/AnalysisExtension.h"
 #include "game/app/AppComponent.h"
 #include "game/app/AssetUtil.h"
 #include "game/app/BuiltinDataComponent.h"
@@ -52,12 +55,13 @@ void ProcedureLaunch::OnUpdate(ProcedureOwner& owner, float, float) {
 
 void ProcedureSDK::OnRemoteConfigChanged() {
   if (!GameEntry::RemoteConfig || !GameEntry::Ad) return;
-  const int cd = GameEntry::RemoteConfig->GetInt("InterstitialAdCd", 60);
+  const int cd = GameEntry::RemoteConfig->GetIntValue("InterstitialAdCd", 60);
   GameEntry::Ad->UpdateAdCd(cd, cd, 2, 10);
 }
 
 void ProcedureSDK::OnEnter(ProcedureOwner&) {
-  if (GameEntry::Analysis) GameEntry::Analysis->OnEvent("gt_ad_requestfullScreen");
+  if (GameEntry::Ad) GameEntry::Ad->RegisterAdListener(std::make_shared<TradPlusAdListener>());
+  if (GameEntry::Analysis) AnalysisExtension::OnCustomEvent(*GameEntry::Analysis, Constant::Analysis::Gt_ad_requestfullScreen);
   if (GameEntry::User) GameEntry::User->Init();
   if (GameEntry::Analysis) GameEntry::Analysis->Init();
   if (GameEntry::RemoteConfig) {

@@ -36,11 +36,15 @@ struct Screen {
   }
   /// RGB of one pixel of the last frame (through a saved PNG, as a screenshot would be).
   SDL_Color Pixel(int x, int y) {
-    const auto path = std::filesystem::temp_directory_path() / "velmora-resource-page.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("velmora-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
     EXPECT_TRUE(ui.platform->SaveScreenshot(path.string()));
     SDL_Surface* loaded = IMG_Load(path.c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (!loaded) return {};
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
+    if (!s) return {};
     const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
     SDL_Color c{p[0], p[1], p[2], p[3]};
     SDL_FreeSurface(s);

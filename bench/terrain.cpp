@@ -1,0 +1,92 @@
+// Cost of one generated road segment (60 surface points): the height formula, the outline
+// sampling with fill mesh and grass band, the chain fixture, and all of it through Ground.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/ChainCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/world/Ground.h"
+#include "game/world/SplineShape.h"
+
+namespace {
+
+constexpr int kPoints = 60;
+
+std::vector<velmora::Vector3> Points(std::mt19937& rng, int pointCount) {
+  std::vector<velmora::Vector3> pts;
+  pts.reserve(kPoints);
+  pts.push_back({0, 0, 0});
+  for (int i = 1; i < kPoints; ++i) {
+    const float n = static_cast<float>(pointCount + i);
+    const float u = 0.9f + 0.2f * (static_cast<float>(rng()) / static_cast<float>(std::mt19937::max()));
+    pts.push_back({2.0f * i, 3.0f * std::sin(0.12f * n) + 0.002f * (u * n), 0});
+  }
+  return pts;
+}
+
+void SegmentPoints(benchmark::State& state) {
+  std::mt19937 rng(1);
+  for (auto _ : state) benchmark::DoNotOptimize(Points(rng, 120));
+}
+BENCHMARK(SegmentPoints);
+
+void OutlineAndFill(benchmark::State& state) {
+  velmora::World world;
+  velmora::SceneObject* o = world.CreateObject("Seg");
+  auto* shape = o->AddComponent<Velmora::SplineShape>();
+  auto* g = o->AddComponent<Velmora::Ground>();
+  g->Setup(shape, nullptr, nullptr);
+  std::mt19937 rng(1);
+  const auto pts = Points(rng, 120);
+  for (auto _ : state) {
+    g->SetPoints(pts, 0.5f);
+    benchmark::DoNotOptimize(shape->Bake().fillIndices.data());
+  }
+  state.counters["samples"] = static_cast<double>(shape->geometry().surface.size());
+  state.counters["fillTriangles"] = static_cast<double>(shape->geometry().fillIndices.size() / 3);
+}
+BENCHMARK(OutlineAndFill);
+
+void ChainFixture(benchmark::State& state) {
+  velmora::World world;
+  velmora::PhysicsWorld physics(world);
+  velmora::SceneObject* o = world.CreateObject("Seg");
+  auto* shape = o->AddComponent<Velmora::SplineShape>();
+  auto* collider = o->AddComponent<velmora::ChainCollider2D>();
+  auto* g = o->AddComponent<Velmora::Ground>();
+  g->Setup(shape, collider, nullptr);
+  std::mt19937 rng(1);
+  g->SetPoints(Points(rng, 120), 0.5f);
+  shape->Bake();
+  for (auto _ : state) shape->BakeCollider(*collider);
+}
+BENCHMARK(ChainFixture);
+
+void WholeSegment(benchmark::State& state) {
+  velmora::World world;
+  velmora::PhysicsWorld physics(world);
+  std::mt19937 rng(1);
+  int id = 1;
+  for (auto _ : state) {
+    velmora::SceneObject* o = world.CreateObject("Seg");
+    auto* shape = o->AddComponent<Velmora::SplineShape>();
+    auto* collider = o->AddComponent<velmora::ChainCollider2D>();
+    auto* g = o->AddComponent<Velmora::Ground>();
+    g->Setup(shape, collider, nullptr);
+    g->SetPoints(Points(rng, 120), 0.5f);
+    g->Init(id++, {0, 0, 0});
+    state.PauseTiming();
+    world.DestroyImmediate(o);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(WholeSegment);
+
+}  // namespace

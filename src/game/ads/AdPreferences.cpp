@@ -1,0 +1,12 @@
+#include "game/ads/AdPreferences.h"
+
+#include "engine/framework/SettingComponent.h"
+#include "game/app/GameEntry.h"
+
+namespace Velmora {
+
+velmora::DevicePreferences* AdDevicePreferences() {
+  return GameEntry::Setting ? GameEntry::Setting->devicePreferences() : nullptr;
+}
+
+}  // namespace Velmora

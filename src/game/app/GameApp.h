@@ -1,0 +1,61 @@
+#pragma once
+// The running program: the platform (a window, or an offscreen surface when headless), the
+// world and its drawing, input and UI systems, the start scene, and the frame loop.
+//
+// Windowed: frames follow the display (vsync), the frame time is measured, closing the window
+// quits. Headless: frames are a fixed 1/60 s of game time, as fast as the CPU allows, so a
+// launch with the same options and seed plays the same way every time.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "game/app/LaunchOptions.h"
+
+namespace velmora {
+class Platform;
+class World;
+class RenderSystem;
+class UISystem;
+class EventSystem;
+}  // namespace velmora
+
+namespace Velmora {
+
+class GameApp {
+ public:
+  explicit GameApp(LaunchOptions options);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  /// Opens the platform and composes the start scene. False (with the reason logged) when the
+  /// platform cannot start.
+  bool Init(std::function<void(std::string_view)> onProcedureEntered = {});
+  /// Runs frames until quit, the frame limit, or a failed load. Returns the exit status:
+  /// 0 normal, 3 a data table or scene could not be loaded.
+  int Run();
+  /// One frame (tests step the game with it).
+  void Frame();
+
+  /// The program that is running, or null.
+  static GameApp* Current() { return s_current; }
+  velmora::Platform& platform() { return *_platform; }
+  velmora::World& world() { return *_world; }
+  const LaunchOptions& options() const { return _options; }
+  std::int64_t frameCount() const { return _frames; }
+
+ private:
+  LaunchOptions _options;
+  std::unique_ptr<velmora::Platform> _platform;
+  std::unique_ptr<velmora::World> _world;
+  std::unique_ptr<velmora::RenderSystem> _render;
+  std::unique_ptr<velmora::UISystem> _ui;
+  std::unique_ptr<velmora::EventSystem> _events;
+  std::uint64_t _lastCounter = 0;
+  std::int64_t _frames = 0;
+  static inline GameApp* s_current = nullptr;
+};
+
+}  // namespace Velmora

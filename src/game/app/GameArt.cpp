@@ -1,0 +1,21 @@
+#include "game/app/GameArt.h"
+
+#include <string>
+
+#include "engine/platform/Platform.h"
+#include "game/app/GameApp.h"
+
+namespace Velmora {
+
+velmora::SpriteCache* GameArt::Cache() {
+  GameApp* app = GameApp::Current();
+  return app ? &app->platform().renderer().sprites() : nullptr;
+}
+
+void GameArt::Ensure(std::string_view name, const velmora::SpriteDefinition& definition) {
+  velmora::SpriteCache* cache = Cache();
+  if (!cache || cache->Has(name)) return;
+  cache->Define(std::string(name), definition);
+}
+
+}  // namespace Velmora

@@ -1,0 +1,48 @@
+#pragma once
+// Remote configuration from the server. Our Firebase Remote Config layer fetches a JSON object
+// of key -> value (text, number or bool) over HTTP from a configured address, once per launch;
+// on success the values become active and OnConfigChanged is raised. A failed request, a
+// reply other than 2xx or a body that is not a JSON object leaves the defaults in force and
+// raises nothing. Requests go through the registry's web-request service; results and every
+// continuation run on the main thread.
+
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/remote_config/BaseRemoteConfigManager.h"
+
+namespace Velmora {
+
+class FirebaseRemoteConfigManager : public BaseRemoteConfigManager {
+ public:
+  enum class DependencyStatus { Available = 0, UnavailableOther = 1 };
+
+  /// `url`: where the values are fetched from (http:// or https://); empty means no server.
+  FirebaseRemoteConfigManager(Defaults defaults, std::string url);
+
+  bool IsRemoteConfigsReady() const override { return _isFirebaseReady; }
+  void InitConfig() override;
+  std::string GetStringValue(const std::string& key, const std::string& defaultValue) override;
+  int GetIntValue(const std::string& key, int defaultValue) override;
+  double GetDoubleValue(const std::string& key, double defaultValue) override;
+  bool GetBooleanValue(const std::string& key, bool defaultValue) override;
+  void FetchConfig() override;
+
+  bool FetchStarted() const { return _fetchStarted; }
+  const std::string& Url() const { return _url; }
+
+ private:
+  /// The active text of `key`: the fetched value, else the registered default; nothing when neither.
+  std::optional<std::string> ValueText(const std::string& key) const;
+  void OnFetched(bool success, int status, const std::string& body, const std::string& error);
+
+  std::string _url;
+  std::map<std::string, std::string> _activated;
+  bool _isFirebaseReady = false;
+  bool _fetchStarted = false;
+  DependencyStatus _dependencyStatus = DependencyStatus::UnavailableOther;
+};
+
+}  // namespace Velmora

@@ -1,0 +1,33 @@
+#include "game/ui/framework/UIFrameworkSetup.h"
+
+#include "engine/framework/UIComponent.h"
+#include "game/app/BuiltinDataComponent.h"
+#include "game/app/GameEntry.h"
+#include "game/app/ProcedureHooks.h"
+#include "game/ui/FailureDialog.h"
+#include "game/ui/framework/UGuiGroupHelper.h"
+#include "game/ui/widgets/LoadingPage.h"
+
+namespace Velmora {
+
+namespace {
+LoadingPage* CurrentPage() { return GameEntry::BuiltinData ? GameEntry::BuiltinData->LoadingPage() : nullptr; }
+}  // namespace
+
+void UIFrameworkSetup::Install(velmora::World& world, velmora::UIComponent& ui, BuiltinDataComponent& builtinData) {
+  UGuiGroupHelper::AttachToGroups(ui);
+  builtinData.SetLoadingPage(LoadingPage::Create(world));
+  FailureDialog::Create(world);
+  InstallLoadingHooks();
+}
+
+void UIFrameworkSetup::InstallLoadingHooks() {
+  ProcedureHooks::ShowLoadingTransition = [] {
+    if (LoadingPage* page = CurrentPage()) page->ShowTransitions();
+  };
+  ProcedureHooks::CloseLoadingTransition = [] {
+    if (LoadingPage* page = CurrentPage()) page->CloseTransitions();
+  };
+}
+
+}  // namespace Velmora

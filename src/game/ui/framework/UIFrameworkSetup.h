@@ -1,0 +1,23 @@
+#pragma once
+// Puts the UI framework into the start scene: a canvas per UI group sorted by the group's
+// depth, the loading page (handed to the built-in data and to the procedures' loading hooks)
+// and the load-failure dialog. Called once the UI groups exist.
+
+namespace velmora {
+class World;
+class UIComponent;
+}  // namespace velmora
+
+namespace Velmora {
+
+class BuiltinDataComponent;
+class LoadingPage;
+
+class UIFrameworkSetup {
+ public:
+  static void Install(velmora::World& world, velmora::UIComponent& ui, BuiltinDataComponent& builtinData);
+  /// The loading-transition hooks the procedures call (they find the page through the built-in data).
+  static void InstallLoadingHooks();
+};
+
+}  // namespace Velmora

@@ -1,0 +1,170 @@
+#include "game/ui/widgets/LoadingPage.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/framework/LocalizationComponent.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "engine/ui/UIRaycaster.h"
+#include "game/app/BuiltinDataComponent.h"
+#include "game/app/GameEntry.h"
+#include "game/ui/framework/UIFormSupport.h"
+
+namespace Velmora {
+
+namespace {
+
+std::string PercentText(float value) { return fmt::format("{:.0f}%", std::round(value * 100.0f)); }
+
+std::string Localized(const char* key, const char* fallback) {
+  if (GameEntry::Localization && GameEntry::Localization->HasRawString(key)) return GameEntry::Localization->GetString(key);
+  return fallback;
+}
+
+}  // namespace
+
+void LoadingPage::Start() {
+  if (velmora::SceneObject* panel = loadingPanel.get()) panel->SetActive(true);
+  if (velmora::CanvasGroup* cover = transitionPanel.get()) cover->alpha = 0.0f;
+  std::string version = "0.1.0";
+  if (GameEntry::BuiltinData && GameEntry::BuiltinData->BuildInfo()) version = GameEntry::BuiltinData->BuildInfo()->GameVersion;
+  if (velmora::Text* text = versionText.get()) text->text = "v" + version;
+
+  auto& tweens = world().tweens();
+  velmora::Ref<velmora::Text> label = progressText;
+  tweener = tweens.Virtual(0.0f, FakeProgressEnd, FakeProgressTime, [label](float v) {
+    if (velmora::Text* t = label.get()) t->text = PercentText(v);
+  });
+  tweener->SetEase(velmora::Ease::Linear).SetLink(UIFormSupport::LinkOf(*this));
+  if (velmora::Slider* slider = progress.get()) {
+    velmora::Ref<velmora::Slider> bar = slider;
+    _sliderTween = tweens.To<float>([bar] { return bar ? bar->value() : 0.0f; },
+                                    [bar](const float& v) {
+                                      if (bar) bar->SetValueWithoutNotify(v);
+                                    },
+                                    FakeProgressEnd, FakeProgressTime);
+    _sliderTween->SetEase(velmora::Ease::Linear).SetLink(UIFormSupport::LinkOf(*this));
+  }
+}
+
+void LoadingPage::OnDisable() {
+  StopTweens();
+  UGuiForm::OnDisable();
+}
+
+bool LoadingPage::IsFakeProgressRunning() const { return tweener && tweener->IsActive(); }
+
+void LoadingPage::StopTweens() {
+  if (tweener && tweener->IsActive()) tweener->Kill();
+  if (_sliderTween && _sliderTween->IsActive()) _sliderTween->Kill();
+}
+
+void LoadingPage::SetProgress(float value, const std::string& description) {
+  if (tweener && tweener->IsActive()) {
+    tweener->Kill(true);  // runs its completion, then stops
+    if (_sliderTween && _sliderTween->IsActive()) _sliderTween->Kill();
+  }
+  if (velmora::Slider* slider = progress.get()) slider->SetValueWithoutNotify(value);
+  if (velmora::Text* text = progressText.get()) text->text = description;
+}
+
+void LoadingPage::ShowTransitions() {
+  if (velmora::CanvasGroup* cover = transitionPanel.get()) {
+    world().tweens().KillById(cover);
+    cover->alpha = 1.0f;
+  }
+  sceneObject().SetActive(true);
+}
+
+void LoadingPage::CloseTransitions() {
+  if (!sceneObject().activeInHierarchy()) return;
+  velmora::CanvasGroup* cover = transitionPanel.get();
+  if (!cover) {
+    sceneObject().SetActive(false);
+    return;
+  }
+  auto& tweens = world().tweens();
+  tweens.KillById(cover);
+  tweens.To<float>([cover] { return cover->alpha; }, [cover](const float& a) { cover->alpha = a; }, 0.0f, FadeTime)
+      ->SetUpdate(true)
+      .SetId(cover)
+      .SetLink(UIFormSupport::LinkOf(*cover))
+      .OnComplete([this] { sceneObject().SetActive(false); });
+}
+
+void LoadingPage::CloseLoading() {
+  if (!sceneObject().activeInHierarchy()) return;
+  if (velmora::SceneObject* panel = loadingPanel.get()) {
+    world().Destroy(panel);
+    loadingPanel.reset();
+  }
+  sceneObject().SetActive(false);
+}
+
+// --- look --------------------------------------------------------------------------------------
+
+LoadingPage* LoadingPage::Create(velmora::World& world) {
+  using namespace velmora;
+  SceneObject* root = UIFactory::CreateCanvas(world, "LoadingPage", SortingOrder);
+  root->DontDestroyOnLoad();
+  auto* page = root->AddComponent<LoadingPage>();
+
+  // The loading panel: sky, hills, title, progress bar.
+  SceneObject* panel = world.CreateObject("LoadingPanel", &root->transform());
+  panel->AddComponent<RectTransform>()->SetStretch();
+  auto* sky = UIFactory::CreateImage(panel, "Sky", "ui/sky", {0.5f, 0.5f}, {}, {});
+  sky->rectTransform()->SetStretch();
+  auto* hills = UIFactory::CreateImage(panel, "Hills", "ui/hills", {0.5f, 0}, {}, {});
+  RectTransform* hrt = hills->rectTransform();
+  hrt->anchorMin = {0, 0};
+  hrt->anchorMax = {1, 0.5f};
+  hrt->pivot = {0.5f, 0};
+  hrt->sizeDelta = {0, 0};
+  hills->raycastTarget = false;
+  UIFactory::CreateText(panel, "Title", "VELMORA DRIVE", 150, {0.5f, 0.5f}, {0, 250}, {1500, 190}, TextLook::Title);
+  Text* tagline = UIFactory::CreateText(panel, "Loading", Localized("UI/Common/Loading", "Loading..."), 54,
+                                        {0.5f, 0.5f}, {0, -210}, {900, 80}, TextLook::Label);
+  tagline->raycastTarget = false;
+  Slider* bar = UIFactory::CreateSlider(panel, "Progress", {0.5f, 0.5f}, {0, -300}, {1000, 56});
+  bar->SetInteractable(false);
+  bar->transition = Transition::None;
+  bar->SetValueWithoutNotify(0.0f);
+  if (Transform* handle = bar->sceneObject().transform().Find("HandleArea")) handle->sceneObject().SetActive(false);
+  Text* percent = UIFactory::CreateText(&bar->sceneObject(), "Percent", "0%", 40, {0.5f, 0.5f}, {0, 0}, {300, 56},
+                                        TextLook::Label);
+  Text* version = UIFactory::CreateText(panel, "Version", "v", 34, {1, 0}, {-40, 30}, {400, 50}, TextLook::Label);
+  version->rectTransform()->pivot = {1, 0};
+  version->alignment = TextAnchor::LowerRight;
+
+  // The scene-change cover.
+  SceneObject* cover = world.CreateObject("Transition", &root->transform());
+  cover->AddComponent<RectTransform>()->SetStretch();
+  auto* coverGroup = cover->AddComponent<CanvasGroup>();
+  coverGroup->alpha = 0.0f;
+  auto* coverSky = UIFactory::CreateImage(cover, "Backdrop", "ui/sky", {0.5f, 0.5f}, {}, {});
+  coverSky->rectTransform()->SetStretch();
+  auto* shade = UIFactory::CreateImage(cover, "Shade", "", {0.5f, 0.5f}, {}, {}, Hex(0x1B2A47, 0.55f));
+  shade->rectTransform()->SetStretch();
+  UIFactory::CreateText(cover, "Loading", Localized("UI/Common/Loading", "Loading..."), 64, {0.5f, 0.5f}, {0, 0},
+                        {900, 100}, TextLook::Title);
+
+  page->progress = bar;
+  page->progressText = percent;
+  page->versionText = version;
+  page->loadingPanel = panel;
+  page->transitionPanel = coverGroup;
+  page->OnInit({});
+  return page;
+}
+
+}  // namespace Velmora

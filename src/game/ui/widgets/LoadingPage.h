@@ -1,0 +1,60 @@
+#pragma once
+// The start-up loading page and the scene-change cover. It lives in the start scene, above
+// every UI group, from the first frame:
+//   - first shown: the loading panel with a progress bar that creeps to 90 % over 5 s (the
+//     real progress replaces it through SetProgress) and the version "v0.1.0";
+//   - ShowTransitions / CloseTransitions: an opaque cover faded in at once and out over 0.3 s
+//     around scene changes;
+//   - CloseLoading: the main view calls it once it is on screen; the loading panel goes for good.
+// The procedures reach it through BuiltinDataComponent::LoadingPage() and the loading hooks.
+
+#include <memory>
+
+#include "engine/core/Ref.h"
+#include "game/ui/framework/UGuiForm.h"
+
+namespace velmora {
+class CanvasGroup;
+class SceneObject;
+class Slider;
+class Text;
+class Tween;
+class World;
+}  // namespace velmora
+
+namespace Velmora {
+
+class LoadingPage : public UGuiForm {
+ public:
+  static constexpr float FakeProgressTime = 5.0f;
+  static constexpr float FakeProgressEnd = 0.9f;
+  static constexpr int SortingOrder = 5000;
+
+  velmora::Ref<velmora::Slider> progress;
+  velmora::Ref<velmora::Text> progressText;
+  velmora::Ref<velmora::Text> versionText;
+  velmora::Ref<velmora::SceneObject> loadingPanel;
+  velmora::Ref<velmora::CanvasGroup> transitionPanel;
+
+  void ShowTransitions();
+  void CloseTransitions();
+  void CloseLoading();
+  /// Replaces the fake progress at once: slider = value (0..1), progress text = description.
+  void SetProgress(float value, const std::string& description);
+
+  bool IsFakeProgressRunning() const;
+
+  /// Builds the page in the game's look as a root object of `world` (kept across scenes).
+  static LoadingPage* Create(velmora::World& world);
+
+ protected:
+  void Start() override;
+  void OnDisable() override;
+
+ private:
+  void StopTweens();
+  std::shared_ptr<velmora::Tween> tweener;
+  std::shared_ptr<velmora::Tween> _sliderTween;
+};
+
+}  // namespace Velmora

@@ -1,0 +1,23 @@
+#pragma once
+// A see-through screen in the "Mask" group that swallows every touch while it is open. The
+// common component opens it as "Common/TransparentScreen" (several may be stacked) and closes
+// them again.
+
+#include "game/ui/framework/BasePopup.h"
+
+namespace velmora {
+class Transform;
+class World;
+}  // namespace velmora
+
+namespace Velmora {
+
+class TransparentScreen : public BasePopup {
+ public:
+  static constexpr const char* FormName = "Common/TransparentScreen";
+
+  /// The form builder: a full-screen transparent picture that takes the hits.
+  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+};
+
+}  // namespace Velmora

@@ -1,0 +1,76 @@
+#include "game/world/Bridge.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/MeshRenderer2D.h"
+#include "game/app/VelmoraLogger.h"
+
+namespace Velmora {
+
+using velmora::Vector2;
+using velmora::Vector3;
+
+void Bridge::Init(float length, Vector3 pos) { Init(length, pos, {1, 0, 0}); }
+
+void Bridge::Init(float length, Vector3 pos, Vector3 dir) {
+  const float dl = dir.Length();
+  _dir = dl > 1e-6f ? dir / dl : Vector3{1, 0, 0};
+  const float w = BlockWidth();
+  if (!(length > 0.0f) || !(w > 0.0f)) {
+    VelmoraLogger::LogWarning("Bridge", fmt::format("no planks for a gap of {} with plank spacing {}", length, w));
+    _blockCount = 0;
+    return;
+  }
+  _blockCount = static_cast<int>(std::ceil(length / w));
+  // Placed before the planks are hinged, so the world pins land where the planks are.
+  transform().SetPosition({pos.x + w * _template.headBlockAnchorCoef, pos.y, pos.z});
+
+  velmora::World& wld = world();
+  _blocks.clear();
+  std::vector<velmora::Rigidbody2D*> bodies;
+  for (int i = 0; i < _blockCount; ++i) {
+    velmora::SceneObject* plank = wld.CreateObject(fmt::format("Plank_{}", i), &transform());
+    plank->transform().SetLocalPosition(_dir * (w * static_cast<float>(i)));
+    plank->SetLayer(velmora::Physics2D::kGroundLayer);
+    plank->SetTag("Bridge");
+    auto* rb = plank->AddComponent<velmora::Rigidbody2D>();
+    rb->SetBodyType(velmora::RigidbodyType2D::Kinematic);
+    plank->AddComponent<velmora::BoxCollider2D>()->SetSize({_template.pictureWidth, _template.pictureHeight});
+    rb->SetMass(_template.bridgeMass);
+    auto* mesh = plank->AddComponent<velmora::MeshRenderer2D>();
+    const float hx = _template.pictureWidth * 0.5f, hy = _template.pictureHeight * 0.5f;
+    mesh->vertices = {{{-hx, -hy}, _template.color, {0, 1}},
+                      {{hx, -hy}, _template.color, {1, 1}},
+                      {{hx, hy}, _template.color, {1, 0}},
+                      {{-hx, hy}, _template.color, {0, 0}}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    mesh->SetSortingLayer(velmora::SortingLayer::Ground);
+    mesh->SetOrderInLayer(5);
+    mesh->RecalculateBounds();
+
+    auto* hinge = plank->AddComponent<velmora::HingeJoint2D>();
+    if (i == 0) {
+      hinge->SetAnchor({-w * _template.headBlockAnchorCoef, 0});  // pinned to the world
+    } else {
+      hinge->SetAnchor({-w * _template.tailBlockAnchorCoef, 0});
+      hinge->SetConnectedBody(bodies.back());
+    }
+    if (i == _blockCount - 1 && i >= 1) {
+      plank->AddComponent<velmora::HingeJoint2D>()->SetAnchor({w * _template.headBlockAnchorCoef, 0});
+    }
+    bodies.push_back(rb);
+    _blocks.emplace_back(rb);
+  }
+  for (velmora::Rigidbody2D* rb : bodies) rb->SetBodyType(velmora::RigidbodyType2D::Dynamic);
+}
+
+}  // namespace Velmora

@@ -1,0 +1,51 @@
+#pragma once
+// A plank bridge: a row of small dynamic bodies hinged to each other and pinned to the world at
+// both ends, so it sags and swings under the vehicle. Planks are on the "Ground" layer (the
+// wheels' ground probes count them) with the tag "Bridge" (not "Ground": a driver's head
+// touching a plank does not end the run).
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace velmora {
+class Rigidbody2D;
+}
+
+namespace Velmora {
+
+/// The plank template: picture size and the hinge and mass settings of every plank.
+struct BridgeTemplate {
+  float pictureWidth = 1.5f;   ///< drawn width of the plank picture, world units
+  float pictureHeight = 0.25f;
+  float headBlockAnchorCoef = 0.43f;  ///< end-pin anchor from a plank's centre, × plank width
+  float tailBlockAnchorCoef = 0.7f;   ///< link anchor from a plank's centre, × plank width
+  float bridgeMass = 2.0f;            ///< kg per plank
+  velmora::Color color = velmora::Color::FromBytes(150, 100, 55);
+};
+
+class Bridge : public velmora::Component {
+ public:
+  void SetTemplate(const BridgeTemplate& t) { _template = t; }
+  const BridgeTemplate& bridgeTemplate() const { return _template; }
+  /// Plank spacing: the picture's drawn width − 0.02.
+  float BlockWidth() const { return _template.pictureWidth - 0.02f; }
+  int blockCount() const { return _blockCount; }
+  velmora::Vector3 dir() const { return _dir; }
+  const std::vector<velmora::Ref<velmora::Rigidbody2D>>& blocks() const { return _blocks; }
+
+  /// Lays ceil(length / BlockWidth()) planks from `pos` to the right.
+  void Init(float length, velmora::Vector3 pos);
+  /// Lays them along `dir` (normalised; a zero direction means right).
+  void Init(float length, velmora::Vector3 pos, velmora::Vector3 dir);
+
+ private:
+  BridgeTemplate _template;
+  std::vector<velmora::Ref<velmora::Rigidbody2D>> _blocks;
+  velmora::Vector3 _dir{1, 0, 0};
+  int _blockCount = 8;
+};
+
+}  // namespace Velmora

@@ -1,0 +1,58 @@
+#pragma once
+// A fuel can, coin or gem on the road. When the vehicle touches it, it sounds, floats up and
+// fades; when the fade ends the placer's collection callback takes it back. The vehicle itself
+// turns the touch into fuel or currency (it reads ItemType and ItemValue).
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Tween.h"
+#include "game/app/GameEnums.h"
+
+namespace velmora {
+class SpriteRenderer;
+class Collider2D;
+}  // namespace velmora
+
+namespace Velmora {
+
+class CollectableItem : public velmora::Component {
+ public:
+  CollectableItemType ItemType() const { return _itemType; }
+  int ItemValue() const { return _itemValue; }
+  void SetItem(CollectableItemType type, int value) {
+    _itemType = type;
+    _itemValue = value;
+  }
+  /// The picture (a child) and the trigger, set by whoever builds the item.
+  void SetParts(velmora::SpriteRenderer* sprite, velmora::Collider2D* collider);
+  bool Touched() const { return _touched; }
+  bool Deleted() const { return _deleted; }
+
+  /// Set by the placer that made the item; empty for hand-placed ones.
+  std::function<void(CollectableItem&)> OnCollected;
+
+  /// Gives the object back to the pool it came from.
+  void Depose();
+
+  void OnTriggerEnter2D(velmora::Collider2D& other) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void KillAnimations();
+
+  CollectableItemType _itemType = CollectableItemType::Gold;
+  int _itemValue = 1;
+  velmora::SpriteRenderer* _sprite = nullptr;
+  velmora::Collider2D* _collider = nullptr;
+  bool _deleted = false;
+  bool _touched = false;
+  std::shared_ptr<velmora::Tween> _rise;
+  std::shared_ptr<velmora::Tween> _fade;
+};
+
+}  // namespace Velmora

@@ -1,0 +1,38 @@
+#pragma once
+// A surface that goes away some time after the vehicle touched it: counts down on physics
+// steps, then fades (ever faster) and destroys its object.
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace velmora {
+class SpriteRenderer;
+}
+
+namespace Velmora {
+
+class DestoryInTimeWhenTouched : public velmora::Component {
+ public:
+  float _destoryTime = 5.0f;
+  velmora::SpriteRenderer* _sprite = nullptr;
+  std::vector<std::function<void()>> _beginDestory;
+
+  bool Touched() const { return _touched; }
+  bool Fading() const { return _fading; }
+  void OnCollisionEnter2D(const velmora::Collision2D& collision) override;
+
+ protected:
+  void OnEnable() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+ private:
+  bool _touched = false;
+  bool _fading = false;
+  float _timeInterval = 0.0f;
+  float _fadeTime = 0.0f;
+};
+
+}  // namespace Velmora

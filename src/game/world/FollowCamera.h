@@ -1,0 +1,40 @@
+#pragma once
+// The follow camera rig: keeps its target at `ScreenX` (fraction of the screen width from the
+// left) horizontally, follows it vertically with `YDamping` seconds of lag, and carries the
+// lens size of the camera on the same object. Runs late in the frame, after everything moved.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace velmora {
+class Camera;
+class SceneObject;
+}  // namespace velmora
+
+namespace Velmora {
+
+class FollowCamera : public velmora::Component {
+ public:
+  float ScreenX = 0.2f;
+  float YDamping = 0.0f;
+
+  void SetTarget(velmora::SceneObject* target) { _target = target; }
+  velmora::SceneObject* Target() const { return _target.get(); }
+  velmora::Camera* Lens() const { return _camera; }
+  float OrthographicSize() const;
+  void SetOrthographicSize(float size);
+  /// Moves onto the target at once (no damping).
+  void Snap();
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  velmora::Vector2 Aim() const;
+  velmora::Ref<velmora::SceneObject> _target;
+  velmora::Camera* _camera = nullptr;
+};
+
+}  // namespace Velmora

@@ -1,0 +1,80 @@
+#include "game/world/GroundRenderer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "game/world/SplineShape.h"
+
+namespace Velmora {
+
+using velmora::RectF;
+using velmora::Vector2;
+using velmora::Vertex;
+
+GroundRenderer::GroundRenderer() { SetSortingLayer(velmora::SortingLayer::Ground); }
+
+SplineShape* GroundRenderer::Shape() const { return GetComponent<SplineShape>(); }
+
+bool GroundRenderer::GetWorldBounds(RectF& bounds) const {
+  SplineShape* shape = Shape();
+  if (!shape || shape->geometry().outline.empty()) return false;
+  Vector2 mn{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}, mx{-mn.x, -mn.y};
+  for (Vector2 p : shape->geometry().outline) {
+    const Vector2 w = transform().TransformPoint(p);
+    mn = {std::min(mn.x, w.x), std::min(mn.y, w.y)};
+    mx = {std::max(mx.x, w.x), std::max(mx.y, w.y)};
+  }
+  bounds = RectF::FromMinMax(mn, mx);
+  return true;
+}
+
+void GroundRenderer::Draw(velmora::RenderContext& ctx) {
+  SplineShape* shape = Shape();
+  if (!shape) return;
+  const GroundGeometry& g = shape->geometry();
+  const std::size_t n = g.surface.size();
+  if (n < 2 || g.edgeVertices.size() != 2 * n) return;
+  const velmora::Camera& cam = ctx.camera;
+  const RectF view = cam.ViewRect();
+  const velmora::Transform& t = transform();
+  const Vector2 screen = cam.viewportSize();
+  _vertices.clear();
+  _indices.clear();
+
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const Vector2 a = t.TransformPoint(g.surface[i]);
+    const Vector2 b = t.TransformPoint(g.surface[i + 1]);
+    if (std::max(a.x, b.x) < view.x || std::min(a.x, b.x) > view.xMax()) continue;
+    const Vector2 sa = cam.WorldToScreen(a), sb = cam.WorldToScreen(b);
+    const Vector2 ea = cam.WorldToScreen(t.TransformPoint(g.edgeVertices[2 * i + 1]));
+    const Vector2 eb = cam.WorldToScreen(t.TransformPoint(g.edgeVertices[2 * i + 3]));
+    // Dirt span from the lower edge of the grass band down to the bottom of the screen.
+    const float top = std::max(ea.y, eb.y);
+    const float left = std::min(sa.x, sb.x), right = std::max(sa.x, sb.x);
+    if (top < screen.y) {
+      const float deep = top + (screen.y - top) * 0.45f;
+      ctx.renderer.FillRect({left, top, right - left + 1.0f, deep - top}, dirtColor);
+      ctx.renderer.FillRect({left, deep, right - left + 1.0f, screen.y - deep + 1.0f}, deepDirtColor);
+    }
+    // Wedge between the band's lower edge and the span top, then the grass band.
+    const int base = static_cast<int>(_vertices.size());
+    _vertices.push_back({ea, dirtColor, {}});
+    _vertices.push_back({eb, dirtColor, {}});
+    _vertices.push_back({{eb.x, top}, dirtColor, {}});
+    _vertices.push_back({{ea.x, top}, dirtColor, {}});
+    _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    const int gb = static_cast<int>(_vertices.size());
+    _vertices.push_back({sa, grassColor, {}});
+    _vertices.push_back({sb, grassColor, {}});
+    _vertices.push_back({eb, grassEdgeColor, {}});
+    _vertices.push_back({ea, grassEdgeColor, {}});
+    _indices.insert(_indices.end(), {gb, gb + 1, gb + 2, gb, gb + 2, gb + 3});
+  }
+  if (!_vertices.empty()) ctx.renderer.DrawGeometry(_vertices, _indices, nullptr);
+}
+
+}  // namespace Velmora

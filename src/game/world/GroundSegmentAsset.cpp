@@ -1,0 +1,130 @@
+#include "game/world/GroundSegmentAsset.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "game/app/VelmoraLogger.h"
+
+namespace Velmora {
+
+using nlohmann::json;
+using velmora::Vector3;
+
+namespace {
+
+bool ReadVector(const json& j, const char* key, Vector3& out, bool required, std::string& error, const std::string& at) {
+  auto it = j.find(key);
+  if (it == j.end()) {
+    if (required) error = fmt::format("{}: missing \"{}\"", at, key);
+    return !required;
+  }
+  if (!it->is_array() || it->size() < 2 || it->size() > 3) {
+    error = fmt::format("{}: \"{}\" must be an array of 2 or 3 numbers", at, key);
+    return false;
+  }
+  float v[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    if (!(*it)[i].is_number()) {
+      error = fmt::format("{}: \"{}\"[{}] is not a number", at, key, i);
+      return false;
+    }
+    v[i] = (*it)[i].get<float>();
+  }
+  out = {v[0], v[1], v[2]};
+  return true;
+}
+
+json Array(Vector3 v) { return json::array({v.x, v.y, v.z}); }
+
+}  // namespace
+
+std::string GroundAssetName(int mapId, int number) { return fmt::format("Env/Map_{0}/Ground_{1}", mapId, number); }
+
+std::optional<GroundSegmentData> ParseGroundSegment(const std::string& text, const std::string& where, std::string& error) {
+  json j = json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = fmt::format("{}: not a JSON object", where);
+    return std::nullopt;
+  }
+  GroundSegmentData d;
+  d.name = j.value("name", std::string());
+  if (!ReadVector(j, "position", d.position, true, error, where)) return std::nullopt;
+  auto pts = j.find("points");
+  if (pts == j.end() || !pts->is_array()) {
+    error = fmt::format("{}: missing \"points\" array", where);
+    return std::nullopt;
+  }
+  if (pts->size() < 4) {
+    error = fmt::format("{}: \"points\" holds {} control points; a segment needs at least 2 surface and 2 closing points",
+                        where, pts->size());
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < pts->size(); ++i) {
+    const json& p = (*pts)[i];
+    const std::string at = fmt::format("{}: points[{}]", where, i);
+    if (!p.is_object()) {
+      error = at + ": not an object";
+      return std::nullopt;
+    }
+    SplineControlPoint cp;
+    if (!ReadVector(p, "position", cp.position, true, error, at)) return std::nullopt;
+    if (!ReadVector(p, "left", cp.leftTangent, false, error, at)) return std::nullopt;
+    if (!ReadVector(p, "right", cp.rightTangent, false, error, at)) return std::nullopt;
+    const int mode = p.value("mode", 0);
+    if (mode < 0 || mode > 2) {
+      error = fmt::format("{}: \"mode\" {} is not 0 (linear), 1 (continuous) or 2 (broken)", at, mode);
+      return std::nullopt;
+    }
+    cp.mode = static_cast<TangentMode>(mode);
+    d.points.push_back(cp);
+  }
+  return d;
+}
+
+std::string WriteGroundSegment(const GroundSegmentData& data) {
+  json j;
+  j["name"] = data.name;
+  j["position"] = Array(data.position);
+  json pts = json::array();
+  for (const SplineControlPoint& p : data.points) {
+    json o;
+    o["position"] = Array(p.position);
+    o["mode"] = static_cast<int>(p.mode);
+    if (p.mode != TangentMode::Linear) {
+      o["left"] = Array(p.leftTangent);
+      o["right"] = Array(p.rightTangent);
+    }
+    pts.push_back(std::move(o));
+  }
+  j["points"] = std::move(pts);
+  return j.dump() + "\n";
+}
+
+GroundSegmentSource FileGroundSegmentSource() {
+  return FileGroundSegmentSource({VELMORA_GENERATED_ASSETS, VELMORA_SOURCE_ASSETS});
+}
+
+GroundSegmentSource FileGroundSegmentSource(std::vector<std::string> folders) {
+  return [folders = std::move(folders)](const std::string& name, std::function<void(std::optional<GroundSegmentData>)> done) {
+    for (const std::string& folder : folders) {
+      const std::filesystem::path path = std::filesystem::path(folder) / (name + ".json");
+      std::ifstream in(path, std::ios::binary);
+      if (!in) continue;
+      std::stringstream ss;
+      ss << in.rdbuf();
+      std::string error;
+      auto data = ParseGroundSegment(ss.str(), path.string(), error);
+      if (!data) VelmoraLogger::LogError("Ground", error);
+      done(std::move(data));
+      return;
+    }
+    VelmoraLogger::LogError("Ground", fmt::format("segment asset \"{}\" not found in {} folder(s)", name, folders.size()));
+    done(std::nullopt);
+  };
+}
+
+}  // namespace Velmora

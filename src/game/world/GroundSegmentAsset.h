@@ -1,0 +1,46 @@
+#pragma once
+// Fixed road segments as JSON assets "Env/Map_{0}/Ground_{1}.json":
+//
+//   { "name": "Ground_1", "position": [x, y, z],
+//     "points": [ { "position": [x, y, z], "mode": 1, "left": [x, y, z], "right": [x, y, z] }, ... ] }
+//
+// `position` is the segment's stored world position (the first segment's is the frame every
+// segment of the map is placed in); points are local, the last two are the closing points
+// under the surface; `mode` is the TangentMode number.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/world/Spline.h"
+
+namespace Velmora {
+
+struct GroundSegmentData {
+  std::string name;
+  velmora::Vector3 position;
+  std::vector<SplineControlPoint> points;
+};
+
+/// "Env/Map_{mapId}/Ground_{number}".
+std::string GroundAssetName(int mapId, int number);
+
+/// Parses the JSON text; on failure returns nullopt and sets `error` to a message naming
+/// `where` and the offending field.
+std::optional<GroundSegmentData> ParseGroundSegment(const std::string& text, const std::string& where, std::string& error);
+std::string WriteGroundSegment(const GroundSegmentData& data);
+
+/// Asynchronous segment loading: called with an asset name, answers (now or later) with the
+/// data or nullopt on failure.
+using GroundSegmentSource =
+    std::function<void(const std::string& assetName, std::function<void(std::optional<GroundSegmentData>)> done)>;
+
+/// Reads "<dir>/<assetName>.json" from the generated assets, then the authored ones; answers at
+/// once. Failures are logged with the file and reason.
+GroundSegmentSource FileGroundSegmentSource();
+/// The same, from the given folders in order.
+GroundSegmentSource FileGroundSegmentSource(std::vector<std::string> folders);
+
+}  // namespace Velmora

@@ -1,0 +1,20 @@
+#pragma once
+// The road's items built in code: their pictures (drawn once into the sprite cache) and the
+// templates the pools instantiate — a fuel can, coins of 5, 25, 100 and 500, a gem and the
+// milestone sign. Every item carries a trigger on the "Collectable" layer.
+
+#include "engine/core/Transform.h"
+#include "game/app/GameEnums.h"
+
+namespace velmora {
+class SceneObject;
+}
+
+namespace Velmora {
+
+/// A fuel can, a coin of face value `value` (5, 25, 100, 500) or a gem, ready to be pooled.
+velmora::SceneObject* CreateCollectable(velmora::Transform& parent, CollectableItemType type, int value);
+/// A milestone sign with its label, celebration effect and trigger.
+velmora::SceneObject* CreateMilestoneSign(velmora::Transform& parent);
+
+}  // namespace Velmora

@@ -1,0 +1,26 @@
+#pragma once
+// A ring of gold: one instance of each template on a circle of `_radius` around this object.
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace velmora {
+class SceneObject;
+class Transform;
+}  // namespace velmora
+
+namespace Velmora {
+
+class RotatingGoldStacks : public velmora::Component {
+ public:
+  using Template = std::function<velmora::SceneObject*(velmora::Transform& parent)>;
+  std::vector<Template> _goldTemplates;
+  float _radius = 2.0f;
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace Velmora

@@ -1,0 +1,70 @@
+#pragma once
+// The spline shape of a road segment: a closed spline outline whose last two control points are
+// the closing points under the surface. Bakes the outline into a fill mesh (dirt), a grass band
+// along the surface, and the segment's collider: an open one-sided chain along the surface
+// (solid from above), on the object's layer and tag.
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/world/Spline.h"
+
+namespace velmora {
+class ChainCollider2D;
+}
+
+namespace Velmora {
+
+/// Geometry baked from a spline shape, in the object's local space.
+struct GroundGeometry {
+  /// Surface samples from control point 0 to the last surface point (count − 3), left to right.
+  std::vector<velmora::Vector2> surface;
+  /// The whole closed outline (surface, closing points, the closing curve), not repeating point 0.
+  std::vector<velmora::Vector2> outline;
+  /// Fill triangles (three indices each, counter-clockwise) over `fillVertices`.
+  std::vector<velmora::Vector2> fillVertices;
+  std::vector<int> fillIndices;
+  /// The grass band: for surface sample i, vertices 2i (on the surface) and 2i + 1 (edgeHeight below).
+  std::vector<velmora::Vector2> edgeVertices;
+  std::vector<int> edgeIndices;
+};
+
+class SplineShape : public velmora::Component {
+ public:
+  Spline& spline() { return _spline; }
+  const Spline& spline() const { return _spline; }
+
+  /// Pieces per curved span when sampling (straight spans are never subdivided).
+  int samplesPerCurve() const { return _samplesPerCurve; }
+  void SetSamplesPerCurve(int samples) { _samplesPerCurve = samples < 1 ? 1 : samples; }
+  /// Depth of the grass band below the surface, world units.
+  float edgeHeight() const { return _edgeHeight; }
+  void SetEdgeHeight(float h) { _edgeHeight = h > 0.0f ? h : 0.0f; }
+
+  /// Recomputes the geometry from the spline (call after editing it).
+  const GroundGeometry& Bake();
+  const GroundGeometry& geometry() const { return _geometry; }
+  /// Increments whenever Bake ran (renderers rebuild their caches on change).
+  int version() const { return _version; }
+
+  /// Builds `collider`'s chain from the baked surface; `before` is the neighbour's ghost point
+  /// (object-local) on the left, if any.
+  void BakeCollider(velmora::ChainCollider2D& collider, std::optional<velmora::Vector2> before = std::nullopt) const;
+
+ private:
+  Spline _spline;
+  GroundGeometry _geometry;
+  int _samplesPerCurve = 6;
+  float _edgeHeight = 0.6f;
+  int _version = 0;
+};
+
+/// Fills the closed `outline` whose first `surfaceCount` points are an x-increasing surface and
+/// whose remaining points lie below it: vertical strips from the surface down to the bottom,
+/// or ear clipping for any other simple outline.
+void BuildFill(const std::vector<velmora::Vector2>& outline, std::size_t surfaceCount, std::vector<velmora::Vector2>& vertices,
+               std::vector<int>& indices);
+
+}  // namespace Velmora

@@ -1,0 +1,22 @@
+#pragma once
+// A line of text standing in the world (the milestone signs' distance label): `height` world
+// units tall, centred on its object.
+
+#include <string>
+
+#include "engine/render/RenderComponent.h"
+#include "engine/render/TextCache.h"
+
+namespace Velmora {
+
+class WorldText : public velmora::RenderComponent {
+ public:
+  std::string text;
+  float height = 0.6f;
+  velmora::TextStyle style;
+
+  void Draw(velmora::RenderContext& context) override;
+  bool GetWorldBounds(velmora::RectF& bounds) const override;
+};
+
+}  // namespace Velmora

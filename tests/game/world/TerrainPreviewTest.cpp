@@ -1,0 +1,40 @@
+#include "game/world/TerrainPreview.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+
+using namespace Velmora;
+
+TEST(TerrainPreviewTest, DrivesAMapPastItsFixedSegmentsWithAtMostTwoLive) {
+  for (bool bridges : {false, true}) {
+    velmora::World world;
+    velmora::PhysicsWorld physics(world);
+    GroundSettings s;
+    s.mapId = bridges ? 4 : 1;
+    s.segmentCount = bridges ? 3 : 2;
+    s.pointCount = 60;
+    s.xSpacing = 2.0f;
+    s.coefA = 3.0f;
+    s.coefB = 0.12f;
+    s.coefD = s.coefE = 1.0f;
+    s.coefF = 0.002f;
+    s.hasBridge = bridges;
+    std::vector<GroundSegmentEvent> events;
+    TerrainPreviewOptions o;
+    o.speed = 60.0f;
+    o.distance = 1500.0f;
+    o.onSegment = [&](const GroundSegmentEvent& e) { events.push_back(e); };
+    const TerrainPreviewResult r = RunTerrainPreview(world, s, o);
+    EXPECT_TRUE(r.initialized);
+    EXPECT_GE(r.distance, 1500.0f);
+    EXPECT_GE(r.segmentsCreated, 8) << "bridges " << bridges;
+    EXPECT_LE(r.maxLiveSegments, 2);
+    int fixed = 0;
+    for (const auto& e : events) fixed += e.kind == GroundSegmentEvent::Kind::Created && e.fixed;
+    EXPECT_EQ(fixed, s.segmentCount);
+    EXPECT_EQ(physics.BodyCount(), 0) << "the preview leaves nothing behind";
+    EXPECT_EQ(physics.JointCount(), 0);
+  }
+}

@@ -21,12 +21,14 @@ void ResourceUpdateMessage::Register() {
       });
 }
 
-void ResourceUpdateMessage::OnInit(const std::any&) {
+void ResourceUpdateMessage::OnInit(const std::any& userData) {
+  UGuiForm::OnInit(userData);
   if (_btnConfirm) _btnConfirm->onClick.AddListener([this] { Confirm(); });
   if (_btnQuit) _btnQuit->onClick.AddListener([this] { Quit(); });
 }
 
 void ResourceUpdateMessage::OnOpen(const std::any& userData) {
+  UGuiForm::OnOpen(userData);
   if (const auto* vo = std::any_cast<std::shared_ptr<ResourceMessageVo>>(&userData)) {
     _vo = *vo;
   } else if (const auto* plain = std::any_cast<ResourceMessageVo>(&userData)) {

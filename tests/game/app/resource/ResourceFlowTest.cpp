@@ -29,7 +29,9 @@
 #include "game/app/procedures/ResourceProcedures.h"
 #include "game/ui/ForceUpdatePopup.h"
 #include "game/ui/ResourceUpdateMessage.h"
-#include "game/ui/ResourceUpdatePage.h"
+#include "game/ui/widgets/LoadingPage.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 using namespace Velmora;
 namespace fs = std::filesystem;
@@ -115,7 +117,7 @@ class ResourceFlowTest : public ::testing::Test {
     while (!done()) {
       if (std::chrono::steady_clock::now() > end || StartupFailure::HasFailed()) return false;
       _world->Tick(1.0f / 60);
-      if (GameEntry::UI && GameEntry::UI->HasUIForm(ResourceUpdatePage::AssetName)) _pageSeen = true;
+      if (_world->FindObjectsOfType<LoadingPage>().size() > 1) _pageSeen = true;  // the built-in one and the progress page
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
@@ -203,7 +205,6 @@ TEST_F(ResourceFlowTest, CurrentVersionGoesStraightToPreloadWithoutTheProgressPa
   ASSERT_TRUE(Reached("ProcedureInitData")) << StartupFailure::Message();
   EXPECT_EQ(UpToInitData(_entered), Path({"ProcedureCheckVersion", "ProcedureCheckResources"}));
   EXPECT_FALSE(_pageSeen);
-  EXPECT_FALSE(GameEntry::UI->HasUIForm(ResourceUpdatePage::AssetName) || GameEntry::UI->IsLoadingUIForm(ResourceUpdatePage::AssetName));
   EXPECT_EQ(_server.Requests().size(), 1u);  // the version record only
 }
 
@@ -228,7 +229,8 @@ TEST_F(ResourceFlowTest, OutdatedListIsDownloadedAndThreeOfTenNewFilesAreFetched
   EXPECT_TRUE(_pageSeen);
   EXPECT_TRUE(update->LastProgressText().starts_with("3/3, ")) << update->LastProgressText();
   EXPECT_NE(update->LastProgressText().find(", 100%, "), std::string::npos) << update->LastProgressText();
-  EXPECT_FALSE(GameEntry::UI->HasUIForm(ResourceUpdatePage::AssetName));  // closed on the way out
+  for (int i = 0; i < 2; ++i) _world->Tick(1.0f / 60);
+  EXPECT_EQ(_world->FindObjectsOfType<LoadingPage>().size(), 1u);  // the progress page went on the way out
   for (int i = 0; i < 10; ++i) EXPECT_EQ(_server.CountOf("/res/" + extras[static_cast<std::size_t>(i)].first), i < 3 ? 1 : 0) << i;
   EXPECT_EQ(std::ifstream(ResourceDir() / "VersionList.json").good(), true);
   EXPECT_FALSE(GameEntry::Procedure->HasData(ResourceProcedureData::VersionListLength));
@@ -245,6 +247,7 @@ TEST_F(ResourceFlowTest, ProgressPageShowsFilesBytesAndPercent) {
   const std::string list = ServeList(3, extras);
   ServeVersion(3, list);
   std::vector<std::string> texts, pageTexts;
+  std::vector<float> pageValues;
   velmora::Subscription watch;
   bool watching = false;
   bool entered = false;
@@ -258,7 +261,10 @@ TEST_F(ResourceFlowTest, ProgressPageShowsFilesBytesAndPercent) {
           [&](const velmora::EventSender&, const velmora::ResourceUpdateSuccessEventArgs&) {
             auto* proc = GameEntry::Procedure->GetProcedure<ProcedureUpdateResources>();
             texts.push_back(proc->LastProgressText());
-            if (proc->progressPage()) pageTexts.push_back(proc->progressPage()->ProgressText());
+            if (proc->progressPage()) {
+              pageTexts.push_back(proc->progressPage()->progressText->text);
+              pageValues.push_back(proc->progressPage()->progress->value());
+            }
           });
     }
     return Entered("ProcedureInitData");
@@ -269,6 +275,9 @@ TEST_F(ResourceFlowTest, ProgressPageShowsFilesBytesAndPercent) {
   EXPECT_TRUE(texts[9].starts_with("10/10, 6.00 MB/6.00 MB, 100%, ")) << texts[9];
   ASSERT_FALSE(pageTexts.empty());  // the page shows what the procedure wrote
   EXPECT_EQ(pageTexts.back(), texts.back());
+  ASSERT_EQ(pageValues.size(), 10u);
+  EXPECT_FLOAT_EQ(pageValues[2], 0.25f);
+  EXPECT_FLOAT_EQ(pageValues[9], 1.0f);
 }
 
 TEST_F(ResourceFlowTest, ForceUpdateShowsThePopupAndNeverLeavesTheCheck) {

@@ -1,5 +1,5 @@
-// The resource update screens drawn offscreen through the UI toolkit, checked the way a player
-// would see them: the bar fills to the progress, and the buttons answer clicks.
+// The resource update message drawn offscreen through the UI toolkit, checked the way a player
+// would see it: the buttons are there and answer clicks.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include "engine/framework/UIComponent.h"
 #include "engine/ui/UITestSupport.h"
 #include "game/ui/ResourceUpdateMessage.h"
-#include "game/ui/ResourceUpdatePage.h"
 
 using namespace Velmora;
 
@@ -30,7 +29,7 @@ struct Screen {
   template <typename T>
   T* Open(const char* assetName, std::any userData = {}) {
     const int serial = forms->OpenUIForm(assetName, "Popup", 0, false, std::move(userData));
-    for (int i = 0; i < 3; ++i) ui.Frame();
+    for (int i = 0; i < 30; ++i) ui.Frame();  // past the fade-in
     velmora::UIForm* form = forms->GetUIForm(serial);
     return form ? dynamic_cast<T*>(form->Logic()) : nullptr;
   }
@@ -55,24 +54,6 @@ struct Screen {
 bool Yellowish(SDL_Color c) { return c.r > 200 && c.g > 140 && c.b < 120; }
 
 }  // namespace
-
-TEST(ResourcePageRenderTest, BarFillsToTheProgress) {
-  ResourceUpdatePage::Register();
-  Screen screen;
-  ASSERT_TRUE(screen.ui.platform);
-  auto* page = screen.Open<ResourceUpdatePage>(ResourceUpdatePage::AssetName);
-  ASSERT_NE(page, nullptr);
-  page->SetProgress(0.25f, "3/10, 1.50 MB/6.00 MB, 25%, 512 Bytes/s");
-  screen.ui.Frame();
-  // The 1200-unit bar is centred on the 1920×1080 screen: x from 360 to 1560 at y 540.
-  EXPECT_TRUE(Yellowish(screen.Pixel(400, 540)));   // inside the first quarter
-  EXPECT_TRUE(Yellowish(screen.Pixel(640, 540)));
-  EXPECT_FALSE(Yellowish(screen.Pixel(700, 540)));  // past 25 %
-  EXPECT_FALSE(Yellowish(screen.Pixel(1500, 540)));
-  page->SetProgress(1.0f, "10/10");
-  screen.ui.Frame();
-  EXPECT_TRUE(Yellowish(screen.Pixel(1500, 540)));
-}
 
 TEST(ResourcePageRenderTest, MessageButtonsAnswerClicks) {
   ResourceUpdateMessage::Register();

@@ -133,7 +133,6 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
 
   // Framework services, in look-up order.
   auto* base = root->AddComponent<velmora::BaseComponent>();
-  base->SetEditorResourceMode(options.resourceMode == "editor");
   auto* config = root->AddComponent<velmora::ConfigComponent>();
   root->AddComponent<velmora::DataNodeComponent>();
   root->AddComponent<velmora::DataTableComponent>();
@@ -175,6 +174,7 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   // Progress and downloaded resources live in the data directory.
   const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   ConfigureResources(*resources, options, dataDir);
+  base->SetEditorResourceMode(resources->resourceMode() == velmora::ResourceMode::Unspecified);
 
   // What the start scene carries: configuration, texts, the build record.
   std::string text, error;

@@ -17,8 +17,30 @@
 #include "game/run/GameScore.h"
 #include "game/vehicle/Autopilot.h"
 #include "game/vehicle/VehicleEntity.h"
+#include "engine/ui/Button.h"
+#include "game/ui/framework/UIExtension.h"
+#include "game/ui/settle/SettleMultipleRewardPopup.h"
+#include "game/ui/settle/SettlePopup.h"
 
 namespace Velmora {
+
+namespace {
+
+// The settlement's buttons, pressed the way a player would.
+void PressSettlement() {
+  if (!GameEntry::UI) return;
+  // Decline the bonus offer with its close button, then tap continue once it is free.
+  if (BasePopup* bonus = UIExtension::GetPopup(*GameEntry::UI, SettleMultipleRewardPopup::FormName)) {
+    if (!bonus->IsClosing()) bonus->OnCloseButtonClick(bonus->closeBtn ? &bonus->closeBtn->sceneObject() : nullptr);
+    return;
+  }
+  auto* settle = dynamic_cast<SettlePopup*>(UIExtension::GetPopup(*GameEntry::UI, SettlePopup::FormName));
+  if (!settle || settle->IsClosingSettlement()) return;
+  velmora::Button* next = settle->ContinueButton();
+  if (next && next->IsInteractable()) next->onClick.Invoke();
+}
+
+}  // namespace
 
 RunSession::RunSession(const LaunchOptions& options)
     : _options(options), _autopilot(std::make_unique<Autopilot>(options.seed)) {}
@@ -52,9 +74,7 @@ void RunSession::AfterFrame(const std::string& procedure, std::int64_t framesInP
   if (procedure == "ProcedureMain" && framesInProcedure == 30 && !_finished) {
     if (auto* main = dynamic_cast<ProcedureMain*>(procedures->CurrentProcedure())) main->StartGame();
   }
-  if (procedure == "ProcedureSettle" && framesInProcedure == 120) {
-    if (auto* settle = dynamic_cast<ProcedureSettle*>(procedures->CurrentProcedure())) settle->BackToMain();
-  }
+  if (procedure == "ProcedureSettle" && framesInProcedure >= 120 && framesInProcedure % 30 == 0) PressSettlement();
 }
 
 void RunSession::Drive(GameController& run) {

@@ -19,6 +19,7 @@
 #include "game/vehicle/VehicleEntity.h"
 #include "engine/ui/Button.h"
 #include "game/ui/framework/UIExtension.h"
+#include "game/ui/game/GameView.h"
 #include "game/ui/settle/SettleMultipleRewardPopup.h"
 #include "game/ui/settle/SettlePopup.h"
 
@@ -81,6 +82,15 @@ void RunSession::Drive(GameController& run) {
   VehicleEntity* vehicle = run.Vehicle();
   if (!vehicle) return;
   const AutopilotPedals pedals = _autopilot->Drive(*vehicle, velmora::Time::deltaTime());
+  // With the in-game view open its pedals are pressed, and the view hands them on each frame.
+  if (GameEntry::UI) {
+    velmora::UIForm* form = UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName);
+    if (auto* view = form ? dynamic_cast<GameView*>(form->Logic()) : nullptr) {
+      view->Gas(pedals.gas);
+      view->Brake(pedals.brake);
+      return;
+    }
+  }
   // The same calls the in-game pedals make every frame.
   if (pedals.gas) {
     run.VehicleGas();

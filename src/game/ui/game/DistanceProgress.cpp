@@ -70,6 +70,7 @@ DistanceProgress* DistanceProgress::Create(velmora::SceneObject* parent, velmora
   logic->_txtMaxDistance->raycastTarget = false;
   logic->_txtLevelDistance->raycastTarget = false;
   logic->Measure();
+  logic->InitState();
   return logic;
 }
 
@@ -80,7 +81,7 @@ void DistanceProgress::SetX(velmora::RectTransform* rt, float x) {
 }
 
 void DistanceProgress::Measure() {
-  if (_measured) return;
+  if (_measured || _progressItems.empty()) return;
   _measured = true;
   _progressWidth = _rtfProgress ? _rtfProgress->sizeDelta.x : 0.0f;
   _itemLen = _progressItems.empty() || !_progressItems[0] ? 0.0f : _progressItems[0]->sizeDelta.x;

@@ -119,7 +119,7 @@ velmora::UIFormLogic* GameView::Build(velmora::World& world, velmora::Transform&
   if (goldObject) goldObject->AddComponent<GoldBar>()->Bind(goldText);
   Text* gemText = UIFactory::CreateCounter(root, "GemBar", "icon/gem", "0", {0, 1}, {400, -170}, 240);
   if (auto* p = gemText->transform().parent()) p->sceneObject().AddComponent<GemBar>()->Bind(gemText);
-  DistanceProgress::Create(root, {0.5f, 1}, {0, -30});
+  view->_distanceProgress = DistanceProgress::Create(root, {0.5f, 1}, {0, -30});
   Button* pause = UIFactory::CreateIconButton(root, "Pause", "icon/pause", ButtonColor::Blue, {1, 1}, {-40, -36}, 120);
   pause->onClick.AddListener([view] { view->Pause(); });
 
@@ -170,6 +170,7 @@ void GameView::OnOpen(const std::any& userData) {
   }
   if (_anim) _anim->SetBool(Exit, false);
   InitState();
+  if (_distanceProgress) _distanceProgress->InitState();
 }
 
 void GameView::InitState() {

@@ -29,6 +29,7 @@ class World;
 
 namespace Velmora {
 
+class DistanceProgress;
 class GameController;
 
 /// The fuel fill's colours by fuel value: red when empty, amber at half, green when full.
@@ -83,6 +84,7 @@ class GameView : public BaseView {
   bool IsLowFuelWarningShown() const;
   float FuelValue() const;
   velmora::Animator* animator() const { return _anim; }
+  DistanceProgress* distanceProgress() const { return _distanceProgress; }
   /// Another input than the platform's (tests); null = the running program's.
   static void SetInputSource(velmora::InputState* input) { s_input = input; }
   /// Another run controller than the scene's (tests); null = the scene's.
@@ -119,6 +121,7 @@ class GameView : public BaseView {
   NeedleState _needles;
   velmora::Animator* _anim = nullptr;
   velmora::CanvasGroup* _cgMask = nullptr;
+  DistanceProgress* _distanceProgress = nullptr;
 
   std::shared_ptr<velmora::Tween> _warningTween;
   velmora::Subscription _restarted;

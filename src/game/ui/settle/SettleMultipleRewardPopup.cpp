@@ -32,7 +32,8 @@ velmora::UIFormLogic* SettleMultipleRewardPopup::Build(velmora::World& world, ve
   UIFactory::CreateText(&header->sceneObject(), "Title", GameTips::Text("UI/Settle/BonusTitle"), 58, {0.5f, 0.5f}, {0, 4},
                         {580, 100});
   UIFactory::CreateImage(panel, "Coins", "icon/coin", {0.5f, 0.5f}, {0, 80}, {150, 150})->raycastTarget = false;
-  popup->_rewardGold = UIFactory::CreateText(panel, "RewardGold", "", 52, {0.5f, 0.5f}, {0, -40}, {760, 90}, TextLook::Body);
+  popup->_rewardGold = UIFactory::CreateText(panel, "RewardGold", "", 44, {0.5f, 0.5f}, {0, -50}, {800, 110}, TextLook::Body);
+  popup->_rewardGold->bestFit = true;
   popup->_btnGet =
       UIFactory::CreateButton(panel, "Watch", "WATCH", ButtonColor::Green, {0.5f, 0}, {0, 50}, {460, 140}, "icon/video", 52);
   popup->closeBtn = UIFactory::CreateIconButton(panel, "Close", "icon/close", ButtonColor::Orange, {1, 1}, {20, 20}, 100);

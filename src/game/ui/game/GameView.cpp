@@ -97,10 +97,10 @@ velmora::UIFormLogic* GameView::Build(velmora::World& world, velmora::Transform&
   view->_needles.maxBoost = -250.0f;
 
   // Fuel gauge top left, the warning under it.
-  SceneObject* fuel = UIFactory::CreateRect(root, "Fuel", {0, 1}, {40, -36}, {560, 96});
+  SceneObject* fuel = UIFactory::CreateRect(root, "Fuel", {0, 1}, {40, -36}, {480, 96});
   Image* fuelIcon = UIFactory::CreateImage(fuel, "Icon", "icon/fuel", {0, 0.5f}, {0, 0}, {96, 96});
   fuelIcon->raycastTarget = false;
-  Slider* slider = UIFactory::CreateSlider(fuel, "FuelProgress", {0, 0.5f}, {110, 0}, {440, 54});
+  Slider* slider = UIFactory::CreateSlider(fuel, "FuelProgress", {0, 0.5f}, {110, 0}, {350, 54});
   slider->SetInteractable(false);
   if (slider->handleRect) slider->handleRect->sceneObject().SetActive(false);
   slider->handleRect = nullptr;

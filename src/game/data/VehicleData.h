@@ -19,9 +19,6 @@ class VehicleData : public EntityData {
 
   VehicleData(int entityId, int typeId) : EntityData(entityId, typeId) {}
 
-  /// The template name, as the entity helpers ask for it.
-  const std::string& TemplateName() const { return _templateName; }
-
   /// Template name; the asset is "Vehicle/" + this name in entity group "Vehicle".
   std::string _templateName;
   std::string_view TemplateName() const { return _templateName; }

@@ -160,7 +160,8 @@ SceneObject* BuildTree(velmora::World& world, const json& doc, const std::string
       wheel->transform().SetLocalPosition(pos);
       auto* wheelBody = wheel->AddComponent<velmora::Rigidbody2D>();
       wheelBody->SetMass(NumberOr(w, "mass", 1.0f, wp));
-      wheelBody->SetAngularDrag(0.05f);
+      // Rolling resistance: a wheel left to itself slows down, so a parked vehicle stays parked.
+      wheelBody->SetAngularDrag(NumberOr(w, "rollingDrag", 0.5f, wp));
       auto* circle = wheel->AddComponent<velmora::CircleCollider2D>();
       circle->SetRadius(radius);
       auto* probe = wheel->AddComponent<GroundCheck>();

@@ -54,6 +54,8 @@ struct VehicleTestRigResult {
   /// Seconds with no wheel on the ground.
   float airTime = 0.0f;
   float topSpeed = 0.0f;
+  /// Frames in which the body's origin was under the road surface (it sank or tunnelled).
+  int framesUnderRoad = 0;
 };
 
 /// The VehicleData of a vehicle of the shipped tables with every part at level 1 or at its max.

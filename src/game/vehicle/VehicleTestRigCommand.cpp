@@ -58,7 +58,7 @@ int RunVehicleTestRigCommand(const LaunchOptions& options) {
   o.perFrame = [&](velmora::SceneObject& vehicle) {
     ++frame;
     if (!platform) return true;
-    if (pictures && (getenv("VSHOT") ? (frame > 560 && frame % 12 == 0) : (frame == 20 || frame % 240 == 0)) && shot < 16) {
+    if (pictures && (getenv("VSHOT") ? (frame > atoi(getenv("VSHOT")) && frame % 8 == 0) : (frame == 20 || frame % 240 == 0)) && shot < 16) {
       const VehicleRig* rig = vehicle.GetComponent<VehicleRig>();
       const std::string name = rig ? rig->templateName : "vehicle";
       platform->SaveScreenshot((options.screenshotDir / fmt::format("velmora-vehicle-{}-{}.png", name, ++shot)).string());

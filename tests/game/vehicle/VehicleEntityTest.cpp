@@ -101,7 +101,7 @@ TEST_F(VehicleFixture, AirControlFlipsTheSpinOncePerFlightThenOnlyAddsTorque) {
   jeep->Gas();
   Frame(1);
   // Reversed to +100 before the step; the driver's rig, hanging on its hinges, takes a share.
-  EXPECT_GT(jeep->GetAngularVelocity(), 75.0f);
+  EXPECT_GT(jeep->GetAngularVelocity(), 60.0f);
   auto* engine = jeep->sceneObject().GetComponent<VehicleFuelEngine>();
   EXPECT_TRUE(engine->InAir());
   Frame(5);

@@ -1,7 +1,6 @@
 #include "game/vehicle/VehicleTestRigCommand.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -58,7 +57,7 @@ int RunVehicleTestRigCommand(const LaunchOptions& options) {
   o.perFrame = [&](velmora::SceneObject& vehicle) {
     ++frame;
     if (!platform) return true;
-    if (pictures && (getenv("VSHOT") ? (frame > atoi(getenv("VSHOT")) && frame % 8 == 0) : (frame == 20 || frame % 240 == 0)) && shot < 16) {
+    if (pictures && (frame == 20 || frame % 240 == 0) && shot < 12) {
       const VehicleRig* rig = vehicle.GetComponent<VehicleRig>();
       const std::string name = rig ? rig->templateName : "vehicle";
       platform->SaveScreenshot((options.screenshotDir / fmt::format("velmora-vehicle-{}-{}.png", name, ++shot)).string());

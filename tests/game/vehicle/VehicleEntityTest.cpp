@@ -11,6 +11,7 @@
 #include "game/vehicle/DeadFromHeadHit.h"
 #include "game/vehicle/GroundCheck.h"
 #include "game/vehicle/ICollectableItem.h"
+#include "game/vehicle/VehicleDriveablePart.h"
 #include "game/vehicle/VehicleFuelEngine.h"
 #include "game/vehicle/VehicleState.h"
 #include "game/vehicle/VehicleFixture.h"
@@ -238,6 +239,71 @@ TEST_F(VehicleFixture, TestRigReadOut) {
   car->Body()->SetAngularVelocity(-120.0f);
   car->CancelAngularVelocity();
   EXPECT_EQ(car->GetAngularVelocity(), 0.0f);
+}
+
+}  // namespace
+}  // namespace Velmora::testing
+
+#include "engine/framework/EntityComponent.h"
+#include "engine/framework/EventComponent.h"
+#include "engine/framework/ResourceComponent.h"
+#include "game/app/EntityExtension.h"
+
+namespace Velmora::testing {
+namespace {
+
+TEST_F(VehicleFixture, TheEntityManagerShowsEveryShippedVehicleFromItsTemplate) {
+  velmora::SceneObject* services = world.CreateObject("Root");
+  services->AddComponent<velmora::EventComponent>();
+  services->AddComponent<velmora::ResourceComponent>();
+  auto* entities = services->AddComponent<velmora::EntityComponent>();
+  VehicleTemplate::RegisterFactory();
+  for (const char* name : {"Jeep", "Buggy", "MonsterTruck", "Tractor", "Truck", "Rover"}) {
+    auto data = JeepData();
+    data->_templateName = name;
+    data->SetScale({1.2f, 1.2f, 0.0f});
+    data->SetPosition({5.0f, 3.0f, 0.0f});
+    EntityExtension::ShowVehicle<VehicleEntity>(*entities, data);
+    Frame(3);
+    auto* vehicle = dynamic_cast<VehicleEntity*>(EntityExtension::GetGameEntity(*entities, VehicleData::VehicleEntityId));
+    ASSERT_NE(vehicle, nullptr) << name;
+    EXPECT_EQ(vehicle->Data, data) << name;
+    EXPECT_EQ(vehicle->sceneObject().name(), "[Entity 10000]");
+    EXPECT_EQ(vehicle->EntityGroupName(), "Vehicle");
+    EXPECT_EQ(vehicle->sceneObject().tag(), "Player");
+    for (const char* child : {"BackWheel", "FrontWheel", "driver-head", "driver-body"}) {
+      velmora::Transform* t = vehicle->transform().Find(child);
+      ASSERT_NE(t, nullptr) << name << " " << child;
+      EXPECT_EQ(t->sceneObject().tag(), "Player") << name << " " << child;
+      EXPECT_GT(t->sceneObject().GetComponent<velmora::Rigidbody2D>()->mass(), 0.0f);
+    }
+    EXPECT_NE(vehicle->HeadWatcher(), nullptr) << name;
+    EXPECT_NEAR(vehicle->MaxSpeed(), VehicleDriveablePart::TopSpeed(1200.0f, 0.5f), 1e-4f);
+    // Scaled with its data: shapes, anchors and probes follow, and it still falls as one piece.
+    EXPECT_NEAR(vehicle->transform().lossyScale().x, 1.2f, 1e-6f);
+    Frame(20);
+    EXPECT_LT(vehicle->transform().position().y, 3.0f) << name;
+    EXPECT_NEAR(vehicle->transform().position().x, 5.0f, 0.05f) << name;
+    EntityExtension::HideEntity(*entities, vehicle);
+    Frame(1);
+    EXPECT_EQ(EntityExtension::GetGameEntity(*entities, VehicleData::VehicleEntityId), nullptr);
+  }
+}
+
+TEST_F(VehicleFixture, ABadTemplateIsRefusedWithTheFieldNamed) {
+  std::string error;
+  EXPECT_EQ(VehicleTemplate::Build(world, "{", "Bad.json", error), nullptr);
+  EXPECT_NE(error.find("Bad.json"), std::string::npos);
+  EXPECT_EQ(VehicleTemplate::Build(world, R"({"name":"X","body":{"density":1,"pieces":[[[0,0],[1,0]]]}})", "X.json", error),
+            nullptr);
+  EXPECT_NE(error.find("X.json.body.pieces[0]"), std::string::npos) << error;
+  EXPECT_EQ(VehicleTemplate::Build(world, R"({"name":"X","body":{"density":1,"pieces":[[[0,0],[1,0],[0,1]]]},"wheels":[]})",
+                                   "X.json", error),
+            nullptr);
+  EXPECT_NE(error.find("X.json.wheels"), std::string::npos) << error;
+  const std::size_t before = world.ObjectCount();
+  Frame(1);
+  EXPECT_LE(world.ObjectCount(), before);  // nothing half-built is left behind
 }
 
 }  // namespace

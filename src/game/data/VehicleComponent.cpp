@@ -44,26 +44,6 @@ int SaturatedCeil(float value) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// VehicleInfo
-
-VehiclePartInfo* VehicleInfo::FindPart(int partId) {
-  for (auto& part : VehiclePartList) {
-    if (part.Id == partId) return &part;
-  }
-  return nullptr;
-}
-
-const VehiclePartInfo* VehicleInfo::FindPart(int partId) const {
-  return const_cast<VehicleInfo*>(this)->FindPart(partId);
-}
-
-int VehicleInfo::SumOfLevels() const {
-  int sum = 0;
-  for (const auto& part : VehiclePartList) sum += part.Level;
-  return sum;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Keys and the random source
 
 std::string VehicleComponent::PartLevelKey(int vehicleId, int partId) {

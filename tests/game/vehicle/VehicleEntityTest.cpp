@@ -181,7 +181,7 @@ TEST_F(VehicleFixture, BreakablePiecesComeOffOneAtATimeAndTheLastArmsNothing) {
   EXPECT_FALSE(first->IsBroken());
 
   // Records by id: a count of 0 breaks in the first step after arming.
-  chain->Init({{101, 1, 100.0f, 0}, {102, 1, 1e9f, 0}});
+  chain->Init({{1, 1, 100.0f, 0}, {2, 1, 1e9f, 0}});
   Frame(1);
   EXPECT_TRUE(first->IsBroken());
   EXPECT_FALSE(first->enabled());  // disarmed at once: stays as a loose body

@@ -308,3 +308,84 @@ TEST_F(VehicleFixture, ABadTemplateIsRefusedWithTheFieldNamed) {
 
 }  // namespace
 }  // namespace Velmora::testing
+
+#include "game/app/GameEntry.h"
+#include "game/devtools/GMComponent.h"
+
+namespace Velmora::testing {
+namespace {
+
+TEST_F(VehicleFixture, DeveloperInvincibilityIgnoresHeadContactsOnlyInDeveloperMode) {
+  GMComponent gm;
+  GameEntry::GM = &gm;
+  velmora::SceneObject* road = Ground(20.0f);
+  velmora::SceneObject* head = world.CreateObject("driver-head");
+  head->AddComponent<velmora::Rigidbody2D>();
+  auto* collider = road->GetComponent<velmora::BoxCollider2D>();
+  auto* watcher = head->AddComponent<DeadFromHeadHit>();
+  gm.IsInvincible = true;  // the switch alone does nothing outside developer mode
+  watcher->OnHeadContact(*collider);
+  EXPECT_TRUE(watcher->IsDead);
+  watcher->IsDead = false;
+  gm.SetEnable(true);
+  watcher->OnHeadContact(*collider);
+  EXPECT_FALSE(watcher->IsDead);
+  gm.IsInvincible = false;
+  watcher->OnHeadContact(*collider);
+  EXPECT_TRUE(watcher->IsDead);
+  GameEntry::GM = nullptr;
+}
+
+}  // namespace
+}  // namespace Velmora::testing
+
+#include "game/vehicle/DestoryInTimeWhenJointBreak.h"
+#include "game/vehicle/JointBreakHandler.h"
+#include "game/vehicle/JointBreakWhenDead.h"
+
+namespace Velmora::testing {
+namespace {
+
+/// A loose piece hanging on the vehicle's body by a hinge.
+velmora::SceneObject* Trim(velmora::World& world, VehicleEntity& vehicle, float breakForce) {
+  velmora::SceneObject* trim = world.CreateObject("Trim", &vehicle.transform());
+  trim->transform().SetLocalPosition(Vector2{0.0f, 0.6f});
+  trim->AddComponent<velmora::Rigidbody2D>()->SetMass(0.1f);
+  trim->AddComponent<velmora::BoxCollider2D>()->SetSize({0.2f, 0.2f});
+  auto* hinge = trim->AddComponent<velmora::HingeJoint2D>();
+  hinge->SetConnectedBody(vehicle.Body());
+  hinge->SetBreakForce(breakForce);
+  return trim;
+}
+
+TEST_F(VehicleFixture, TrimLetsGoWhenItsJointBreaksOrOnceTheDriverIsDown) {
+  VehicleEntity* jeep = ShowJeep(JeepData(), {0.0f, 100.0f});
+  velmora::SceneObject* loose = Trim(world, *jeep, 1e-4f);
+  loose->AddComponent<JointBreakHandler>();
+  velmora::SceneObject* timed = Trim(world, *jeep, 1e-4f);
+  auto* countdown = timed->AddComponent<DestoryInTimeWhenJointBreak>();
+  velmora::SceneObject* held = Trim(world, *jeep, velmora::kInfiniteForce);
+  held->AddComponent<JointBreakWhenDead>();
+  Frame(2);
+  // Broken: the handler drops its colliders at once and the object goes 3 s later.
+  EXPECT_FALSE(loose->GetComponent<velmora::BoxCollider2D>()->enabled());
+  EXPECT_TRUE(countdown->IsBroken());
+  EXPECT_TRUE(timed->GetComponent<velmora::BoxCollider2D>()->enabled());
+  Frame(60);  // 1.2 s: the countdown piece keeps colliding for 1 s, then drops its collider
+  EXPECT_FALSE(timed->GetComponent<velmora::BoxCollider2D>()->enabled());
+  velmora::Ref<velmora::SceneObject> looseRef(loose), timedRef(timed);
+  Frame(100);  // 3.2 s after the break
+  EXPECT_FALSE(looseRef) << "the broken trim is gone 3 s after its joint broke";
+  EXPECT_TRUE(timedRef) << "the timed piece goes 10 s after dropping its collider";
+  Frame(500);
+  EXPECT_FALSE(timedRef);
+  // The held trim lets go only once the driver is down.
+  auto* hinge = held->GetComponent<velmora::HingeJoint2D>();
+  EXPECT_TRUE(hinge->hasJoint());
+  jeep->HeadWatcher()->IsDead = true;
+  Frame(1);
+  EXPECT_FALSE(hinge->hasJoint());
+}
+
+}  // namespace
+}  // namespace Velmora::testing

@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsNative.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/vehicle/BreakablePartController.h"
 #include "game/vehicle/VehicleEntity.h"
 #include "game/vehicle/VehicleTemplate.h"
 #include "game/vehicle/VehicleTestRig.h"
@@ -50,6 +51,9 @@ struct Scene {
     vehicle = car->AddComponent<Velmora::VehicleEntity>();
     vehicle->OnInit({});
     vehicle->OnShow(std::any(std::static_pointer_cast<Velmora::EntityData>(data)));
+    // The loose pieces stay on (the resets below would otherwise shake them off) so both cases
+    // step the same bodies and joints.
+    car->GetComponent<Velmora::BreakablePartController>()->Init({{1, 1, 1e12f, 3}, {2, 1, 1e12f, 3}});
     data->_fuelConsumptionPerSecond = 0.0f;
     ground->SetFollower(car);
     for (int i = 0; i < 120; ++i) world.Tick(0.02f);  // land and settle

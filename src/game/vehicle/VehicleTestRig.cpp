@@ -207,6 +207,11 @@ VehicleTestRigResult RunVehicleTestRig(velmora::World& world, const VehicleTestR
     if (options.autopilot && result.frames > 0) {
       if (entity) Autopilot::Apply(*entity, pilot.Drive(*entity, options.frameSeconds));
       else Autopilot::Apply(*car, pilot.Drive(*car, topSpeed, options.frameSeconds));
+    } else if (options.manualPedals) {
+      const auto [gas, brake] = options.manualPedals();
+      const AutopilotPedals pedals{gas, brake};
+      if (entity) Autopilot::Apply(*entity, pedals);
+      else Autopilot::Apply(*car, pedals);
     }
     world.Tick(options.frameSeconds);
     ++result.frames;

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
+#include "game/vehicle/GroundCheck.h"
 
 namespace Velmora {
 
@@ -25,6 +26,12 @@ void WheelDust::Update() {
   _puffs.erase(std::remove_if(_puffs.begin(), _puffs.end(), [](const Puff& p) { return p.age >= p.life; }),
                _puffs.end());
   if (!_playing) {
+    _carry = 0.0f;
+    return;
+  }
+  // Puffs rise only where the wheel bites the road.
+  const GroundCheck* probe = sceneObject().GetComponent<GroundCheck>();
+  if (probe && !probe->IsGrounded) {
     _carry = 0.0f;
     return;
   }

@@ -20,7 +20,8 @@
 // VehicleFuel and BreakablePartController; the wheel joints sit on the root. Children: the wheels
 // (own bodies, circle colliders, GroundCheck, WheelDust), "driver-body" and "driver-head" (own
 // bodies, hinges, the head watcher), the pieces. Every collider carries tag "Player" and layer
-// "Player"; the art is drawn in code (VehicleArt).
+// "Player", and building a vehicle makes the "Player" layer ignore itself (a vehicle's parts
+// overlap); the art is drawn in code (VehicleArt).
 
 #include <string>
 #include <string_view>

@@ -10,9 +10,10 @@
 namespace Velmora::testing {
 namespace {
 
-VehicleTestRigResult Drive(int vehicleId, bool maxLevel, std::uint64_t seed = 1) {
+VehicleTestRigResult Drive(int vehicleId, bool maxLevel, std::uint64_t seed = 1, bool useEntity = false) {
   velmora::World world;
   VehicleTestRigOptions o;
+  o.useEntity = useEntity;
   o.vehicleId = vehicleId;
   o.mapId = 1;
   o.maxLevel = maxLevel;
@@ -23,12 +24,15 @@ VehicleTestRigResult Drive(int vehicleId, bool maxLevel, std::uint64_t seed = 1)
 }
 
 TEST(TestRigTest, TheDefaultVehicleGoesTheDistanceAndItsUpgradesTakeItTwiceAsFar) {
-  const VehicleTestRigResult fresh = Drive(1, false);
-  const VehicleTestRigResult maxed = Drive(1, true);
-  EXPECT_TRUE(fresh.outOfFuel);
-  EXPECT_GE(fresh.distance, 250.0f);
-  EXPECT_GE(maxed.distance, 2.0f * fresh.distance);
-  EXPECT_GT(maxed.topSpeed, fresh.topSpeed * 1.4f);
+  // The rig's own controller, and the game's vehicle entity (down force, spin reversal).
+  for (bool entity : {false, true}) {
+    const VehicleTestRigResult fresh = Drive(1, false, 1, entity);
+    const VehicleTestRigResult maxed = Drive(1, true, 1, entity);
+    EXPECT_TRUE(fresh.outOfFuel) << entity;
+    EXPECT_GE(fresh.distance, 250.0f) << entity;
+    EXPECT_GE(maxed.distance, 2.0f * fresh.distance) << entity;
+    EXPECT_GT(maxed.topSpeed, fresh.topSpeed * 1.4f) << entity;
+  }
 }
 
 TEST(TestRigTest, EveryVehicleNewAndMaxedDrivesWithoutSinkingIntoTheRoad) {

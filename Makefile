@@ -1,6 +1,9 @@
 # Velmora Drive — the two everyday commands.
 #   make run   install what is missing, build, start the game
 #   make test  install what is missing, build, run the whole suite through CTest
+#   make asan  the whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer (leaks on)
+#   make tsan  the threaded tests under ThreadSanitizer
+#   make fuzz  build the libFuzzer targets with clang and run each over its seed corpus
 # Both work on a fresh Debian machine; nothing is downloaded except Debian packages.
 
 PRESET ?= default
@@ -15,7 +18,14 @@ DEB_PACKAGES := cmake g++ make pkg-config \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test bench clean
+# Only the fuzz preset needs these (clang with libFuzzer and its sanitizer runtimes).
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
+# Executions per fuzz target for `make fuzz` (FUZZ_RUNS=1000000 for a long session).
+FUZZ_RUNS ?= 20000
+# Test programs with threads of their own (worker threads, simulated SDK callbacks, dispatcher).
+TSAN_TESTS ?= test_engine_core test_engine_framework_basics test_engine_framework_services test_game_ads test_game_app
+
+.PHONY: deps fuzz-deps configure build run test asan tsan fuzz bench clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -24,6 +34,9 @@ deps:
 	  echo "Installing missing packages:" $$missing; \
 	  $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
 	fi
+
+fuzz-deps:
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(FUZZ_PACKAGES)"
 
 configure: deps
 	cmake --preset $(PRESET)
@@ -41,6 +54,30 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Clean sanitizer builds live in their own build folders; ASAN_OPTIONS / UBSAN_OPTIONS / LSAN_OPTIONS
+# come from the asan test preset.
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TESTS)
+	@for t in $(TSAN_TESTS); do echo "== $$t"; \
+	  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/sanitizers/tsan.supp" \
+	  build/tsan/$$t --gtest_brief=1 || exit 1; done
+
+fuzz: deps fuzz-deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	@for f in build/fuzz/fuzz/fuzz_*; do \
+	  name=$$(basename $$f); corpus=tests/fuzz/corpus/$${name#fuzz_}; \
+	  echo "== $$name ($(FUZZ_RUNS) runs)"; \
+	  mkdir -p build/fuzz/findings/$$name; \
+	  $$f -runs=$(FUZZ_RUNS) -artifact_prefix=build/fuzz/findings/$$name/ $$corpus || exit 1; \
+	done
 
 bench: PRESET = release
 bench: build

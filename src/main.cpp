@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/app/GameApp.h"
 #include "game/app/LaunchOptions.h"
+#include "game/vehicle/VehicleTestRigCommand.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
   }
   // Errors always reach stderr, whatever the developer-mode log switch says.
   velmora::Log::SetErrorsAlwaysShown(true);
+
+  if (options->testRig) return Velmora::RunVehicleTestRigCommand(*options);
 
   const bool trace = options->trace;
   Velmora::GameApp app(*options);

@@ -31,6 +31,8 @@ const char* LaunchOptions::Usage() {
          "  --summary             one JSON line per run on stdout\n"
          "  --lang en|zh          language of the texts (default: the system's)\n"
          "  --gm                  developer mode for this launch\n"
+         "  --test-rig            the vehicle test scene: one vehicle on the map's road, read-out each second\n"
+         "  --max-level           test scene: every part of the vehicle at its maximum level\n"
          "  --trace               print 'procedure <Name>' as each procedure is entered\n"
          "  --frames N            quit after N frames\n"
          "  --resource-mode editor|package|updatable\n";
@@ -59,6 +61,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
       o.trace = true;
     } else if (arg == "--gm") {
       o.gm = true;
+    } else if (arg == "--test-rig") {
+      o.testRig = true;
+    } else if (arg == "--max-level") {
+      o.maxLevel = true;
     } else if (arg == "--runs") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.runs) || o.runs < 1) {

@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 
+#ifndef VELMORA_DEFAULT_RESOURCE_MODE
+#define VELMORA_DEFAULT_RESOURCE_MODE "editor"
+#endif
+
 namespace Velmora {
 
 struct LaunchOptions {
@@ -14,6 +18,8 @@ struct LaunchOptions {
   bool summary = false;
   bool trace = false;
   bool gm = false;
+  bool testRig = false;          // the vehicle test scene instead of the game
+  bool maxLevel = false;         // test scene: every part at its maximum level
   int runs = 0;                 // 0: play until quit
   std::int64_t frames = -1;     // -1: no frame limit
   float maxRunSeconds = 0.0f;   // 0: no limit
@@ -23,7 +29,8 @@ struct LaunchOptions {
   std::filesystem::path dataDir;
   std::filesystem::path screenshotDir;
   std::string language;         // "en", "zh" or empty for the system's
-  std::string resourceMode = "editor";
+  /// "editor", "package" or "updatable"; the build's setting unless --resource-mode says otherwise.
+  std::string resourceMode = VELMORA_DEFAULT_RESOURCE_MODE;
 
   /// Parses argv. On failure returns nothing and sets `error` to a message naming the option.
   static std::optional<LaunchOptions> Parse(int argc, const char* const* argv, std::string& error);

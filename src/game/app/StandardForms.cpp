@@ -14,13 +14,13 @@ namespace {
 /// A form with a name and nothing on it yet.
 class BareForm : public velmora::UIFormLogic {};
 
-void RegisterBare(const char* assetName) {
-  if (velmora::UIComponent::HasFormBuilder(assetName)) return;
-  velmora::UIComponent::RegisterFormBuilder(
-      assetName, [assetName](velmora::World& world, velmora::Transform& parent, std::string&) -> velmora::UIFormLogic* {
-        velmora::SceneObject* object = world.CreateObject(assetName, &parent);
-        return object->AddComponent<BareForm>();
-      });
+void RegisterBare(const char* shortName) {
+  if (velmora::UIComponent::HasFormBuilder(UIExtension::AssetNameOf(shortName))) return;
+  UIExtension::RegisterForm(shortName,
+                            [shortName](velmora::World& world, velmora::Transform& parent, std::string&) -> velmora::UIFormLogic* {
+                              velmora::SceneObject* object = world.CreateObject(shortName, &parent);
+                              return object->AddComponent<BareForm>();
+                            });
 }
 
 }  // namespace

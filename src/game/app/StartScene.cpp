@@ -39,9 +39,11 @@
 #include "game/app/GameEntry.h"
 #include "game/app/SecureStoreSettingHelper.h"
 #include "game/app/StandardForms.h"
+#include "game/app/procedures/ResourceProcedures.h"
 #include "game/app/procedures/SceneProcedures.h"
 #include "game/app/procedures/StartupProcedures.h"
 #include "game/audio/SoundSetup.h"
+#include "game/run/RunForms.h"
 #include "game/data/CurrencyComponent.h"
 #include "game/data/GameComponent.h"
 #include "game/data/GuideComponent.h"
@@ -72,31 +74,27 @@ std::string SystemLanguage() {
 // error naming both files (the first definition stays).
 void LoadTexts(velmora::LocalizationComponent& texts, velmora::ResourceComponent& resources, const std::string& lang) {
   for (const char* language : {"en", "zh"}) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& root : resources.assetRoots()) {
-      std::error_code ec;
-      const auto dir = root / "Localization" / language;
-      for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-      }
-    }
-    std::sort(files.begin(), files.end());
     nlohmann::json merged = nlohmann::json::object();
     std::map<std::string, std::string> origin;
-    for (const auto& file : files) {
-      std::ifstream in(file);
-      nlohmann::json part = nlohmann::json::parse(in, nullptr, false);
+    for (const auto& asset : resources.ListAssets(fmt::format("Localization/{}", language))) {
+      if (!asset.ends_with(".json")) continue;
+      std::string text, error;
+      if (!resources.ReadAllText(asset, text, error)) {
+        velmora::Log::Errorf("Texts file '{}' could not be read: {}", asset, error);
+        continue;
+      }
+      nlohmann::json part = nlohmann::json::parse(text, nullptr, false);
       if (part.is_discarded() || !part.is_object()) {
-        velmora::Log::Errorf("Texts file '{}' is not a JSON object of key to text", file.string());
+        velmora::Log::Errorf("Texts file '{}' is not a JSON object of key to text", asset);
         continue;
       }
       for (const auto& [key, value] : part.items()) {
         if (merged.contains(key)) {
-          velmora::Log::Errorf("Text key '{}' is defined in both '{}' and '{}'", key, origin[key], file.string());
+          velmora::Log::Errorf("Text key '{}' is defined in both '{}' and '{}'", key, origin[key], asset);
           continue;
         }
         merged[key] = value;
-        origin[key] = file.string();
+        origin[key] = asset;
       }
     }
     if (!texts.LoadLanguageFromString(language, merged.dump(), fmt::format("Localization/{}", language))) {
@@ -122,6 +120,8 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
                                         std::function<void(std::string_view)> onProcedureEntered) {
   GameEntry::ResetForTests();
   RegisterStandardForms();
+  RegisterRunForms();
+  RegisterResourceForms();
 
   velmora::SceneObject* root = world.CreateObject("Velmora");
   root->DontDestroyOnLoad();
@@ -167,6 +167,10 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   root->AddComponent<MapComponent>();
   root->AddComponent<GuideComponent>();
 
+  // Progress and downloaded resources live in the data directory.
+  const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  ConfigureResources(*resources, options, dataDir);
+
   // What the start scene carries: configuration, texts, the build record.
   std::string text, error;
   if (resources->ReadAllText("Assets/Project/Config/Config.json", text, error)) {
@@ -175,8 +179,6 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   LoadTexts(*texts, *resources, options.language.empty() ? SystemLanguage() : options.language);
   if (resources->ReadAllText("Assets/Project/Config/BuildInfo.json", text, error)) builtin->SetBuildInfoText(text);
 
-  // Progress lives in the data directory.
-  const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   StoreSlot() = std::make_shared<velmora::SecureKeyValueStore>(dataDir);
   setting->SetSettingHelper(std::make_unique<SecureStoreSettingHelper>(StoreSlot()));
   setting->SetDevicePreferences(StoreSlot()->SharedPreferences());
@@ -189,7 +191,10 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   UIFrameworkSetup::Install(world, *ui, *builtin);
 
   procedure->Initialize(std::make_unique<ProcedureLaunch>(), std::make_unique<ProcedureSDK>(),
-                        std::make_unique<ProcedureSplash>(), std::make_unique<ProcedurePreload>(),
+                        std::make_unique<ProcedureSplash>(), std::make_unique<ProcedureInitResources>(),
+                        std::make_unique<ProcedureCheckVersion>(), std::make_unique<ProcedureUpdateVersion>(),
+                        std::make_unique<ProcedureCheckResources>(), std::make_unique<ProcedureUpdateResources>(),
+                        std::make_unique<ProcedurePreload>(),
                         std::make_unique<ProcedureInitData>(), std::make_unique<ProcedureChangeScene>(),
                         std::make_unique<ProcedureMain>(), std::make_unique<ProcedurePreGame>(),
                         std::make_unique<ProcedureGame>(), std::make_unique<ProcedureSettle>(),

@@ -6,6 +6,7 @@
 #include "game/app/GameEntry.h"
 #include "game/app/ObjectPool.h"
 #include "game/app/ProcedureHooks.h"
+#include "game/ui/framework/UIExtension.h"
 
 namespace Velmora {
 
@@ -19,7 +20,9 @@ void CloseLoadingTransition() {
 
 void CloseUIForms(std::string_view assetName) {
   if (!GameEntry::UI) return;
-  for (velmora::UIForm* form : GameEntry::UI->GetUIForms(assetName)) GameEntry::UI->CloseUIForm(form);
+  for (velmora::UIForm* form : GameEntry::UI->GetUIForms(UIExtension::AssetNameOf(assetName))) {
+    GameEntry::UI->CloseUIForm(form);
+  }
 }
 
 void DestroyPoolObjectPools() {

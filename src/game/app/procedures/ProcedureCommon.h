@@ -13,7 +13,7 @@ using velmora::ProcedureOwner;
 /// Shows / closes the loading page's transition (nothing while the start scene has none).
 void ShowLoadingTransition();
 void CloseLoadingTransition();
-/// Closes every open form with this asset name (fade skipped).
+/// Closes every open form of this short form name (fade skipped).
 void CloseUIForms(std::string_view assetName);
 /// Destroys every object pool whose items are scene objects, so the next run starts fresh.
 void DestroyPoolObjectPools();

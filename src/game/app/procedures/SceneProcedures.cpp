@@ -15,6 +15,7 @@
 #include "game/app/GameEntry.h"
 #include "game/app/ProcedureHooks.h"
 #include "game/app/StartupFailure.h"
+#include "game/ui/framework/UIExtension.h"
 #include "game/data/GameComponent.h"
 #include "game/run/GameController.h"
 
@@ -103,9 +104,8 @@ void ProcedureMain::OnEnter(ProcedureOwner&) {
   }
   _gameStarted = false;
   if (auto* ui = GameEntry::UI) {
-    if (!ui->HasUIForm(Constant::UIForm::MainView) && !ui->IsLoadingUIForm(Constant::UIForm::MainView)) {
-      ui->OpenUIForm(Constant::UIForm::MainView, Constant::UIGroup::Default, 50, false, velmora::UserDataOf(this));
-    }
+    UIExtension::OpenUI(*ui, Constant::UIForm::MainView, Constant::UIGroup::Default, false, false,
+                        velmora::UserDataOf(this));
   }
   PlayMusic(Constant::Sound::BgmMenu);
 }
@@ -146,7 +146,8 @@ void ProcedurePreGame::OnEnter(ProcedureOwner&) {
   }
   _isStartGame = false;
   if (GameEntry::UI) {
-    GameEntry::UI->OpenUIForm(Constant::UIForm::GameView, Constant::UIGroup::Default, 50, false, velmora::UserDataOf(this));
+    UIExtension::OpenUI(*GameEntry::UI, Constant::UIForm::GameView, Constant::UIGroup::Default, false, false,
+                        velmora::UserDataOf(this));
   }
   if (GameController* run = GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr) run->Init();
   PlayMusic(Constant::Sound::BgmBattle);

@@ -19,6 +19,7 @@
 #include "game/app/GameEntry.h"
 #include "game/app/ProcedureHooks.h"
 #include "game/app/StartupFailure.h"
+#include "game/app/procedures/ResourceProcedures.h"
 #include "game/app/procedures/SceneProcedures.h"
 #include "game/data/CurrencyComponent.h"
 #include "game/data/DataTableExtension.h"
@@ -79,12 +80,13 @@ void ProcedureSDK::OnUpdate(ProcedureOwner& owner, float, float) {
 // --- ProcedureSplash ---------------------------------------------------------------------------
 
 void ProcedureSplash::OnUpdate(ProcedureOwner& owner, float, float) {
-  if (!GameEntry::Base || !GameEntry::Base->EditorResourceMode()) {
-    // Packaged and updatable resources are read by their own procedures; builds without them
-    // read the asset folders, so preload directly.
-    velmora::Log::Warning("Packaged resources are not part of this build; reading the asset folders");
+  if (!GameEntry::Base || GameEntry::Base->EditorResourceMode()) {
+    ChangeState<ProcedurePreload>(owner);
+  } else if (GameEntry::Resource && GameEntry::Resource->resourceMode() == velmora::ResourceMode::Package) {
+    ChangeState<ProcedureInitResources>(owner);
+  } else {
+    ChangeState<ProcedureCheckVersion>(owner);
   }
-  ChangeState<ProcedurePreload>(owner);
 }
 
 // --- ProcedurePreload --------------------------------------------------------------------------

@@ -1,0 +1,153 @@
+#include "game/ui/GamePlayTipsPopup.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "game/app/Constant.h"
+
+namespace Velmora {
+namespace {
+
+// Anchor points of the seven positions, in the order of GamePlayTipsPosition.
+constexpr std::array<velmora::Vector2, 7> kAnchors = {{
+    {0.22f, 0.78f}, {0.5f, 0.8f}, {0.78f, 0.78f}, {0.5f, 0.58f}, {0.22f, 0.3f}, {0.5f, 0.26f}, {0.78f, 0.3f},
+}};
+
+}  // namespace
+
+velmora::UIFormLogic* GamePlayTipsPopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
+  using namespace velmora;
+  SceneObject* root = world.CreateObject(FormName, &parent);
+  root->AddComponent<RectTransform>()->SetStretch();
+  auto* popup = root->AddComponent<GamePlayTipsPopup>();
+  for (std::size_t i = 0; i < kAnchors.size(); ++i) {
+    SceneObject* anchor = UIFactory::CreateRect(root, "Anchor" + std::to_string(i), kAnchors[i], {0, 0}, {900, 160});
+    popup->_positions[i] = anchor->GetComponent<RectTransform>();
+  }
+  Text* text = UIFactory::CreateText(root, "Tips", "", 100, {0.5f, 0.5f}, {0, 0}, {900, 160}, TextLook::Gold);
+  text->wrap = false;
+  text->bestFit = true;
+  popup->_tips = text;
+  text->sceneObject().AddComponent<CanvasGroup>();
+  return popup;
+}
+
+void GamePlayTipsPopup::OnInit(const std::any& userData) {
+  BasePopup::OnInit(userData);
+  if (_tips) {
+    _cgTips = _tips->GetComponent<velmora::CanvasGroup>();
+    _rtfTips = _tips->GetComponent<velmora::RectTransform>();
+  }
+  // The tips never take touches: the pedals stay usable under them.
+  if (m_CanvasGroup) m_CanvasGroup->blocksRaycasts = false;
+}
+
+void GamePlayTipsPopup::OnOpen(const std::any& userData) {
+  BasePopup::OnOpen(userData);
+  if (m_CanvasGroup) m_CanvasGroup->blocksRaycasts = false;
+  _vo = RecordOf<GamePlayTipsPopupVo>(userData);
+  _closingByScale = false;
+  if (!_vo || !_tips) return;
+  _tips->text = _vo->Content;
+  _tips->fontSize = static_cast<float>(_vo->FontSize);
+  SetPosition(_vo->TipsPosition);
+  _tips->transform().SetLocalRotation(60.0f);
+  _tips->transform().SetLocalScale({1, 1, 1});
+  if (_cgTips) _cgTips->alpha = 0.0f;
+  StartRoutine(ShowRoutine());
+}
+
+void GamePlayTipsPopup::SetPosition(GamePlayTipsPosition position) {
+  const int index = static_cast<int>(position);
+  velmora::RectTransform* anchor =
+      _positions[static_cast<std::size_t>(index >= 0 && index < 7 ? index : static_cast<int>(GamePlayTipsPosition::Center))];
+  if (!anchor || !_rtfTips) return;
+  _tips->transform().SetParent(&anchor->transform(), false);
+  _rtfTips->anchorMin = {0, 0.5f};
+  _rtfTips->anchorMax = {1, 0.5f};
+  _rtfTips->anchoredPosition = {0, 0};
+  _rtfTips->sizeDelta = {0, _rtfTips->sizeDelta.y};
+}
+
+std::shared_ptr<velmora::Tween> GamePlayTipsPopup::Rotate(float from, float to, float seconds) {
+  velmora::Transform* t = &_tips->transform();
+  t->SetLocalRotation(from);
+  auto tween = world().tweens().To<float>([t] { return t->localRotation(); }, [t](float r) { t->SetLocalRotation(r); }, to,
+                                          seconds);
+  tween->SetLink(lifeLink());
+  _tweens.push_back(tween);
+  return tween;
+}
+
+velmora::Routine GamePlayTipsPopup::ShowRoutine() {
+  co_await velmora::Wait(0.3f);
+  Rotate(60.0f, _vo ? _vo->Angle : 0.0f, 0.2f);
+  if (_cgTips) {
+    velmora::CanvasGroup* cg = _cgTips;
+    auto fade = world().tweens().To<float>([cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 1.0f, 0.2f);
+    fade->SetLink(lifeLink());
+    _tweens.push_back(fade);
+    co_await velmora::WaitUntil([fade] { return !fade->IsActive(); });
+  }
+  PlayUISound(Constant::Sound::TextPopup);
+  if (!_vo || !_vo->IsAutoClosed) co_return;
+  co_await velmora::Wait(5.0f);
+  FadeScaleClose();
+}
+
+void GamePlayTipsPopup::UpdateText(const std::string& content, bool anim, float animTime) {
+  SetText(content);
+  if (anim) Rotate(0.0f, _vo ? _vo->Angle : 0.0f, animTime);
+}
+
+void GamePlayTipsPopup::RotateUpdateText(const std::string& content, float angle, float animTime) {
+  SetText(content);
+  Rotate(60.0f, angle, animTime);
+}
+
+void GamePlayTipsPopup::SetText(const std::string& content) {
+  if (_tips) _tips->text = content;
+}
+
+const std::string& GamePlayTipsPopup::TipsText() const {
+  static const std::string empty;
+  return _tips ? _tips->text : empty;
+}
+
+void GamePlayTipsPopup::FadeScaleClose() {
+  if (_closingByScale || IsClosing()) return;
+  _closingByScale = true;
+  if (!_tips || !_cgTips) {
+    Close(true, {});
+    return;
+  }
+  velmora::CanvasGroup* cg = _cgTips;
+  velmora::Transform* t = &_tips->transform();
+  auto fade = world().tweens().To<float>([cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 0.0f, 0.2f);
+  fade->SetLink(lifeLink());
+  auto grow = world().tweens().To<float>([t] { return t->localScale().x; }, [t](float s) { t->SetLocalScale({s, s, 1}); },
+                                         1.5f, 0.2f);
+  grow->SetLink(lifeLink()).OnComplete([this] { Close(true, {}); });
+  _tweens.push_back(fade);
+  _tweens.push_back(grow);
+}
+
+void GamePlayTipsPopup::KillTweens() {
+  for (auto& t : _tweens) {
+    if (t) t->Kill();
+  }
+  _tweens.clear();
+}
+
+void GamePlayTipsPopup::OnClose(bool isShutdown, const std::any& userData) {
+  if (!isShutdown) {
+    KillTweens();
+    if (_vo && _vo->OnClosed) _vo->OnClosed();
+  }
+  BasePopup::OnClose(isShutdown, userData);
+}
+
+}  // namespace Velmora

@@ -1,0 +1,22 @@
+#pragma once
+// A joint that lets go of what it holds once the driver of the vehicle above it is down.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace velmora {
+class Joint2D;
+}
+
+namespace Velmora {
+
+class JointBreakWhenDead : public velmora::Component {
+ protected:
+  void Update() override;
+
+ private:
+  velmora::Ref<velmora::Joint2D> _joint;
+  bool _looked = false;
+};
+
+}  // namespace Velmora

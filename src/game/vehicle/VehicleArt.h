@@ -1,0 +1,50 @@
+#pragma once
+// The vehicles' pictures, drawn in code once per sprite into the renderer's sprite cache: the
+// chassis of each vehicle (its body outline plus the style's details: roll bar, cage, flames,
+// cabin, cargo box, solar panel ...), wheels with tyre, tread and rim, the helmeted driver and the
+// loose pieces. Everything is placed in vehicle units so the art follows the physics shapes and
+// the vehicle's scale.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace velmora {
+class SceneObject;
+class CircleCollider2D;
+}  // namespace velmora
+
+namespace Velmora {
+
+/// A sprite renderer that defines its sprite the first time it draws (the art is made where the
+/// renderer is), and optionally sizes itself from a circle collider (wheels follow their radius).
+class VehicleSpriteRenderer : public velmora::SpriteRenderer {
+ public:
+  std::function<velmora::SpriteDefinition()> define;
+  velmora::Ref<velmora::CircleCollider2D> followRadius;
+
+  void Draw(velmora::RenderContext& context) override;
+};
+
+namespace VehicleArt {
+
+inline constexpr float PixelsPerUnit = 128.0f;
+
+/// The style names the templates use: Jeep, Buggy, MonsterTruck, Tractor, Truck, Rover.
+bool IsKnownStyle(const std::string& style);
+
+void AddBodyArt(velmora::SceneObject& root, const std::string& style,
+                const std::vector<std::vector<velmora::Vector2>>& shape);
+void AddWheelArt(velmora::SceneObject& wheel, const std::string& style);
+void AddDriverBodyArt(velmora::SceneObject& torso, const std::string& style, velmora::Vector2 size);
+void AddHeadArt(velmora::SceneObject& head, const std::string& style, float radius);
+/// `art`: "spare" (a tyre), "jerrycan", "crate", "light", "panel", or "box".
+void AddPieceArt(velmora::SceneObject& piece, const std::string& style, const std::string& art, velmora::Vector2 size);
+
+}  // namespace VehicleArt
+}  // namespace Velmora

@@ -1,0 +1,46 @@
+#pragma once
+// The dust a driven wheel throws up: small puffs born behind the wheel's contact point at
+// `rateOverTime` puffs per second while playing, drifting up and fading out.
+
+#include <vector>
+
+#include "engine/render/RenderComponent.h"
+
+namespace Velmora {
+
+class WheelDust : public velmora::RenderComponent {
+ public:
+  WheelDust();
+
+  /// Puffs per second at full emission; the tire part sets the emission share.
+  float maxRate = 30.0f;
+  float rateOverTime = 0.0f;
+  /// Where puffs are born relative to the wheel centre, world units.
+  float radius = 0.5f;
+  velmora::Color color = velmora::Hex(0xC8B48C, 0.8f);
+
+  void Play() { _playing = true; }
+  void Stop() { _playing = false; }
+  bool isPlaying() const { return _playing; }
+  int liveCount() const { return static_cast<int>(_puffs.size()); }
+
+  void Draw(velmora::RenderContext& context) override;
+
+ protected:
+  void Update() override;
+
+ private:
+  struct Puff {
+    velmora::Vector2 position;
+    velmora::Vector2 velocity;
+    float age = 0.0f;
+    float life = 0.6f;
+    float size = 0.15f;
+  };
+  std::vector<Puff> _puffs;
+  float _carry = 0.0f;
+  unsigned _seed = 12345u;
+  bool _playing = false;
+};
+
+}  // namespace Velmora

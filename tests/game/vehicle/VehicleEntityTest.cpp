@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/HingeJoint2D.h"
+#include "game/vehicle/BreakablePart.h"
+#include "game/vehicle/BreakablePartController.h"
+#include "game/vehicle/CarController.h"
+#include "game/vehicle/DeadFromHeadHit.h"
+#include "game/vehicle/GroundCheck.h"
+#include "game/vehicle/ICollectableItem.h"
+#include "game/vehicle/VehicleFuelEngine.h"
+#include "game/vehicle/VehicleState.h"
+#include "game/vehicle/VehicleFixture.h"
+
+namespace Velmora::testing {
+namespace {
+
+using velmora::Vector2;
+
+TEST(SpinReversalTest, FlipsTheSpinAndMakesItAtLeastTheBenchmark) {
+  struct Case {
+    float before, after;
+  };
+  for (const Case& c : {Case{-40, 100}, Case{-200, 300}, Case{10, -100}, Case{0, -100}, Case{100, -150}}) {
+    EXPECT_FLOAT_EQ(VehicleEntity::ReversedSpin(c.before, 1.5f, 100.0f), c.after) << c.before;
+  }
+}
+
+TEST_F(VehicleFixture, DownForceOnlyWithEveryWheelDownAlongTheVehiclesOwnDownAxis) {
+  Ground();
+  VehicleEntity* jeep = ShowJeep(JeepData(), {0.0f, 1.2f});
+  Frame(60);
+  ASSERT_TRUE(jeep->IsOnGround());
+  jeep->Body()->SetVelocity({0, 0});
+  EXPECT_EQ(jeep->CurrentDownForce(), Vector2{});  // at rest: zero
+  jeep->Body()->SetVelocity({4.0f, 0.0f});
+  const Vector2 f = jeep->CurrentDownForce();
+  EXPECT_NEAR(f.Length(), 5.0f * 4.0f, 1e-3f);
+  EXPECT_NEAR(Vector2::Dot(f.Normalized(), -jeep->transform().up()), 1.0f, 1e-4f);
+  // One wheel lifted off the road: no down force.
+  jeep->Body()->SetRotation(25.0f);
+  Frame(1);
+  ASSERT_FALSE(jeep->IsOnGround());
+  EXPECT_EQ(jeep->CurrentDownForce(), Vector2{});
+}
+
+TEST_F(VehicleFixture, FuelDrainsFromTheFirstLandingAndEmptiesAfterCapacityOverConsumption) {
+  Ground();
+  auto data = JeepData();  // 50 fuel, 2 per second
+  VehicleEntity* jeep = ShowJeep(data, {0.0f, 4.0f});
+  int frame = 0;
+  while (!jeep->IsOnGround() && frame < 500) {
+    Frame();
+    ++frame;
+    if (!jeep->IsOnGround()) EXPECT_EQ(data->_remainFuel, 50.0f) << "no drain before every wheel is down";
+  }
+  ASSERT_TRUE(jeep->IsOnGround());
+  EXPECT_GT(frame, 10);
+  EXPECT_EQ(data->_remainFuel, 50.0f);
+  int drained = 0;
+  while (!jeep->IsDead() && drained < 2000) {
+    Frame();
+    ++drained;
+  }
+  EXPECT_TRUE(jeep->IsDead());
+  EXPECT_NEAR(drained * 0.02f, 25.0f, 0.05f);
+  EXPECT_LE(jeep->FuelAmount(), 0.0f);
+  EXPECT_EQ(jeep->DeadType(), VehicleDeadType::OutOfFuel);
+}
+
+class FuelCan : public velmora::Component, public ICollectableItem {
+ public:
+  CollectableItemType ItemType() const override { return CollectableItemType::Fuel; }
+  int ItemValue() const override { return 1; }
+};
+
+TEST_F(VehicleFixture, AFuelCanFillsTheTankAndOtherTagsAreIgnored) {
+  auto data = JeepData();
+  VehicleEntity* jeep = ShowJeep(data, {0.0f, 10.0f});
+  data->_remainFuel = 10.0f;
+  velmora::SceneObject* can = world.CreateObject("Can");
+  can->AddComponent<FuelCan>();
+  auto* trigger = can->AddComponent<velmora::CircleCollider2D>();
+  trigger->SetTrigger(true);
+  jeep->OnTriggerEnter2D(*trigger);  // untagged: nothing
+  EXPECT_EQ(data->_remainFuel, 10.0f);
+  can->SetTag(VehicleEntity::CollectableTag);
+  jeep->OnTriggerEnter2D(*trigger);
+  EXPECT_EQ(data->_remainFuel, 50.0f);
+  EXPECT_FLOAT_EQ(jeep->FuelAmount(), 1.0f);
+}
+
+TEST_F(VehicleFixture, AirControlFlipsTheSpinOncePerFlightThenOnlyAddsTorque) {
+  VehicleEntity* jeep = ShowJeep(JeepData(), {0.0f, 200.0f});  // no road: airborne throughout
+  Frame(1);
+  ASSERT_TRUE(jeep->IsNotOnGround());
+  jeep->Body()->SetAngularVelocity(-50.0f);
+  jeep->Gas();
+  Frame(1);
+  // Reversed to +100 before the step; the driver's rig, hanging on its hinges, takes a share.
+  EXPECT_GT(jeep->GetAngularVelocity(), 75.0f);
+  auto* engine = jeep->sceneObject().GetComponent<VehicleFuelEngine>();
+  EXPECT_TRUE(engine->InAir());
+  Frame(5);
+  jeep->ReleaseGas();
+  jeep->Brake();  // against the spin again, in the same flight
+  Frame(5);
+  EXPECT_GT(jeep->GetAngularVelocity(), 20.0f);  // no second reversal (that would make it −100 or less)
+  EXPECT_TRUE(engine->InAir());
+}
+
+TEST_F(VehicleFixture, HeadOnGroundEndsTheDriveButOtherTagsDoNot) {
+  // The driver's rig alone: a head hanging on a hinge, dropped on a road tagged as given.
+  for (const char* tag : {"Ground", "Plank", "CollectableItem"}) {
+    velmora::SceneObject* road = Ground(20.0f, tag, velmora::Physics2D::kDefaultLayer, {0.0f, -1.0f});
+    velmora::SceneObject* head = world.CreateObject("driver-head");
+    head->transform().SetPosition(Vector2{0.0f, 1.0f});
+    head->AddComponent<velmora::Rigidbody2D>();
+    head->AddComponent<velmora::CircleCollider2D>()->SetRadius(0.2f);
+    auto* hinge = head->AddComponent<velmora::HingeJoint2D>();
+    hinge->SetLimits({-15.0f, 15.0f});
+    hinge->SetUseLimits(true);
+    hinge->SetEnabled(false);  // free fall
+    auto* watcher = head->AddComponent<DeadFromHeadHit>();
+    int calls = 0;
+    watcher->OnDead = [&] { ++calls; };
+    Frame(80);
+    const bool ground = std::string(tag) == "Ground";
+    EXPECT_EQ(watcher->IsDead, ground) << tag;
+    EXPECT_EQ(calls, ground ? 1 : 0) << tag;
+    if (ground) {
+      EXPECT_EQ(hinge->limits().min, -90.0f);
+      EXPECT_EQ(hinge->limits().max, 90.0f);
+      head->SetActive(false);
+      head->SetActive(true);  // enabled again: up, with the template's limits
+      EXPECT_FALSE(watcher->IsDead);
+      EXPECT_EQ(hinge->limits().max, 15.0f);
+    }
+    world.Destroy(head);
+    world.Destroy(road);
+    Frame(1);
+  }
+}
+
+TEST_F(VehicleFixture, AnUpsideDownLandingPutsTheDriverDownAndSlumpsTheBody) {
+  Ground();
+  auto data = JeepData();
+  data->SetRotation(velmora::Quaternion::FromZ(180.0f));
+  VehicleEntity* jeep = ShowJeep(data, {0.0f, 2.0f});
+  Frame(120);
+  EXPECT_TRUE(jeep->IsDriverDown());
+  EXPECT_TRUE(jeep->IsDead());
+  EXPECT_EQ(jeep->DeadType(), VehicleDeadType::DriverDown);
+  auto* body = jeep->transform().Find("driver-body")->sceneObject().GetComponent<velmora::HingeJoint2D>();
+  EXPECT_EQ(body->limits().min, -30.0f);
+  EXPECT_EQ(body->limits().max, 10.0f);
+}
+
+TEST_F(VehicleFixture, BreakablePiecesComeOffOneAtATimeAndTheLastArmsNothing) {
+  VehicleEntity* jeep = ShowJeep(JeepData(), {0.0f, 200.0f});
+  auto* chain = jeep->sceneObject().GetComponent<BreakablePartController>();
+  ASSERT_EQ(chain->Parts().size(), 2u);
+  BreakablePart* first = chain->Parts()[0].get();
+  BreakablePart* second = chain->Parts()[1].get();
+  EXPECT_TRUE(first->enabled());
+  EXPECT_FALSE(second->enabled());
+
+  // The strain rule at its limit: exactly at BreakForce does not count, above it does.
+  first->SetBreakForce(100.0f);
+  first->SetBreakCount(2);
+  first->ReactionForce = 100.0f;
+  first->Evaluate(0.02f);
+  EXPECT_EQ(first->StepsLeft(), 2);
+  first->ReactionForce = 10.1f * 10.1f;
+  first->Evaluate(0.02f);
+  EXPECT_EQ(first->StepsLeft(), 1);
+  EXPECT_FALSE(first->IsBroken());
+
+  // Records by id: a count of 0 breaks in the first step after arming.
+  chain->Init({{1, 1, 100.0f, 0}, {2, 1, 1e9f, 0}});
+  Frame(1);
+  EXPECT_TRUE(first->IsBroken());
+  EXPECT_FALSE(first->enabled());  // disarmed at once: stays as a loose body
+  EXPECT_FALSE(first->Joint()->enabled());
+  EXPECT_TRUE(second->enabled());
+  Frame(1);
+  EXPECT_TRUE(second->IsBroken());
+  EXPECT_EQ(chain->Armed(), nullptr);
+  EXPECT_EQ(chain->Index(), 2);
+  Frame(400);  // nothing else happens, and neither piece vanishes
+  EXPECT_TRUE(first->sceneObject().activeSelf());
+  EXPECT_TRUE(second->sceneObject().activeSelf());
+}
+
+TEST_F(VehicleFixture, GroundProbeTouchingTheRoadAtItsEdgeIsGrounded) {
+  Ground(20.0f);  // top at y = 0
+  velmora::SceneObject* o = world.CreateObject("Probe");
+  auto* probe = o->AddComponent<GroundCheck>();
+  struct Case {
+    float y;
+    bool grounded;
+  };
+  for (const Case& c : {Case{0.2f, true}, Case{0.1f, true}, Case{0.205f, false}, Case{3.0f, false}}) {
+    o->transform().SetPosition(Vector2{0.0f, c.y});
+    probe->Probe();
+    EXPECT_EQ(probe->IsGrounded, c.grounded) << c.y;
+  }
+  probe->groundMask = 1u << velmora::Physics2D::kBridgeLayer;  // the road is not in the mask
+  o->transform().SetPosition(Vector2{0.0f, 0.1f});
+  probe->Probe();
+  EXPECT_FALSE(probe->IsGrounded);
+}
+
+TEST_F(VehicleFixture, TestRigReadOut) {
+  Ground();
+  std::string error;
+  velmora::SceneObject* root = VehicleTemplate::BuildFromFile(world, "Jeep", error);
+  ASSERT_NE(root, nullptr) << error;
+  root->transform().SetPosition(Vector2{-9.0f, 1.2f});
+  auto* car = root->AddComponent<CarController>();
+  car->_data = JeepData();
+  auto* state = root->AddComponent<VehicleState>();
+  state->_carController = car;
+  std::string shown;
+  state->_vehicleStateText = [&](const std::string& t) { shown = t; };
+  Frame(1);
+  EXPECT_EQ(shown, state->Text());
+  EXPECT_EQ(shown.rfind("时间：0.020s\nRPM: ", 0), 0u) << shown;
+  EXPECT_NE(shown.find("\n最大转速：1200\n速度："), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\n距离：0m"), std::string::npos) << shown;
+  root->transform().SetPosition(Vector2{-9.0f + 100.0f, 1.2f});
+  state->Rebuild();
+  EXPECT_NE(state->Text().find("\n距离：131m"), std::string::npos) << state->Text();
+  // The rig stops the spin instead of reversing it.
+  car->Body()->SetAngularVelocity(-120.0f);
+  car->CancelAngularVelocity();
+  EXPECT_EQ(car->GetAngularVelocity(), 0.0f);
+}
+
+}  // namespace
+}  // namespace Velmora::testing

@@ -76,7 +76,9 @@ fuzz: deps fuzz-deps
 	  name=$$(basename $$f); corpus=tests/fuzz/corpus/$${name#fuzz_}; \
 	  echo "== $$name ($(FUZZ_RUNS) runs)"; \
 	  mkdir -p build/fuzz/findings/$$name; \
-	  $$f -runs=$(FUZZ_RUNS) -artifact_prefix=build/fuzz/findings/$$name/ $$corpus || exit 1; \
+	  dict=; case $$name in fuzz_table_*|fuzz_cell_*|fuzz_settings_*) ;; *) dict=-dict=tests/fuzz/json.dict;; esac; \
+	  mkdir -p build/fuzz/corpus/$$name; \
+	  $$f -runs=$(FUZZ_RUNS) $$dict -artifact_prefix=build/fuzz/findings/$$name/ build/fuzz/corpus/$$name $$corpus || exit 1; \
 	done
 
 bench: PRESET = release

@@ -20,8 +20,9 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Only the fuzz preset needs these (clang with libFuzzer and its sanitizer runtimes).
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
-# Executions per fuzz target for `make fuzz` (FUZZ_RUNS=1000000 for a long session).
+# Executions per fuzz target for `make fuzz` (FUZZ_RUNS=1000000 FUZZ_JOBS=4 for a long session).
 FUZZ_RUNS ?= 20000
+FUZZ_JOBS ?= 2
 # Test programs with threads of their own (worker threads, simulated SDK callbacks, dispatcher).
 TSAN_TESTS ?= test_engine_core test_engine_framework_basics test_engine_framework_services test_game_ads test_game_app
 
@@ -69,16 +70,22 @@ tsan: deps
 	  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/sanitizers/tsan.supp" \
 	  build/tsan/$$t --gtest_brief=1 || exit 1; done
 
+# Each target runs FUZZ_RUNS executions in all, split over FUZZ_JOBS processes; new inputs go to
+# build/fuzz/corpus/<target>, crashes to build/fuzz/findings/ (copy one into tests/fuzz/corpus/<target>
+# once it is fixed, so the replay test keeps it fixed).
 fuzz: deps fuzz-deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	@for f in build/fuzz/fuzz/fuzz_*; do \
-	  name=$$(basename $$f); corpus=tests/fuzz/corpus/$${name#fuzz_}; \
-	  echo "== $$name ($(FUZZ_RUNS) runs)"; \
-	  mkdir -p build/fuzz/findings/$$name; \
-	  dict=; case $$name in fuzz_table_*|fuzz_cell_*|fuzz_settings_*) ;; *) dict=-dict=tests/fuzz/json.dict;; esac; \
-	  mkdir -p build/fuzz/corpus/$$name; \
-	  $$f -runs=$(FUZZ_RUNS) $$dict -artifact_prefix=build/fuzz/findings/$$name/ build/fuzz/corpus/$$name $$corpus || exit 1; \
+	@for f in $(CURDIR)/build/fuzz/fuzz/fuzz_*; do \
+	  name=$$(basename $$f); target=$${name#fuzz_}; \
+	  dict=; case $$target in table_*|cell_*|settings_*) ;; *) dict=-dict=$(CURDIR)/tests/fuzz/json.dict;; esac; \
+	  mkdir -p build/fuzz/corpus/$$target build/fuzz/findings build/fuzz/logs/$$target; \
+	  echo "== $$target: $(FUZZ_RUNS) runs over $(FUZZ_JOBS) jobs"; \
+	  ( cd build/fuzz/logs/$$target && $$f -runs=$$(( $(FUZZ_RUNS) / $(FUZZ_JOBS) )) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
+	      $$dict -artifact_prefix=$(CURDIR)/build/fuzz/findings/$$target- \
+	      $(CURDIR)/build/fuzz/corpus/$$target $(CURDIR)/tests/fuzz/corpus/$$target > main.log 2>&1 ); \
+	  if grep -q -E 'ERROR:|check failed|runtime error' build/fuzz/logs/$$target/*.log; then \
+	    echo "finding in $$target: see build/fuzz/logs/$$target"; exit 1; fi; \
 	done
 
 bench: PRESET = release

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -257,6 +258,7 @@ class SettingsFaultInjectionTest : public ::testing::Test {
   void RunEveryFailurePoint(FaultMode mode, int code) {
     const int operations = CountOperations();
     ASSERT_GT(operations, 5) << "the burst should touch the disk several times";
+    int burstsReportingFailure = 0;
     for (int n = 0; n < operations; ++n) {
       testing::ScratchDirectory dir;
       Prepare(dir.Path());
@@ -268,9 +270,14 @@ class SettingsFaultInjectionTest : public ::testing::Test {
       // Each failed call logged at least one error, and no failure was hidden behind success:
       // either some call said so, or the failure left nothing behind (checked next).
       EXPECT_GE(result.errorsLogged, reportedFailures) << when;
+      burstsReportingFailure += reportedFailures > 0 ? 1 : 0;
       ExpectOldOrNew(dir.Path(), result, when);
       if (HasFailure()) return;
     }
+    std::printf("[ faults   ] %d write/sync operations in the burst; %d of the %d failing runs reported a failure\n",
+                operations, burstsReportingFailure, operations);
+    // Every failure point lies in a statement or a checkpoint, so every one is reported.
+    EXPECT_EQ(burstsReportingFailure, operations);
   }
 };
 

@@ -2,7 +2,8 @@
 //
 // Each cycle starts `velmora --headless --data-dir D --frames N`, kills it after a random delay
 // drawn over the length of a whole run (so kills land in start-up, in the first writes and in
-// the frame loop alike), then opens the store the way the next launch would and reads it:
+// the frame loop alike), then opens the store the way the next launch would and reads it (every
+// few cycles the data folder starts over as a fresh install):
 //   - the database opens without being moved aside and the device key is kept;
 //   - SQLite's own integrity check passes and every key verifies and can be read;
 //   - nothing a completed write stored goes missing or backwards: balances, part levels, best
@@ -44,6 +45,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 60;        // start-up writes every key the game has by about frame 40
 constexpr int kKillsPerRun = 50;   // four runs below: 200 kills in all
 constexpr int kMaxCyclesPerRun = 4 * kKillsPerRun;
+// A fresh install every few cycles, so many kills land in the first launch, where most is written.
+constexpr int kCyclesPerInstall = 4;
 
 struct Outcome {
   bool killed = false;  ///< false: the program ended by itself before the kill
@@ -224,10 +227,15 @@ TEST_P(CrashSafetyTest, KilledAtRandomMomentsNothingStoredIsLostOrGoesBackwards)
   // A little past the whole run, so some cycles also see the program finish and restart cleanly.
   std::uniform_int_distribution<std::int64_t> delay(0, whole.count() * 11 / 10);
 
-  const fs::path dataDir = scratch.Path() / "data";
   Snapshot last;
+  fs::path dataDir;
   int kills = 0, completed = 0;
+  std::map<std::size_t, int> keysAfterKill;  // how many keys a kill left stored -> how often
   for (int cycle = 0; kills < kKillsPerRun && cycle < kMaxCyclesPerRun; ++cycle) {
+    if (cycle % kCyclesPerInstall == 0) {
+      dataDir = scratch.Path() / fmt::format("install-{}", cycle / kCyclesPerInstall);
+      last.clear();
+    }
     const std::chrono::microseconds wait(delay(random));
     pid_t child = Start(dataDir, scratch.Path() / "game.log");
     ASSERT_GT(child, 0);
@@ -242,6 +250,7 @@ TEST_P(CrashSafetyTest, KilledAtRandomMomentsNothingStoredIsLostOrGoesBackwards)
     }
     if (!fs::exists(dataDir / "settings.db")) continue;  // killed before the store was created
     Snapshot now = ReadStore(dataDir, when);
+    if (outcome.killed) ++keysAfterKill[now.size()];
     ExpectNoRegression(last, now, when);
     if (HasFailure()) {
       const fs::path kept = fs::temp_directory_path() / fmt::format("velmora-crash-{}-cycle-{}", seed, cycle);
@@ -251,12 +260,13 @@ TEST_P(CrashSafetyTest, KilledAtRandomMomentsNothingStoredIsLostOrGoesBackwards)
     }
     last = std::move(now);
   }
-  std::printf("[ crash    ] %d kills, %d runs ended by themselves, %zu keys at the end\n", kills, completed,
-              last.size());
+  std::string spread;
+  for (const auto& [keys, count] : keysAfterKill) spread += fmt::format(" {}x{}", count, keys);
+  std::printf("[ crash    ] %d kills, %d runs ended by themselves, %zu keys at the end; kills left (count x keys):%s\n",
+              kills, completed, last.size(), spread.c_str());
   EXPECT_EQ(kills, kKillsPerRun);
-  // The last cycles ran long enough to write everything start-up writes.
-  EXPECT_TRUE(last.contains("user_installed_time"));
-  EXPECT_TRUE(last.contains("user_info"));
+  // Some kills came before the first write, some in the middle of the writes, some after them.
+  EXPECT_GE(keysAfterKill.size(), 2u) << "every kill left the same number of keys:" << spread;
 }
 
 INSTANTIATE_TEST_SUITE_P(FourRuns, CrashSafetyTest, ::testing::Range(0, 4));

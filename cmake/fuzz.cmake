@@ -19,7 +19,8 @@ if(VELMORA_FUZZ)
   add_custom_target(velmora_fuzz)
   # clang 14 cannot assemble the function-type check's prologue data together with the coverage
   # tables in some inline functions ("Cannot represent a difference across sections"); that one
-  # check of -fsanitize=undefined is left out of the fuzz build (the asan preset keeps it).
+  # check of -fsanitize=undefined is left out of the fuzz build (gcc, which builds the asan preset,
+  # has no such check either).
   target_compile_options(velmora_options INTERFACE -fno-sanitize=function)
 endif()
 

@@ -79,7 +79,7 @@ fuzz: deps fuzz-deps
 	@for f in $(CURDIR)/build/fuzz/fuzz/fuzz_*; do \
 	  name=$$(basename $$f); target=$${name#fuzz_}; \
 	  dict=; case $$target in table_*|cell_*|settings_*) ;; *) dict=-dict=$(CURDIR)/tests/fuzz/json.dict;; esac; \
-	  mkdir -p build/fuzz/corpus/$$target build/fuzz/findings build/fuzz/logs/$$target; \
+	  rm -rf build/fuzz/logs/$$target; mkdir -p build/fuzz/corpus/$$target build/fuzz/findings build/fuzz/logs/$$target; \
 	  echo "== $$target: $(FUZZ_RUNS) runs over $(FUZZ_JOBS) jobs"; \
 	  ( cd build/fuzz/logs/$$target && $$f -runs=$$(( $(FUZZ_RUNS) / $(FUZZ_JOBS) )) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
 	      $$dict -artifact_prefix=$(CURDIR)/build/fuzz/findings/$$target- \

@@ -194,6 +194,24 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
     return busy ? OpenResult::Busy : OpenResult::Unusable;
   }
 
+  // A file can open read-write and pass every check yet refuse every write (a header whose write
+  // version this SQLite does not know makes it read-only); ask for the write lock once to find out.
+  // A lock held by another writer is no verdict on the file and is left to the writes themselves.
+  {
+    std::string refused;
+    if (!Exec(_db, "BEGIN IMMEDIATE", refused)) {
+      const int code = sqlite3_extended_errcode(_db);
+      if (!IsBusy(code)) {
+        problem = fmt::format("the file cannot be written: {}", refused);
+        Close();
+        return OpenResult::Unusable;
+      }
+    } else if (!Exec(_db, "ROLLBACK", problem)) {
+      Close();
+      return OpenResult::Unusable;
+    }
+  }
+
   // NORMAL in WAL mode: a committed write survives a crash of the program; Save() checkpoints
   // (with syncs) so it also survives losing power.
   if (!Exec(_db, "PRAGMA synchronous=NORMAL", problem) || !Exec(_db, kCreateSettings, problem) ||

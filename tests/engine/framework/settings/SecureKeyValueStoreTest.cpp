@@ -349,6 +349,18 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         CorruptCase{"DamagedPages", MakeDamagedPages},
         CorruptCase{"KeyIndexMissingARow", MakeKeyIndexMissingARow},
+        // A write version this SQLite does not know: the file opens read-write but refuses writes.
+        CorruptCase{"UnknownWriteVersion",
+                    [](const fs::path& db) {
+                      {
+                        RawDatabase raw(db);
+                        raw.Exec("PRAGMA journal_mode=DELETE");
+                        raw.Exec("CREATE TABLE settings(key TEXT PRIMARY KEY, value BLOB NOT NULL, mac BLOB NOT NULL)");
+                      }
+                      std::string bytes = ReadFileBytes(db);
+                      bytes[18] = static_cast<char>(0x51);
+                      WriteFileBytes(db, bytes);
+                    }},
         CorruptCase{"WrongSchema",
                     [](const fs::path& db) { RawDatabase(db).Exec("CREATE TABLE settings(name TEXT, data TEXT)"); }},
         CorruptCase{"PreferencesWithWrongSchema",

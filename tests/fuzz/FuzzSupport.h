@@ -35,8 +35,9 @@ inline void Describe(std::string_view what) {
 }
 
 /// Sends the log to a sink that drops every line (the lines are still formatted, so formatting
-/// is exercised). Call once, from a function-local static.
+/// is exercised), unless VELMORA_FUZZ_LOG is set. Call once, from a function-local static.
 inline bool SilenceLog() {
+  if (std::getenv("VELMORA_FUZZ_LOG")) return true;  // keep the log when looking into a finding
   Log::SetSink([](LogLevel, std::string_view line) {
     volatile std::size_t sink = line.size();
     (void)sink;

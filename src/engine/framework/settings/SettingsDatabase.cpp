@@ -195,18 +195,23 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
   }
 
   // A file can open read-write and pass every check yet refuse every write (a header whose write
-  // version this SQLite does not know makes it read-only); ask for the write lock once to find out.
-  // A lock held by another writer is no verdict on the file and is left to the writes themselves.
+  // version this SQLite does not know makes it read-only, and in WAL mode even BEGIN IMMEDIATE
+  // succeeds then); one real write, rolled back, finds out. A lock held by another writer is no
+  // verdict on the file and is left to the writes themselves.
   {
     std::string refused;
-    if (!Exec(_db, "BEGIN IMMEDIATE", refused)) {
+    if (Exec(_db, "BEGIN IMMEDIATE", refused)) {
+      const bool wrote = Exec(_db, "CREATE TABLE velmora_write_probe(x)", refused);
       const int code = sqlite3_extended_errcode(_db);
-      if (!IsBusy(code)) {
+      std::string ignored;
+      Exec(_db, "ROLLBACK", ignored);
+      if (!wrote && (code & 0xFF) == SQLITE_READONLY) {
         problem = fmt::format("the file cannot be written: {}", refused);
         Close();
         return OpenResult::Unusable;
       }
-    } else if (!Exec(_db, "ROLLBACK", problem)) {
+    } else if ((sqlite3_extended_errcode(_db) & 0xFF) == SQLITE_READONLY) {
+      problem = fmt::format("the file cannot be written: {}", refused);
       Close();
       return OpenResult::Unusable;
     }

@@ -361,6 +361,22 @@ INSTANTIATE_TEST_SUITE_P(
                       bytes[18] = static_cast<char>(0x51);
                       WriteFileBytes(db, bytes);
                     }},
+        // The same in WAL mode with the WAL files there: the write lock is granted, writes are not.
+        CorruptCase{"UnknownWriteVersionInWalMode",
+                    [](const fs::path& db) {
+                      {
+                        RawDatabase raw(db);
+                        raw.Exec("PRAGMA journal_mode=WAL");
+                        raw.Exec("CREATE TABLE settings(key TEXT PRIMARY KEY, value BLOB NOT NULL, mac BLOB NOT NULL)");
+                      }
+                      std::string bytes = ReadFileBytes(db);
+                      bytes[18] = static_cast<char>(0x51);
+                      WriteFileBytes(db, bytes);
+                      sqlite3* reader = nullptr;  // a reader leaves the -wal and -shm files behind
+                      sqlite3_open_v2(db.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
+                      sqlite3_exec(reader, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr);
+                      sqlite3_close_v2(reader);
+                    }},
         CorruptCase{"WrongSchema",
                     [](const fs::path& db) { RawDatabase(db).Exec("CREATE TABLE settings(name TEXT, data TEXT)"); }},
         CorruptCase{"PreferencesWithWrongSchema",

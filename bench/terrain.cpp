@@ -1,5 +1,6 @@
 // Cost of one generated road segment (60 surface points): the height formula, the outline
-// sampling with fill mesh and grass band, the chain fixture, and all of it through Ground.
+// sampling with fill mesh and grass band, the chain fixture (with the step that takes it into the
+// broad phase), and all of it through Ground.
 
 #include <benchmark/benchmark.h>
 
@@ -65,7 +66,13 @@ void ChainFixture(benchmark::State& state) {
   std::mt19937 rng(1);
   g->SetPoints(Points(rng, 120), 0.5f);
   shape->Bake();
-  for (auto _ : state) shape->BakeCollider(*collider);
+  // Each rebuild is followed by a step: Box2D's broad phase takes the new edges in then (and
+  // without steps its move buffer would grow with every rebuild).
+  for (auto _ : state) {
+    shape->BakeCollider(*collider);
+    physics.FixedStep(0.02f);
+  }
+  state.counters["edges"] = static_cast<double>(shape->geometry().surface.size() - 1);
 }
 BENCHMARK(ChainFixture);
 
@@ -82,6 +89,8 @@ void WholeSegment(benchmark::State& state) {
     g->Setup(shape, collider, nullptr);
     g->SetPoints(Points(rng, 120), 0.5f);
     g->Init(id++, {0, 0, 0});
+    collider->SetEnabled(true);  // what the segment's Start does
+    physics.FixedStep(0.02f);
     state.PauseTiming();
     world.DestroyImmediate(o);
     state.ResumeTiming();

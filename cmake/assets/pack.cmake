@@ -5,16 +5,9 @@
 # other asset rule, whatever order the rule files are read in.
 set(VELMORA_PACKAGE_FILE ${CMAKE_BINARY_DIR}/Velmora.pak)
 
-# Which resource mode the game starts in when --resource-mode is not given: editor for
-# development builds, package for release builds (what an installed game uses).
-if(NOT DEFINED VELMORA_RESOURCE_MODE)
-  if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    set(_velmora_default_mode package)
-  else()
-    set(_velmora_default_mode editor)
-  endif()
-  set(VELMORA_RESOURCE_MODE ${_velmora_default_mode} CACHE STRING "Default resource mode: editor, package or updatable")
-endif()
+# Which resource mode the game starts in when --resource-mode is not given. Development builds
+# read the asset folders; an installed game always reads the package installed beside it.
+set(VELMORA_RESOURCE_MODE editor CACHE STRING "Default resource mode: editor, package or updatable")
 set_property(CACHE VELMORA_RESOURCE_MODE PROPERTY STRINGS editor package updatable)
 target_compile_definitions(velmora_game PUBLIC
   VELMORA_DEFAULT_RESOURCE_MODE="${VELMORA_RESOURCE_MODE}"

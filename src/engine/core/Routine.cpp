@@ -42,7 +42,14 @@ void WaitInstruction::await_suspend(Routine::Handle h) const {
   auto* root = h.promise().root;
   root->leaf = h;
   root->wait = kind;
-  root->predicate = predicate;
+  // Take the predicate over: the awaitable may be destroyed more than once (see the header).
+  if (predicate) {
+    root->predicate = std::move(*predicate);
+    delete predicate;
+    predicate = nullptr;
+  } else {
+    root->predicate = nullptr;
+  }
   root->suspendFrame = Time::frameCount();
   switch (kind) {
     case RoutineWait::Scaled: root->until = Time::time() + seconds; break;

@@ -96,10 +96,35 @@ class Routine {
 };
 
 /// The awaitable every wait is made of.
+///
+/// Written so that destroying it twice is harmless: g++ 12 may run the destructor of a temporary
+/// awaited in a co_await expression a second time when the coroutine frame goes, and a plain
+/// std::function member (holding, say, a shared_ptr) would then be released twice. The predicate
+/// lives on the heap, behind a pointer that the destructor clears, until the wait begins and hands
+/// it to the routine.
 struct WaitInstruction {
   RoutineWait kind = RoutineWait::None;
   float seconds = 0.0f;
-  std::function<bool()> predicate;
+  mutable std::function<bool()>* predicate = nullptr;
+
+  WaitInstruction() = default;
+  WaitInstruction(RoutineWait k, float s, std::function<bool()> p = {})
+      : kind(k), seconds(s), predicate(p ? new std::function<bool()>(std::move(p)) : nullptr) {}
+  WaitInstruction(const WaitInstruction& o)
+      : kind(o.kind), seconds(o.seconds), predicate(o.predicate ? new std::function<bool()>(*o.predicate) : nullptr) {}
+  WaitInstruction& operator=(const WaitInstruction& o) {
+    if (this != &o) {
+      delete predicate;
+      kind = o.kind;
+      seconds = o.seconds;
+      predicate = o.predicate ? new std::function<bool()>(*o.predicate) : nullptr;
+    }
+    return *this;
+  }
+  ~WaitInstruction() {
+    delete predicate;
+    predicate = nullptr;
+  }
 
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
@@ -107,15 +132,15 @@ struct WaitInstruction {
 };
 
 /// Waits `seconds` of scaled game time.
-inline WaitInstruction Wait(float seconds) { return {RoutineWait::Scaled, seconds, {}}; }
+inline WaitInstruction Wait(float seconds) { return {RoutineWait::Scaled, seconds}; }
 /// Waits `seconds` of real time, also while the game is frozen.
-inline WaitInstruction WaitRealtime(float seconds) { return {RoutineWait::Realtime, seconds, {}}; }
+inline WaitInstruction WaitRealtime(float seconds) { return {RoutineWait::Realtime, seconds}; }
 /// Resumes in the next frame.
-inline WaitInstruction NextFrame() { return {RoutineWait::None, 0.0f, {}}; }
+inline WaitInstruction NextFrame() { return {RoutineWait::None, 0.0f}; }
 /// Resumes at the end of the current frame (after drawing).
-inline WaitInstruction WaitEndOfFrame() { return {RoutineWait::EndOfFrame, 0.0f, {}}; }
+inline WaitInstruction WaitEndOfFrame() { return {RoutineWait::EndOfFrame, 0.0f}; }
 /// Resumes after the next physics step.
-inline WaitInstruction WaitFixedUpdate() { return {RoutineWait::FixedUpdate, 0.0f, {}}; }
+inline WaitInstruction WaitFixedUpdate() { return {RoutineWait::FixedUpdate, 0.0f}; }
 /// Resumes in the first routine phase in which `predicate` is true (checked once per frame).
 inline WaitInstruction WaitUntil(std::function<bool()> predicate) {
   return {RoutineWait::Predicate, 0.0f, std::move(predicate)};

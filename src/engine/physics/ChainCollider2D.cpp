@@ -18,6 +18,13 @@ float SignedArea(const std::vector<Vector2>& p) {
 
 }  // namespace
 
+void ChainCollider2D::SetSurface(std::vector<Vector2> points, std::optional<Vector2> before,
+                                 std::optional<Vector2> after) {
+  _before = before;
+  _after = after;
+  SetPoints(std::move(points), false);
+}
+
 void ChainCollider2D::SetPoints(std::vector<Vector2> points, bool loop) {
   _points.clear();
   for (Vector2 p : points) {

@@ -23,6 +23,8 @@ class ChainCollider2D : public Collider2D {
   bool isLoop() const { return _loop; }
   /// Ghost points (object-local) before the first and after the last point of an open chain.
   void SetAdjacent(std::optional<Vector2> before, std::optional<Vector2> after);
+  /// An open chain and its ghosts in one rebuild.
+  void SetSurface(std::vector<Vector2> points, std::optional<Vector2> before, std::optional<Vector2> after);
 
  protected:
   void BuildShapes(ShapeSink& sink) const override;

@@ -20,7 +20,8 @@ NativeJoint* HingeJoint2D::CreateNative(NativeBody* a, NativeBody* b, bool pinne
   def.bodyB = B(a);
   def.localAnchorA = ToB2(ConnectedAnchorForBuild(b, pinnedToWorld));
   def.localAnchorB = ToB2(anchor());
-  def.referenceAngle = B(a)->GetAngle() - B(b)->GetAngle();
+  if (firstBuild()) _referenceAngle = B(a)->GetAngle() - B(b)->GetAngle();
+  def.referenceAngle = _referenceAngle;
   def.collideConnected = enableCollision();
   def.enableLimit = _useLimits;
   def.lowerAngle = _limits.min * Deg2Rad;

@@ -31,6 +31,7 @@ class HingeJoint2D : public Joint2D {
   JointMotor2D _motor;
   bool _useLimits = false;
   bool _useMotor = false;
+  float _referenceAngle = 0.0f;  // radians, taken at the first build
 };
 
 }  // namespace velmora

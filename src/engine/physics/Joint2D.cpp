@@ -62,6 +62,7 @@ void Joint2D::CreateJoint() {
   _joint = CreateNative(own->_body, b, pinned);
   if (!_joint) return;
   J(_joint)->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+  _anchorConfigured = true;
   _bodyA = own;
   _bodyB = connected;
   own->AttachJoint(this);
@@ -90,21 +91,22 @@ Vector2 Joint2D::WorldAnchor() const {
   return transform().TransformPoint(_anchor);
 }
 
-Vector2 Joint2D::ConnectedAnchorForBuild(NativeBody* b, bool pinnedToWorld) const {
-  if (!_autoConnectedAnchor) return _connectedAnchor;
+Vector2 Joint2D::ConnectedAnchorForBuild(NativeBody* b, bool pinnedToWorld) {
+  if (!_autoConnectedAnchor || _anchorConfigured) return _connectedAnchor;
   const Vector2 w = WorldAnchor();
-  const Vector2 local = pinnedToWorld ? w : FromB2(B(b)->GetLocalPoint(ToB2(w)));
-  const_cast<Joint2D*>(this)->_connectedAnchor = local;
-  return local;
+  _connectedAnchor = pinnedToWorld ? w : FromB2(B(b)->GetLocalPoint(ToB2(w)));
+  return _connectedAnchor;
 }
 
 void Joint2D::SetConnectedBody(Rigidbody2D* body) {
   _connected = body;
+  _anchorConfigured = false;
   Rebuild();
 }
 
 void Joint2D::SetAnchor(Vector2 local) {
   _anchor = local;
+  _anchorConfigured = false;
   if (_joint) Rebuild();
 }
 
@@ -116,6 +118,7 @@ void Joint2D::SetConnectedAnchor(Vector2 anchor) {
 
 void Joint2D::SetAutoConfigureConnectedAnchor(bool automatic) {
   _autoConnectedAnchor = automatic;
+  _anchorConfigured = false;
   if (_joint) Rebuild();
 }
 

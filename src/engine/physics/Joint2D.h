@@ -4,7 +4,9 @@
 //
 // Anchors: `anchor` is in the own body's local space, `connectedAnchor` in the connected body's
 // (or in world space when pinned to the world). With autoConfigureConnectedAnchor (default) the
-// connected anchor is computed when the joint is built so both anchors start at one point.
+// connected anchor is computed when the joint is first built so both anchors start at one point;
+// it is kept when the joint is switched off and on again (the bodies are pulled back into their
+// first arrangement) and computed anew after SetAnchor or SetConnectedBody.
 //
 // Activity: the Box2D joint exists while the component is enabled on an active object and both
 // bodies exist; setters rebuild it. A break force or torque above the limit destroys the joint
@@ -77,7 +79,10 @@ class Joint2D : public Component {
   float lastInverseStep() const;
   void Rebuild();
   Vector2 WorldAnchor() const;
-  Vector2 ConnectedAnchorForBuild(NativeBody* b, bool pinnedToWorld) const;
+  Vector2 ConnectedAnchorForBuild(NativeBody* b, bool pinnedToWorld);
+  /// True until the first build after a (re)configuration: arrangement-dependent values such as
+  /// a hinge's reference angle are taken then and kept across rebuilds.
+  bool firstBuild() const { return !_anchorConfigured; }
 
  private:
   friend class Rigidbody2D;
@@ -96,6 +101,7 @@ class Joint2D : public Component {
   Vector2 _anchor;
   Vector2 _connectedAnchor;
   bool _autoConnectedAnchor = true;
+  bool _anchorConfigured = false;  // the automatic connected anchor has been computed
   bool _enableCollision = false;
   bool _broken = false;
   float _breakForce = std::numeric_limits<float>::infinity();

@@ -56,6 +56,14 @@ void Renderer::FillRect(RectF rect, Color color) {
   ++_stats.drawCalls;
 }
 
+void Renderer::FillRects(std::span<const RectF> rects, Color color) {
+  if (rects.empty() || color.a <= 0.0f) return;
+  static_assert(sizeof(RectF) == sizeof(SDL_FRect), "RectF is laid out like SDL_FRect");
+  SetDrawColor(color);
+  SDL_RenderFillRectsF(_renderer, reinterpret_cast<const SDL_FRect*>(rects.data()), static_cast<int>(rects.size()));
+  ++_stats.drawCalls;
+}
+
 void Renderer::DrawRect(RectF rect, Color color, float thickness) {
   const float t = std::min({thickness, rect.w * 0.5f, rect.h * 0.5f});
   if (t <= 0.0f) return;
@@ -123,6 +131,12 @@ void Renderer::DrawSprite(const Sprite& sprite, RectF destination, const DrawPar
   // Opaque pictures skip blending (much cheaper on the software renderer).
   SDL_SetTextureBlendMode(sprite.texture, sprite.opaque && params.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   DrawTexture(sprite.texture, &sprite.region, destination, params);
+}
+
+void Renderer::DrawSpritePart(const Sprite& sprite, const RectF& source, RectF destination, const DrawParams& params) {
+  if (!sprite.texture) return;
+  SDL_SetTextureBlendMode(sprite.texture, sprite.opaque && params.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  DrawTexture(sprite.texture, &source, destination, params);
 }
 
 void Renderer::DrawSpriteSliced(const Sprite& s, RectF dst, Color tint, float borderScale) {

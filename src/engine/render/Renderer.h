@@ -61,6 +61,8 @@ class Renderer {
 
   void Clear(Color color);
   void FillRect(RectF rect, Color color);
+  /// Many rectangles of one colour in one call (column spans under a curve, bars).
+  void FillRects(std::span<const RectF> rects, Color color);
   /// Outline inside `rect`, `thickness` pixels wide.
   void DrawRect(RectF rect, Color color, float thickness = 1.0f);
   void DrawLine(Vector2 a, Vector2 b, Color color);
@@ -70,6 +72,8 @@ class Renderer {
 
   void DrawTexture(SDL_Texture* texture, const RectF* source, RectF destination, const DrawParams& params = {});
   void DrawSprite(const Sprite& sprite, RectF destination, const DrawParams& params = {});
+  /// Part of a sprite (`source` in texture pixels inside its region), e.g. a filled bar.
+  void DrawSpritePart(const Sprite& sprite, const RectF& source, RectF destination, const DrawParams& params = {});
   /// Nine-slice: corners keep their size (times `borderScale`), edges and centre stretch.
   void DrawSpriteSliced(const Sprite& sprite, RectF destination, Color tint = Color::White(), float borderScale = 1.0f);
   /// Triangles (indices may be empty: consecutive triples). `texture` may be null.

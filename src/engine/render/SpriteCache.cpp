@@ -145,6 +145,15 @@ std::vector<std::string> SpriteCache::Names() const {
   return out;
 }
 
+int SpriteCache::BuildAll() {
+  int failed = 0;
+  for (auto& [name, e] : _entries) {
+    if (!e.definition.draw && !e.surface) continue;
+    if (!e.texture && !Build(e, false, name)) ++failed;
+  }
+  return failed;
+}
+
 void SpriteCache::InvalidateTextures() {
   for (auto& [k, e] : _entries) {
     e.texture.Reset();

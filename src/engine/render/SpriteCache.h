@@ -48,6 +48,9 @@ class SpriteCache {
   /// The greyed variant of the sprite (disabled look).
   const Sprite* GetGrey(std::string_view name);
   std::vector<std::string> Names() const;
+  /// Builds every defined sprite now (a loading screen), instead of on first use; returns
+  /// how many failed.
+  int BuildAll();
 
   /// Drops every texture; they are rebuilt lazily. Called on render device/target resets.
   void InvalidateTextures();

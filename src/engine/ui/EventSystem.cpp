@@ -215,11 +215,12 @@ void EventSystem::PointerUp(int id, Vector2 pos, bool cancelled) {
   p.drag = nullptr;
   p.dragging = false;
   p.eligibleForClick = false;
-  // A finger that lifts leaves whatever it was over.
+  // A finger that lifts leaves whatever it was over, and its state goes (ids are not reused).
   if (id != 0 || cancelled) {
     PointerEventData x = MakeData(p, id);
     UpdateHover(id, p, nullptr, x);
   }
+  if (id != 0) _pointers.erase(id);
 }
 
 void EventSystem::PreUpdate() { Process(); }

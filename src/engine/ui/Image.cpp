@@ -124,7 +124,7 @@ void Image::DrawGraphic(UIDrawContext& ctx) {
       dst.h = h;
     }
     if (s) {
-      ctx.renderer.DrawTexture(s->texture, &src, dst, {angle, {0.5f, 0.5f}, c});
+      ctx.renderer.DrawSpritePart(*s, src, dst, {angle, {0.5f, 0.5f}, c, flipX});
     } else {
       ctx.renderer.FillRect(dst, c);
     }
@@ -146,7 +146,7 @@ void Image::DrawGraphic(UIDrawContext& ctx) {
     ctx.renderer.DrawSpriteSliced(*s, dst, c, ctx.canvasScale * std::min(scale.x, scale.y) / std::max(pixelsPerUnitMultiplier, 0.01f));
     return;
   }
-  ctx.renderer.DrawSprite(*s, dst, {angle, {0.5f, 0.5f}, c});
+  ctx.renderer.DrawSprite(*s, dst, {angle, {0.5f, 0.5f}, c, flipX});
 }
 
 }  // namespace velmora

@@ -23,6 +23,7 @@ class Image : public Graphic {
   ImageType type = ImageType::Simple;
   bool preserveAspect = false;
   bool grey = false;
+  bool flipX = false;  // mirrored left-right (Simple and Filled)
   FillMethod fillMethod = FillMethod::Horizontal;
   /// Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 top (clockwise).
   int fillOrigin = 0;

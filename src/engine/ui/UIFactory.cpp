@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -9,7 +10,9 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -237,6 +240,42 @@ Text* UIFactory::CreateCounter(SceneObject* parent, const std::string& name, con
   t->wrap = false;
   t->bestFit = true;
   return t;
+}
+
+ScrollSnap* UIFactory::CreateCarousel(SceneObject* parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                                      bool arrows) {
+  SceneObject* view = CreateRect(parent, name, anchor, position, size);
+  auto* hit = view->AddComponent<Image>();
+  hit->color = Color::Clear();  // drags anywhere in the view
+  view->AddComponent<RectMask2D>();
+  auto* snap = view->AddComponent<ScrollSnap>();
+  SceneObject* content = CreateRect(view, "Content", {0.5f, 0.5f}, {}, size);
+  snap->content = content->GetComponent<RectTransform>();
+  snap->sideScale = 0.85f;
+  if (arrows) {
+    const float arrow = std::min(110.0f, size.y * 0.4f);
+    Button* prev = CreateIconButton(parent, name + "Prev", "icon/play", ButtonColor::Blue, anchor, position, arrow);
+    Button* next = CreateIconButton(parent, name + "Next", "icon/play", ButtonColor::Blue, anchor, position, arrow);
+    // Centre the arrows on the view's left and right edges, whatever its anchor.
+    const Vector2 centreOffset{(0.5f - anchor.x) * size.x, (0.5f - anchor.y) * size.y};
+    auto place = [&](Button* b, float side) {
+      auto* rt = b->GetComponent<RectTransform>();
+      rt->pivot = {0.5f, 0.5f};
+      rt->anchoredPosition = position + centreOffset + Vector2{side * (size.x * 0.5f + arrow * 0.5f + 16), 0};
+    };
+    place(prev, -1);
+    place(next, 1);
+    if (Transform* icon = prev->transform().Find("Icon")) icon->sceneObject().GetComponent<Image>()->flipX = true;
+    prev->onClick.AddListener([ref = Ref<ScrollSnap>(snap)] {
+      if (ScrollSnap* s = ref.get()) s->PreviousPanel();
+    });
+    next->onClick.AddListener([ref = Ref<ScrollSnap>(snap)] {
+      if (ScrollSnap* s = ref.get()) s->NextPanel();
+    });
+    snap->previousArrow = &prev->sceneObject();
+    snap->nextArrow = &next->sceneObject();
+  }
+  return snap;
 }
 
 }  // namespace velmora

@@ -23,6 +23,7 @@ class Button;
 class Slider;
 class Toggle;
 class InputField;
+class ScrollSnap;
 
 enum class TextLook {
   Title = 0,  // bold white, dark outline and shadow
@@ -59,6 +60,10 @@ class UIFactory {
   /// A dark pill with an icon and an amount (gold, gems); the amount text is returned.
   static Text* CreateCounter(SceneObject* parent, const std::string& name, const std::string& icon, const std::string& amount,
                              Vector2 anchor, Vector2 position, float width = 300);
+  /// A snapping carousel: a clipped viewport whose content holds the panels (add them under
+  /// `carousel->content`), with previous/next arrow buttons outside its ends.
+  static ScrollSnap* CreateCarousel(SceneObject* parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                                    bool arrows = true);
   static void ApplyLook(Text& text, TextLook look);
 };
 

@@ -66,7 +66,9 @@ void UISystem::Visit(SceneObject& o, std::size_t batch, VisitState st, bool batc
     if (st.parent) {
       rt->ComputeLayout(st.parent->rect(), st.parent->localToCanvas(), _scale, _screen.y);
     } else if (!canvas || !canvas->isRootCanvas()) {
-      rt->SetRootLayout({_screen.x / _scale, _screen.y / _scale}, _scale, _screen.y);
+      // Under a root canvas without a rectangle of its own: lay out in the whole canvas.
+      const Vector2 size{_screen.x / _scale, _screen.y / _scale};
+      rt->ComputeLayout({-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}, Affine2::Translate(size * 0.5f), _scale, _screen.y);
     }
     st.parent = rt;
   }

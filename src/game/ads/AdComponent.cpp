@@ -2,6 +2,8 @@
 
 #include "game/ads/TradPlusAdManager.h"
 #include "game/app/BuildConfig.h"
+#include "game/app/GameEntry.h"
+#include "game/remote_config/RemoteConfigComponent.h"
 #include "game/app/VelmoraLogger.h"
 
 namespace Velmora {
@@ -89,6 +91,12 @@ bool AdComponent::ShowRewardVideo(const std::string& adId, Action onAdRewarded, 
   return Ready() && _adManager->ShowRewardVideo(adId, std::move(onAdRewarded), std::move(onAdClosed), sceneId);
 }
 
+bool AdComponent::ShowInterstitialAfterRun(int playCount, Action onClose) {
+  const int unlock = GameEntry::RemoteConfig ? GameEntry::RemoteConfig->GetIntValue("InterstitialAdUnlockPlayCount", 2) : 2;
+  if (playCount < unlock || !Ready()) return false;
+  return _adManager->ShowFullScreenVideo(GetFullScreenAdId(0), std::move(onClose), std::string());
+}
+
 bool AdComponent::IsShowRewardVideo(const std::string& adId) { return Ready() && _adManager->IsRewardLoaded(adId); }
 
 bool AdComponent::IsShowFullScreenVideo(const std::string& adId) {
@@ -107,6 +115,11 @@ void AdComponent::OnApplicationPause(bool paused) {
   if (paused || !_adManager) return;
   _adManager->ShowSplash();
   _adManager->OnPauseChanged(false);
+}
+
+void AdComponent::FollowApplicationEvents(velmora::AppEventHub& hub) {
+  _backgroundConnection = hub.Subscribe(velmora::AppEvent::WillEnterBackground, [this] { OnApplicationPause(true); });
+  _foregroundConnection = hub.Subscribe(velmora::AppEvent::DidEnterForeground, [this] { OnApplicationPause(false); });
 }
 
 }  // namespace Velmora

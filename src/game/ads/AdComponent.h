@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/framework/FrameworkComponent.h"
+#include "engine/platform/AppEvents.h"
 #include "game/ads/AdInfo.h"
 #include "game/ads/AdListener.h"
 #include "game/ads/BaseAdManager.h"
@@ -63,6 +64,10 @@ class AdComponent : public velmora::FrameworkComponent {
   bool ShowRewardVideo(const std::string& adId, Action onAdRewarded);
   bool ShowRewardVideo(const std::string& adId, Action onAdRewarded, const std::string& sceneId);
   bool ShowRewardVideo(const std::string& adId, Action onAdRewarded, Action onAdClosed, const std::string& sceneId);
+  /// After a run: asks for the first interstitial once `playCount` reached the remote
+  /// "InterstitialAdUnlockPlayCount" (default 2); pacing then decides. True when it was asked
+  /// and shown; `onClose` runs on the main thread when it closes.
+  bool ShowInterstitialAfterRun(int playCount, Action onClose = {});
   bool IsShowRewardVideo(const std::string& adId);
   bool IsShowFullScreenVideo(const std::string& adId);
   void InterstitialEntryAdScene(const std::string& adId, const std::string& sceneId);
@@ -70,6 +75,8 @@ class AdComponent : public velmora::FrameworkComponent {
 
   /// The application went to (true) or came back from (false) the background.
   void OnApplicationPause(bool paused);
+  /// Calls OnApplicationPause on the platform's background and foreground events from now on.
+  void FollowApplicationEvents(velmora::AppEventHub& hub);
 
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled) { _enabled = enabled; }
@@ -83,6 +90,8 @@ class AdComponent : public velmora::FrameworkComponent {
   bool Ready(bool warn = true) const;
 
   bool _enabled = true;
+  velmora::AppEventConnection _backgroundConnection;
+  velmora::AppEventConnection _foregroundConnection;
   bool _isAutoFirstLoadAds = true;
   bool _isBannerLoaded = false;
   std::unique_ptr<BaseAdManager> _adManager;

@@ -123,6 +123,9 @@ void CorvaneAdManager::CorvaneSDKListener::Handle(CorvaneAdManager& m, const std
 
 // --- manager -----------------------------------------------------------------------------------
 
+CorvaneAdManager::CorvaneAdManager()
+    : _bridge(AndroidBridge::Current()), _client(_bridge->NewObject(ProxyClass, {})) {}
+
 CorvaneAdManager::CorvaneAdManager(AdConfig adConfig, std::shared_ptr<AdListener> adListener,
                                    std::shared_ptr<AndroidBridge> bridge)
     : BaseAdManager(std::move(adConfig), std::move(adListener), false),

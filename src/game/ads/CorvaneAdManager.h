@@ -45,6 +45,8 @@ class CorvaneAdManager : public BaseAdManager {
     std::shared_ptr<Link> _link;
   };
 
+  /// Creates the proxy object only; no listener is registered (InitAd is not called).
+  CorvaneAdManager();
   /// Creates the proxy object, then initialises with automatic first loading off.
   CorvaneAdManager(AdConfig adConfig, std::shared_ptr<AdListener> adListener,
                    std::shared_ptr<AndroidBridge> bridge = nullptr);

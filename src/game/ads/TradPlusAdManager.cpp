@@ -77,11 +77,6 @@ TradPlusAdManager::~TradPlusAdManager() {
 }
 
 void TradPlusAdManager::InitAd() {
-  _sdk->Initialize(_adConfig.AppId);
-  for (const auto& id : _adConfig.BannerAdIds) _sdk->LoadBannerPlugins(id);
-  for (const auto& id : _adConfig.RewardAdIds) _sdk->LoadRewardedPlugins(id);
-  for (const auto& id : _adConfig.FullscreenAdIds) _sdk->LoadInterstitialPlugins(id);
-
   // Each report is carried to the main thread before it is handled.
   std::weak_ptr<Receiver> weak = _receiver;
   auto onMain = [weak](auto handler) {
@@ -160,7 +155,12 @@ void TradPlusAdManager::InitAd() {
   r.InterstitialClicked = onMain(simple(&AdListener::OnAdClicked, ADS_TYPE_FULLSCREEN));
   r.InterstitialClosed = onMain([](Self& self, const std::string& info) { self.OnInterstitialClosed(info); });
   // One mediation layer failing and the "all loaded" reports need nothing.
+  // The reports are in place before the SDK starts: its first report may come at once.
   _sdk->SetReports(std::move(r));
+  _sdk->Initialize(_adConfig.AppId);
+  for (const auto& id : _adConfig.BannerAdIds) _sdk->LoadBannerPlugins(id);
+  for (const auto& id : _adConfig.RewardAdIds) _sdk->LoadRewardedPlugins(id);
+  for (const auto& id : _adConfig.FullscreenAdIds) _sdk->LoadInterstitialPlugins(id);
 }
 
 void TradPlusAdManager::Report(void (AdListener::*method)(const AdInfo&), AdInfo info) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/framework/FrameworkComponent.h"
+#include "engine/platform/AppEvents.h"
 #include "game/analytics/AnalysisTypes.h"
 #include "game/analytics/BaseAnalysisManager.h"
 
@@ -54,6 +55,8 @@ class AnalysisComponent : public velmora::FrameworkComponent {
                        const std::string& itemId);
   /// The application went to (true) or came back from (false) the background.
   void OnApplicationPause(bool paused);
+  /// Calls OnApplicationPause on the platform's background and foreground events from now on.
+  void FollowApplicationEvents(velmora::AppEventHub& hub);
 
   std::size_t QueuedCount() const { return _eventQueue.size(); }
   bool IsPumping() const { return _pumping; }
@@ -74,6 +77,8 @@ class AnalysisComponent : public velmora::FrameworkComponent {
   std::vector<std::string> _resourceItemTypes;
   std::deque<std::pair<std::string, EventParams>> _eventQueue;
   bool _eventEnabled = true;
+  velmora::AppEventConnection _backgroundConnection;
+  velmora::AppEventConnection _foregroundConnection;
   bool _pumping = false;
   bool _overflowLogged = false;
 };

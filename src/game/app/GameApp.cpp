@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -11,7 +14,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UIStyle.h"
+#include "game/ads/AdComponent.h"
+#include "game/analytics/AnalysisComponent.h"
 #include "game/app/AppComponent.h"
+#include "game/native/AndroidBridge.h"
+#include "game/native/DesktopVibration.h"
+#include "game/app/RunSession.h"
 #include "game/app/StartScene.h"
 #include "game/app/StartupFailure.h"
 
@@ -22,6 +31,7 @@ GameApp::GameApp(LaunchOptions options) : _options(std::move(options)) {}
 GameApp::~GameApp() {
   // The world goes first: its components may still talk to the systems and the platform.
   _world.reset();
+  _session.reset();
   _events.reset();
   _ui.reset();
   _render.reset();
@@ -42,9 +52,24 @@ bool GameApp::Init(std::function<void(std::string_view)> onProcedureEntered) {
   _render = std::make_unique<velmora::RenderSystem>(*_world, _platform->renderer());
   _ui = std::make_unique<velmora::UISystem>(*_world, _platform->renderer(), _render.get());
   _events = std::make_unique<velmora::EventSystem>(*_world, _platform->input(), *_ui);
-  StartScene::Build(*_world, _options, std::move(onProcedureEntered));
+  velmora::UIStyle::RegisterSprites(_platform->renderer().sprites());
+  if (_options.autopilot || _options.summary || _options.runs > 0 || _options.maxRunSeconds > 0.0f) {
+    _session = std::make_unique<RunSession>(_options);
+  }
+  StartScene::Build(*_world, _options, [this, observer = std::move(onProcedureEntered)](std::string_view name) {
+    _procedure = std::string(name);
+    _procedureFrames = 0;
+    if (observer) observer(name);
+    if (_session) _session->OnProcedureEntered(name);
+  });
   // The audio device pauses while the app is in the background.
   if (auto* sound = _world->FindObjectOfType<velmora::SoundComponent>()) sound->FollowApplicationEvents(_platform->events());
+  if (auto* ads = _world->FindObjectOfType<AdComponent>()) ads->FollowApplicationEvents(_platform->events());
+  if (auto* analysis = _world->FindObjectOfType<AnalysisComponent>()) analysis->FollowApplicationEvents(_platform->events());
+  // Vibration on the desktop is a rumble of the connected gamepad.
+  if (auto* desktop = dynamic_cast<DesktopAndroidBridge*>(AndroidBridge::Current().get())) {
+    InstallDesktopVibration(*desktop, GamepadRumble(_platform->input()));
+  }
   _lastCounter = SDL_GetPerformanceCounter();
   return true;
 }
@@ -57,9 +82,44 @@ void GameApp::Frame() {
     dt = static_cast<float>(static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency()));
     _lastCounter = now;
   }
+  // Headless, a frame is drawn only when a picture of it is kept: the simulation runs as fast as
+  // the CPU allows and the pictures are the same as a window would show.
+  const bool draw = !_options.headless || ScreenshotDue();
+  if (draw != _drawing) {
+    if (draw) {
+      _world->AddSystem(_render.get());
+    } else {
+      _world->RemoveSystem(_render.get());
+    }
+    _drawing = draw;
+  }
   _world->Tick(dt);
-  _platform->Present();
+  if (_session) _session->AfterFrame(_procedure, _procedureFrames + 1, _frames);
+  MaybeScreenshot();
+  if (draw) _platform->Present();
   ++_frames;
+  ++_procedureFrames;
+}
+
+std::string GameApp::ScreenshotMoment() const {
+  if (_options.screenshotDir.empty()) return {};
+  // The moments a player would remember: the menu once it settled, the run every 4 s of play,
+  // and the settlement once its popup is up.
+  if (_procedure == "ProcedureMain" && _procedureFrames == 45) return "main";
+  if (_procedure == "ProcedureGame" && _procedureFrames > 0 && _procedureFrames % 240 == 0) {
+    return fmt::format("run-{:03}s", _procedureFrames / 60);
+  }
+  if (_procedure == "ProcedureSettle" && _procedureFrames == 90) return "settle";
+  return {};
+}
+
+void GameApp::MaybeScreenshot() {
+  const std::string moment = ScreenshotMoment();
+  if (moment.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(_options.screenshotDir, ec);
+  const auto path = _options.screenshotDir / fmt::format("{:03}-{}.png", _shotIndex++, moment);
+  _platform->SaveScreenshot(path.string());
 }
 
 int GameApp::Run() {
@@ -71,6 +131,7 @@ int GameApp::Run() {
       return 3;
     }
     if (_platform->quitRequested() || _world->quitRequested()) break;
+    if (_session && _session->Finished()) break;
   }
   return StartupFailure::HasFailed() ? 3 : 0;
 }

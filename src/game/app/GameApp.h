@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "game/app/LaunchOptions.h"
@@ -22,6 +23,8 @@ class EventSystem;
 }  // namespace velmora
 
 namespace Velmora {
+
+class RunSession;
 
 class GameApp {
  public:
@@ -53,6 +56,14 @@ class GameApp {
   std::unique_ptr<velmora::RenderSystem> _render;
   std::unique_ptr<velmora::UISystem> _ui;
   std::unique_ptr<velmora::EventSystem> _events;
+  void MaybeScreenshot();
+  std::string ScreenshotMoment() const;
+  bool ScreenshotDue() const { return !ScreenshotMoment().empty(); }
+  bool _drawing = true;
+  std::unique_ptr<RunSession> _session;
+  std::string _procedure;
+  std::int64_t _procedureFrames = 0;
+  int _shotIndex = 0;
   std::uint64_t _lastCounter = 0;
   std::int64_t _frames = 0;
   static inline GameApp* s_current = nullptr;

@@ -30,13 +30,18 @@
 #include "engine/framework/settings/SecureKeyValueStore.h"
 #include "engine/framework/sound/SoundComponent.h"
 #include "game/ads/AdComponent.h"
+#include "game/ads/AdOverlayView.h"
 #include "game/analytics/AnalysisComponent.h"
+#include "game/analytics/AnalysisExtension.h"
+#include "game/data/MapInfo.h"
+#include "game/data/VehicleInfo.h"
 #include "game/app/AppComponent.h"
 #include "game/app/AssetComponent.h"
 #include "game/app/AssetUtil.h"
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/CommonComponent.h"
 #include "game/app/GameEntry.h"
+#include "game/app/PhysicsHost.h"
 #include "game/app/SecureStoreSettingHelper.h"
 #include "game/app/StandardForms.h"
 #include "game/app/procedures/ResourceProcedures.h"
@@ -127,10 +132,10 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   root->DontDestroyOnLoad();
   root->AddComponent<GameEntry>();
   root->AddComponent<velmora::MainThreadDispatcher>();
+  root->AddComponent<PhysicsHost>();
 
   // Framework services, in look-up order.
   auto* base = root->AddComponent<velmora::BaseComponent>();
-  base->SetEditorResourceMode(options.resourceMode == "editor");
   auto* config = root->AddComponent<velmora::ConfigComponent>();
   root->AddComponent<velmora::DataNodeComponent>();
   root->AddComponent<velmora::DataTableComponent>();
@@ -156,6 +161,8 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   auto* builtin = root->AddComponent<BuiltinDataComponent>();
   root->AddComponent<UserComponent>();
   root->AddComponent<AdComponent>();
+  // Draws the simulated SDK's ads and banner over everything; the autopilot closes them itself.
+  root->AddComponent<AdOverlayView>()->SetAutoClose(options.autopilot);
   root->AddComponent<RemoteConfigComponent>();
   root->AddComponent<AnalysisComponent>();
   root->AddComponent<GameComponent>();
@@ -170,6 +177,7 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   // Progress and downloaded resources live in the data directory.
   const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   ConfigureResources(*resources, options, dataDir);
+  base->SetEditorResourceMode(resources->resourceMode() == velmora::ResourceMode::Unspecified);
 
   // What the start scene carries: configuration, texts, the build record.
   std::string text, error;
@@ -200,6 +208,15 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
                         std::make_unique<ProcedureGame>(), std::make_unique<ProcedureSettle>(),
                         std::make_unique<ProcedureMenu>());
   if (onProcedureEntered) procedure->SetOnProcedureEntered(std::move(onProcedureEntered));
+  // The analytics common parameters read the catalogues once they exist.
+  AnalysisExtension::SelectedMapMaxDistance = []() -> std::optional<float> {
+    const MapInfo* map = GameEntry::Map ? GameEntry::Map->GetSelectedMapInfo() : nullptr;
+    return map ? std::optional<float>(map->MaxDistance) : std::nullopt;
+  };
+  AnalysisExtension::SelectedVehicleSumLevels = []() -> std::optional<int> {
+    const VehicleInfo* vehicle = GameEntry::Vehicle ? GameEntry::Vehicle->GetSelectedVehicle() : nullptr;
+    return vehicle ? std::optional<int>(vehicle->SumOfLevels()) : std::nullopt;
+  };
   GameEntry::OnReady = [] {
     SetUpGameSound();
     GameEntry::Procedure->StartProcedure<ProcedureLaunch>();

@@ -44,26 +44,6 @@ int SaturatedCeil(float value) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// VehicleInfo
-
-VehiclePartInfo* VehicleInfo::FindPart(int partId) {
-  for (auto& part : VehiclePartList) {
-    if (part.Id == partId) return &part;
-  }
-  return nullptr;
-}
-
-const VehiclePartInfo* VehicleInfo::FindPart(int partId) const {
-  return const_cast<VehicleInfo*>(this)->FindPart(partId);
-}
-
-int VehicleInfo::SumOfLevels() const {
-  int sum = 0;
-  for (const auto& part : VehiclePartList) sum += part.Level;
-  return sum;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Keys and the random source
 
 std::string VehicleComponent::PartLevelKey(int vehicleId, int partId) {
@@ -79,7 +59,9 @@ std::mt19937& VehicleComponent::Random() {
   return generator;
 }
 
-void VehicleComponent::SetRandomSeed(std::uint32_t seed) { Random().seed(seed); }
+void VehicleComponent::SetRandomSeed(std::uint64_t seed) {
+  Random().seed(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
+}
 
 int VehicleComponent::DrawIndex(int count) {
   // Uniform in [0, count) without modulo bias, and the same sequence on every platform.

@@ -43,8 +43,8 @@ class VehicleComponent : public velmora::FrameworkComponent {
   float AngularVelocityBenchmark = 100.0f;
 
   /// Seeds the draw of the part offered for a free upgrade (the program passes --seed; 1 until
-  /// then). Reseeding restarts the sequence.
-  static void SetRandomSeed(std::uint32_t seed);
+  /// then). Reseeding restarts the sequence; a 64-bit seed is folded to 32 bits.
+  static void SetRandomSeed(std::uint64_t seed);
 
   // [SECTION] Catalogue and selection
 

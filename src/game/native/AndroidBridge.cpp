@@ -33,6 +33,7 @@ std::string AndroidValueToString(const AndroidValue& value) {
     std::string operator()(double d) const { return fmt::format("{}", d); }
     std::string operator()(const std::string& s) const { return s; }
     std::string operator()(const std::shared_ptr<AndroidJavaProxy>&) const { return {}; }
+    std::string operator()(const std::vector<std::int64_t>& v) const { return fmt::format("[{}]", fmt::join(v, ", ")); }
   };
   return std::visit(Visitor{}, value);
 }
@@ -67,6 +68,18 @@ AndroidValue DesktopAndroidBridge::NewObject(const std::string& javaClass, const
   std::lock_guard lock(_mutex);
   _calls.push_back({javaClass, "<init>", args});
   return _nextHandle++;
+}
+
+AndroidValue DesktopAndroidBridge::GetStatic(const std::string& javaClass, const std::string& field) {
+  ClassFake fake;
+  const std::string method = "<get>" + field;
+  {
+    std::lock_guard lock(_mutex);
+    _calls.push_back({javaClass, method, {}});
+    if (auto it = _fakes.find(javaClass); it != _fakes.end()) fake = it->second;
+    if (!fake) return _nextHandle++;
+  }
+  return fake(method, {});
 }
 
 void DesktopAndroidBridge::RegisterClass(const std::string& javaClass, ClassFake fake) {

@@ -18,9 +18,10 @@ namespace Velmora {
 
 class AndroidJavaProxy;
 
-/// One argument or result of a Java call: nothing (void / null), a primitive, a string or a proxy.
+/// One argument or result of a Java call: nothing (void / null), a primitive, a string, a proxy
+/// or a long[] (vibration patterns).
 using AndroidValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t, double, std::string,
-                                  std::shared_ptr<AndroidJavaProxy>>;
+                                  std::shared_ptr<AndroidJavaProxy>, std::vector<std::int64_t>>;
 using AndroidArgs = std::vector<AndroidValue>;
 
 /// Reads a value as a bool (false for anything that is not a bool).
@@ -55,6 +56,8 @@ class AndroidBridge {
   virtual AndroidValue CallStatic(const std::string& javaClass, const std::string& method, const AndroidArgs& args) = 0;
   /// Creates an object of `javaClass`; the result is a handle (int64), or nothing on failure.
   virtual AndroidValue NewObject(const std::string& javaClass, const AndroidArgs& args) = 0;
+  /// Reads the static field `field` of `javaClass` (objects come back as handles, int64).
+  virtual AndroidValue GetStatic(const std::string& javaClass, const std::string& field) = 0;
 
   /// The bridge of this process: a DesktopAndroidBridge unless one was installed.
   static std::shared_ptr<AndroidBridge> Current();
@@ -67,7 +70,7 @@ class DesktopAndroidBridge final : public AndroidBridge {
  public:
   struct Call {
     std::string javaClass;
-    std::string method;  ///< "<init>" for NewObject
+    std::string method;  ///< "<init>" for NewObject, "<get>field" for GetStatic
     AndroidArgs args;
   };
   /// Answers the static calls of one class (method name, arguments -> result).
@@ -75,6 +78,8 @@ class DesktopAndroidBridge final : public AndroidBridge {
 
   AndroidValue CallStatic(const std::string& javaClass, const std::string& method, const AndroidArgs& args) override;
   AndroidValue NewObject(const std::string& javaClass, const AndroidArgs& args) override;
+  /// A registered fake answers with method "<get>field"; otherwise a fresh object handle.
+  AndroidValue GetStatic(const std::string& javaClass, const std::string& field) override;
 
   void RegisterClass(const std::string& javaClass, ClassFake fake);
   void UnregisterClass(const std::string& javaClass);

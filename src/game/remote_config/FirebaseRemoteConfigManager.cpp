@@ -39,7 +39,10 @@ void FirebaseRemoteConfigManager::InitConfig() {
   // The defaults are in place at once; the initialised event follows on the main thread, as the
   // end of an asynchronous task would.
   if (velmora::MainThreadDispatcher::Exists()) {
-    velmora::MainThreadDispatcher::Enqueue([this] { Raise(OnConfigInitialized); });
+    std::weak_ptr<FirebaseRemoteConfigManager*> self = _self;
+    velmora::MainThreadDispatcher::Enqueue([self] {
+      if (auto alive = self.lock()) Raise((*alive)->OnConfigInitialized);
+    });
   } else {
     Raise(OnConfigInitialized);
   }
@@ -59,8 +62,9 @@ void FirebaseRemoteConfigManager::FetchConfig() {
     VelmoraLogger::LogWarning(TAG, "remote config cannot be fetched: the web request service is missing");
     return;
   }
-  GameEntry::WebRequest->AddWebRequest(_url, {}, [this](const velmora::WebResponse& response) {
-    OnFetched(response.success, response.status, response.body, response.errorMessage);
+  std::weak_ptr<FirebaseRemoteConfigManager*> self = _self;
+  GameEntry::WebRequest->AddWebRequest(_url, {}, [self](const velmora::WebResponse& response) {
+    if (auto alive = self.lock()) (*alive)->OnFetched(response.success, response.status, response.body, response.errorMessage);
   });
 }
 

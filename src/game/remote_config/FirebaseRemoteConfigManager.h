@@ -7,6 +7,8 @@
 // continuation run on the main thread.
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -43,6 +45,8 @@ class FirebaseRemoteConfigManager : public BaseRemoteConfigManager {
   bool _isFirebaseReady = false;
   bool _fetchStarted = false;
   DependencyStatus _dependencyStatus = DependencyStatus::UnavailableOther;
+  /// Lets a late continuation see that this manager is gone.
+  std::shared_ptr<FirebaseRemoteConfigManager*> _self = std::make_shared<FirebaseRemoteConfigManager*>(this);
 };
 
 }  // namespace Velmora

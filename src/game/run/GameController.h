@@ -1,34 +1,115 @@
 #pragma once
-// The controller of one run in the game scene: sets the run up, starts it when the vehicle
-// lands, measures it and ends it.
+// The controller of one run in the game scene: lays the first road, shows the chosen vehicle
+// (dropped at the map's start, or thrown in from the top-left corner on the first map), starts
+// the run when it lands, measures the driven distance in displayed metres, reports records and
+// level distances, decides when the run is over, and handles pause, restart in place and leaving.
+
+#include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/framework/EventBus.h"
 #include "game/app/GameEnums.h"
 
 namespace Velmora {
+
+class CameraController;
+class GroundController;
+class BackgroundController;
+class DistanceFollower;
+class GameScore;
+class VehicleEntity;
+struct MapInfo;
+struct VehicleInfo;
 
 class GameController : public velmora::Component {
  public:
   static constexpr float DefaultDistanceMultiplier = 1.31f;
 
-  GameState State() const { return _gameState; }
-  /// The vehicle's spawn point and the zero of the distance.
-  velmora::Vector3 StartPoint() const { return _startPoint; }
-  void SetStartPoint(velmora::Vector3 p) { _startPoint = p; }
-  /// Displayed metres per world unit of x.
-  float DistanceMultiplier() const { return _distanceMultiplier; }
-  void SetState(GameState state) { _gameState = state; }
+  GameController();
+  ~GameController() override;
 
-  /// Sets up the run (called by ProcedurePreGame when the in-game view opens).
-  virtual void Init() { _gameState = GameState::Initialized; }
-  /// Takes the end-of-run picture for the settlement.
-  virtual void TakePicture() {}
+  /// The scene's other run pieces, linked by the scene composition.
+  void Link(CameraController* camera, GroundController* ground, BackgroundController* background,
+            DistanceFollower* distanceFollower);
+  /// Landing aim of the thrown-in start.
+  velmora::Vector2 _endPoint{6.0f, 2.0f};
+  float _popTorque = 800.0f;
+
+  // --- Read by everything in the scene ------------------------------------------------------------
+  GameState State() const { return _gameState; }
+  void SetState(GameState state) { _gameState = state; }
+  velmora::Vector3 StartPoint() const { return _startPoint; }
+  float DistanceMultiplier() const { return _distanceMultiplier; }
+  VehicleEntity* Vehicle() const { return _vehicle.get(); }
+  float DrivenDistance() const { return _drivenDistance; }
+  int GoldCollected() const { return _goldCollected; }
+  float GameTime() const { return _gameTime; }
+  GameScore* Score() const { return _score.get(); }
+  bool IsThrowIn() const;
+
+  // --- Called by the procedures and the views -------------------------------------------------------
+  virtual void Init();
+  void VehicleGas();
+  void VehicleReleaseGas();
+  void VehicleBrake();
+  void VehicleReleaseBrake();
+  void PausedGame() { _gameState = GameState::Paused; }
+  void ResumeGame() { _gameState = GameState::Started; }
+  void RestartGame();
+  void InterruptedGame();
+  virtual void TakePicture();
+  /// Ends the run now as if the tank had run dry (the launch's time limit per run).
+  void EndRun();
+  /// Why the run ended: "driver_down", "out_of_fuel", "time_limit", or "" while it goes on.
+  std::string EndReason() const;
+
+  /// The displayed distance of a vehicle at world x (tests and the HUD).
+  float DistanceAt(float x) const { return (x - _startPoint.x) * _distanceMultiplier; }
+  /// "Distance" of the analytics events: the 1-based 100 m stretch reached.
+  static int DistanceStretch(float metres) { return static_cast<int>(metres / 100.0f) + 1; }
+  /// "Duration" of the analytics events: seconds with exactly 3 decimals.
+  static std::string DurationText(float seconds);
 
  protected:
-  GameState _gameState = GameState::None;
-  velmora::Vector3 _startPoint{-9.0f, 0.0f, 0.0f};
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void LateUpdate() override;
+  void FixedUpdate() override;
+
+ private:
+  velmora::Routine StartUp();
+  void OnVehicleShown(VehicleEntity* vehicle);
+  void StartRun();
+  void UpdateDistance(float d);
+  void CheckGameOver();
+  void StoreBestDistance();
+  void SendLevelEvent(const char* eventId, bool withReason, bool withPrompts);
+
+  CameraController* _cameraController = nullptr;
+  GroundController* _groundController = nullptr;
+  BackgroundController* _backgroundController = nullptr;
+  DistanceFollower* _distanceFollower = nullptr;
   float _distanceMultiplier = DefaultDistanceMultiplier;
+  velmora::Vector2 _popForce;
+  velmora::Vector3 _startPoint{-9.0f, 0.0f, 0.0f};
+  GameState _gameState = GameState::None;
+  velmora::Ref<VehicleEntity> _vehicle;
+  float _drivenDistance = 0.0f;
+  int _goldCollected = 0;
+  float _gameTime = 0.0f;
+  std::unique_ptr<GameScore> _score;
+  MapInfo* _mapInfo = nullptr;
+  VehicleInfo* _vehicleInfo = nullptr;
+  bool _hasNewRecord = false;
+  bool _timeUp = false;
+  bool _sceneStarted = false;
+  velmora::Subscription _shownSubscription;
+  velmora::Subscription _currencySubscription;
 };
 
 }  // namespace Velmora

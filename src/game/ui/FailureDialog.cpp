@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/ui/UIStyle.h"
 #include "game/app/AssetUtil.h"
 #include "game/app/Constant.h"
 #include "game/app/GameEntry.h"
@@ -48,21 +49,30 @@ FailureDialog* FailureDialog::Create(velmora::World& world) {
   auto* dim = UIFactory::CreateImage(content, "Dim", "", {0.5f, 0.5f}, {}, {}, Hex(0x0E1626, 0.72f));
   dim->rectTransform()->SetStretch();  // swallows every touch below the dialog
 
-  SceneObject* panel = UIFactory::CreatePanel(content, "Panel", {0.5f, 0.5f}, {0, 0}, {1080, 620});
-  UIFactory::CreateImage(panel, "Icon", "icon/close", {0.5f, 1}, {0, -40}, {110, 110}, Hex(0xFF6B4A))
+  SceneObject* panel = UIFactory::CreatePanel(content, "Panel", {0.5f, 0.5f}, {0, 0}, {1120, 700});
+  UIFactory::CreateImage(panel, "Icon", "icon/close", {0.5f, 1}, {0, -36}, {100, 100}, Hex(0xFF6B4A))
       ->raycastTarget = false;
   UIFactory::CreateText(panel, "Title", Localized("UI/FailureDialog/Title", "Something went wrong"), 64, {0.5f, 1},
-                        {0, -160}, {980, 90}, TextLook::Title);
-  Text* body = UIFactory::CreateText(panel, "Body",
-                                     Localized("UI/FailureDialog/Body", "The game data could not be loaded."), 40,
-                                     {0.5f, 1}, {0, -250}, {940, 110}, TextLook::Body);
+                        {0, -146}, {1020, 90}, TextLook::Title);
+  Text* body = UIFactory::CreateText(
+      panel, "Body",
+      Localized("UI/FailureDialog/Body",
+                "Part of the game could not be loaded.\nTry again, or reinstall the game if it keeps happening."),
+      38, {0.5f, 1}, {0, -246}, {1020, 110}, TextLook::Body);
   body->bold = true;
-  Text* detail = UIFactory::CreateText(panel, "Detail", "", 28, {0.5f, 1}, {0, -350}, {940, 80}, TextLook::Body);
+  // The technical reason, small, in a dark well so it reads as detail.
+  auto* well = UIFactory::CreateImage(panel, "DetailWell", "ui/pill_dark", {0.5f, 1}, {0, -378}, {1000, 104});
+  well->type = ImageType::Sliced;
+  well->pixelsPerUnitMultiplier = UIStyle::kSpriteScale;
+  well->raycastTarget = false;
+  Text* detail = UIFactory::CreateText(&well->sceneObject(), "Detail", "", 27, {0.5f, 0.5f}, {0, 0}, {940, 90},
+                                       TextLook::Body);
+  detail->color = Hex(0xE6EEF8);
 
   Button* retry = UIFactory::CreateButton(panel, "Retry", Localized("UI/Common/Retry", "Retry"), ButtonColor::Green,
-                                          {0.5f, 0}, {-230, 70}, {400, 130});
+                                          {0.5f, 0}, {-240, 56}, {420, 136});
   Button* quit = UIFactory::CreateButton(panel, "Quit", Localized("UI/Common/Quit", "Quit"), ButtonColor::Orange,
-                                         {0.5f, 0}, {230, 70}, {400, 130});
+                                         {0.5f, 0}, {240, 56}, {420, 136});
   retry->onClick.AddListener([dialog] { dialog->Retry(); });
   quit->onClick.AddListener([dialog] { dialog->Quit(); });
 

@@ -24,7 +24,8 @@ void ForceUpdatePopup::Register(const std::string& assetName) {
       });
 }
 
-void ForceUpdatePopup::OnInit(const std::any&) {
+void ForceUpdatePopup::OnInit(const std::any& userData) {
+  UGuiForm::OnInit(userData);
   if (btnAccept) btnAccept->onClick.AddListener([this] { Accept(); });
   if (btnCancel) btnCancel->onClick.AddListener([this] { Cancel(); });
   _messageText = ResourceUpdateUI::Text("UI/Resource/ForceUpdate");

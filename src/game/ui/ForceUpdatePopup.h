@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/framework/UIComponent.h"
+#include "game/ui/framework/UGuiForm.h"
 
 namespace velmora {
 class Button;
@@ -15,7 +15,7 @@ class Text;
 
 namespace Velmora {
 
-class ForceUpdatePopup : public velmora::UIFormLogic {
+class ForceUpdatePopup : public UGuiForm {
  public:
   static void Register(const std::string& assetName);
   /// Opens a store address with the platform. Replaceable (tests, other platforms).

@@ -50,6 +50,7 @@ void GamePlayTipsPopup::OnOpen(const std::any& userData) {
   if (m_CanvasGroup) m_CanvasGroup->blocksRaycasts = false;
   _vo = RecordOf<GamePlayTipsPopupVo>(userData);
   _closingByScale = false;
+  _closed = false;
   if (!_vo || !_tips) return;
   _tips->text = _vo->Content;
   _tips->fontSize = static_cast<float>(_vo->FontSize);
@@ -73,6 +74,7 @@ void GamePlayTipsPopup::SetPosition(GamePlayTipsPosition position) {
 }
 
 std::shared_ptr<velmora::Tween> GamePlayTipsPopup::Rotate(float from, float to, float seconds) {
+  if (_closed || !_tips) return nullptr;
   velmora::Transform* t = &_tips->transform();
   t->SetLocalRotation(from);
   auto tween = world().tweens().To<float>([t] { return t->localRotation(); }, [t](float r) { t->SetLocalRotation(r); }, to,
@@ -83,19 +85,27 @@ std::shared_ptr<velmora::Tween> GamePlayTipsPopup::Rotate(float from, float to, 
 }
 
 velmora::Routine GamePlayTipsPopup::ShowRoutine() {
+  // Holds only a checked reference across its waits: the popup may close (and go) meanwhile.
+  velmora::Ref<GamePlayTipsPopup> self(this);
   co_await velmora::Wait(0.3f);
-  Rotate(60.0f, _vo ? _vo->Angle : 0.0f, 0.2f);
-  if (_cgTips) {
-    velmora::CanvasGroup* cg = _cgTips;
-    auto fade = world().tweens().To<float>([cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 1.0f, 0.2f);
-    fade->SetLink(lifeLink());
-    _tweens.push_back(fade);
-    co_await velmora::WaitUntil([fade] { return !fade->IsActive(); });
+  if (!self || self->_closed) co_return;
+  self->Rotate(60.0f, self->_vo ? self->_vo->Angle : 0.0f, 0.2f);
+  if (velmora::CanvasGroup* cg = self->_cgTips) {
+    auto fade = self->world().tweens().To<float>([cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 1.0f, 0.2f);
+    fade->SetLink(self->lifeLink());
+    self->_tweens.push_back(fade);
+    std::weak_ptr<velmora::Tween> watch = fade;
+    fade.reset();
+    co_await velmora::WaitUntil([watch] {
+      auto t = watch.lock();
+      return !t || !t->IsActive();
+    });
+    if (!self || self->_closed) co_return;
   }
-  PlayUISound(Constant::Sound::TextPopup);
-  if (!_vo || !_vo->IsAutoClosed) co_return;
+  self->PlayUISound(Constant::Sound::TextPopup);
+  if (!self->_vo || !self->_vo->IsAutoClosed) co_return;
   co_await velmora::Wait(5.0f);
-  FadeScaleClose();
+  if (self && !self->_closed) self->FadeScaleClose();
 }
 
 void GamePlayTipsPopup::UpdateText(const std::string& content, bool anim, float animTime) {
@@ -130,19 +140,32 @@ void GamePlayTipsPopup::FadeScaleClose() {
   fade->SetLink(lifeLink());
   auto grow = world().tweens().To<float>([t] { return t->localScale().x; }, [t](float s) { t->SetLocalScale({s, s, 1}); },
                                          1.5f, 0.2f);
-  grow->SetLink(lifeLink()).OnComplete([this] { Close(true, {}); });
+  grow->SetLink(lifeLink());
   _tweens.push_back(fade);
   _tweens.push_back(grow);
+  // Closed from the frame update once the growth ends, never from inside a tween's callback.
+  _closeWhenGrown = grow;
+}
+
+void GamePlayTipsPopup::Update() {
+  if (_closeWhenGrown && !_closeWhenGrown->IsActive() && !_closed) {
+    _closeWhenGrown.reset();
+    Close(true, {});
+  }
 }
 
 void GamePlayTipsPopup::KillTweens() {
-  for (auto& t : _tweens) {
+  std::vector<std::shared_ptr<velmora::Tween>> tweens;
+  tweens.swap(_tweens);
+  for (auto& t : tweens) {
     if (t) t->Kill();
   }
-  _tweens.clear();
 }
 
 void GamePlayTipsPopup::OnClose(bool isShutdown, const std::any& userData) {
+  _closed = true;
+  _closeWhenGrown.reset();
+  StopAllRoutines();
   if (!isShutdown) {
     KillTweens();
     if (_vo && _vo->OnClosed) _vo->OnClosed();

@@ -41,6 +41,9 @@ class GamePlayTipsPopup : public BasePopup {
   void OnOpen(const std::any& userData) override;
   void OnClose(bool isShutdown, const std::any& userData) override;
 
+ protected:
+  void Update() override;
+
  private:
   velmora::Routine ShowRoutine();
   void SetPosition(GamePlayTipsPosition position);
@@ -54,6 +57,8 @@ class GamePlayTipsPopup : public BasePopup {
   std::shared_ptr<GamePlayTipsPopupVo> _vo;
   std::vector<std::shared_ptr<velmora::Tween>> _tweens;
   bool _closingByScale = false;
+  bool _closed = false;
+  std::shared_ptr<velmora::Tween> _closeWhenGrown;
 };
 
 }  // namespace Velmora

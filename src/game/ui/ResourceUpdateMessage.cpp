@@ -21,12 +21,14 @@ void ResourceUpdateMessage::Register() {
       });
 }
 
-void ResourceUpdateMessage::OnInit(const std::any&) {
+void ResourceUpdateMessage::OnInit(const std::any& userData) {
+  UGuiForm::OnInit(userData);
   if (_btnConfirm) _btnConfirm->onClick.AddListener([this] { Confirm(); });
   if (_btnQuit) _btnQuit->onClick.AddListener([this] { Quit(); });
 }
 
 void ResourceUpdateMessage::OnOpen(const std::any& userData) {
+  UGuiForm::OnOpen(userData);
   if (const auto* vo = std::any_cast<std::shared_ptr<ResourceMessageVo>>(&userData)) {
     _vo = *vo;
   } else if (const auto* plain = std::any_cast<ResourceMessageVo>(&userData)) {
@@ -34,8 +36,8 @@ void ResourceUpdateMessage::OnOpen(const std::any& userData) {
   } else {
     _vo = std::make_shared<ResourceMessageVo>();
   }
-  _messageText = GameEntry::Localization ? GameEntry::Localization->GetString(_vo->messageKey, _vo->messageParam)
-                                         : _vo->messageKey;
+  auto* texts = velmora::FrameworkComponent::Get<velmora::LocalizationComponent>();
+  _messageText = texts ? texts->GetString(_vo->messageKey, _vo->messageParam) : _vo->messageKey;
   _confirmText = ResourceUpdateUI::Text(_vo->confirmKey);
   _quitText = ResourceUpdateUI::Text("UI/Common/Quit");
   if (_message) _message->text = _messageText;
@@ -45,7 +47,7 @@ void ResourceUpdateMessage::OnOpen(const std::any& userData) {
 
 void ResourceUpdateMessage::Confirm() {
   auto vo = _vo;
-  if (GameEntry::UI && form()) GameEntry::UI->CloseUIForm(form());
+  if (auto* ui = velmora::FrameworkComponent::Get<velmora::UIComponent>(); ui && form()) ui->CloseUIForm(form());
   if (vo && vo->onConfirm) vo->onConfirm();
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/framework/UIComponent.h"
+#include "game/ui/framework/UGuiForm.h"
 
 namespace velmora {
 class Button;
@@ -24,7 +24,7 @@ struct ResourceMessageVo {
   std::function<void()> onQuit;
 };
 
-class ResourceUpdateMessage : public velmora::UIFormLogic {
+class ResourceUpdateMessage : public UGuiForm {
  public:
   static constexpr const char* AssetName = "Common/ResourceUpdateMessage";
   static void Register();

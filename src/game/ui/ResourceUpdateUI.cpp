@@ -45,7 +45,8 @@ velmora::Button* MakeButton(velmora::SceneObject& parent, const std::string& nam
 }
 
 std::string Text(const std::string& key) {
-  return GameEntry::Localization ? GameEntry::Localization->GetString(key) : key;
+  auto* texts = velmora::FrameworkComponent::Get<velmora::LocalizationComponent>();
+  return texts ? texts->GetString(key) : key;
 }
 
 }  // namespace Velmora::ResourceUpdateUI

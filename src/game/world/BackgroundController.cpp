@@ -2,7 +2,10 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
 
 namespace Velmora {
 
@@ -17,6 +20,11 @@ void BackgroundController::LateUpdate() {
   if (!_sky || !_camera) return;
   const velmora::Vector3 c = _camera->position();
   _sky->transform().SetLocalPosition({c.x, c.y, _sky->transform().localPosition().z});
+  // The picture always spans the view, whatever its zoom and aspect.
+  if (const auto* lens = _camera->sceneObject().GetComponent<velmora::Camera>()) {
+    const float h = lens->orthographicSize * 2.0f * 1.02f;
+    _sky->size = {h * std::max(lens->aspect(), 16.0f / 9.0f), h};
+  }
 }
 
 void ParallaxEffect::Start() { _startPosition = transform().position(); }

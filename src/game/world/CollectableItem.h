@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Tween.h"
 #include "game/app/GameEnums.h"
+#include "game/vehicle/ICollectableItem.h"
 
 namespace velmora {
 class SpriteRenderer;
@@ -17,10 +18,10 @@ class Collider2D;
 
 namespace Velmora {
 
-class CollectableItem : public velmora::Component {
+class CollectableItem : public velmora::Component, public ICollectableItem {
  public:
-  CollectableItemType ItemType() const { return _itemType; }
-  int ItemValue() const { return _itemValue; }
+  CollectableItemType ItemType() const override { return _itemType; }
+  int ItemValue() const override { return _itemValue; }
   void SetItem(CollectableItemType type, int value) {
     _itemType = type;
     _itemValue = value;

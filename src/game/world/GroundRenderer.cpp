@@ -57,7 +57,7 @@ void GroundRenderer::Draw(velmora::RenderContext& ctx) {
     const float left = std::min(sa.x, sb.x), right = std::max(sa.x, sb.x);
     if (top < screen.y) {
       const float deep = top + (screen.y - top) * 0.45f;
-      ctx.renderer.FillRect({left, top, right - left + 1.0f, deep - top}, dirtColor);
+      ctx.renderer.FillRect({left, top, right - left + 1.0f, deep - top + 1.0f}, dirtColor);  // overlaps: no seam row
       ctx.renderer.FillRect({left, deep, right - left + 1.0f, screen.y - deep + 1.0f}, deepDirtColor);
     }
     // Wedge between the band's lower edge and the span top, then the grass band.

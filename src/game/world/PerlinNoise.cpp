@@ -22,17 +22,13 @@ constexpr unsigned char kPerm[256] = {
 int P(int i) { return kPerm[i & 255]; }
 float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+// Eight unit gradients 45 degrees apart, turned by 22.5 degrees so that none is perpendicular to
+// an axis: noise sampled along x = 0 (as the road authoring does) never goes flat in a cell.
 float Grad(int hash, float x, float y) {
-  switch (hash & 7) {
-    case 0: return x + y;
-    case 1: return -x + y;
-    case 2: return x - y;
-    case 3: return -x - y;
-    case 4: return x;
-    case 5: return -x;
-    case 6: return y;
-    default: return -y;
-  }
+  constexpr float a = 0.92387953f, b = 0.38268343f;  // cos and sin of 22.5 degrees
+  static constexpr float g[8][2] = {{a, b}, {b, a}, {-b, a}, {-a, b}, {-a, -b}, {-b, -a}, {b, -a}, {a, -b}};
+  const float* v = g[hash & 7];
+  return v[0] * x + v[1] * y;
 }
 
 }  // namespace

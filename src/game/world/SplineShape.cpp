@@ -92,8 +92,7 @@ const GroundGeometry& SplineShape::Bake() {
 }
 
 void SplineShape::BakeCollider(velmora::ChainCollider2D& collider, std::optional<Vector2> before) const {
-  collider.SetAdjacent(before, std::nullopt);
-  collider.SetPoints(_geometry.surface);
+  collider.SetSurface(_geometry.surface, before, std::nullopt);
 }
 
 }  // namespace Velmora

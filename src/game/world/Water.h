@@ -3,6 +3,7 @@
 // material parameters amplitude, frequency and speed drive a sine along the surface); the grid
 // layout is fixed: tile (i, j) owns vertices 4 × (i × height + j) .. +3.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,13 @@ struct WaterMaterial {
   float amplitude = 0.0f;
   float frequency = 0.0f;
   float speed = 0.0f;
+  /// By parameter name ("_Amplitude", "_Frequency", "_Speed"); 0 for any other name.
+  float GetFloat(std::string_view name) const {
+    if (name == "_Amplitude") return amplitude;
+    if (name == "_Frequency") return frequency;
+    if (name == "_Speed") return speed;
+    return 0.0f;
+  }
 };
 
 /// Builds the `width` × `height` grid of tiles of side `tileSize`.

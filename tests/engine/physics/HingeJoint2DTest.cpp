@@ -110,3 +110,26 @@ TEST_F(HingeJoint2DTest, ConnectedPlanksHangBetweenTwoPins) {
   EXPECT_GT(planks[1]->position().y, -0.5f) << "but the pins hold";
   EXPECT_NEAR(planks[0]->position().x, 0.0f, 0.05f);
 }
+
+TEST_F(HingeJoint2DTest, SwitchedBackOnAJointPullsItsBodiesIntoTheFirstArrangement) {
+  Rigidbody2D* base = Box({0, 0}, {1, 1}, "Base");
+  base->SetBodyType(RigidbodyType2D::Static);
+  Rigidbody2D* piece = Box({1, 0}, {1, 1}, "Piece");
+  piece->SetGravityScale(0.0f);
+  auto* hinge = piece->sceneObject().AddComponent<HingeJoint2D>();
+  hinge->SetAnchor({-0.5f, 0});
+  hinge->SetConnectedBody(base);
+  hinge->SetUseLimits(true);
+  hinge->SetLimits({-5, 5});
+  Step();
+  hinge->SetEnabled(false);  // the piece breaks off and drifts away
+  piece->SetPosition({4, 2});
+  piece->SetRotation(40.0f);
+  Step();
+  hinge->SetEnabled(true);
+  Step(120);
+  // Pulled back to its place, not pinned where it drifted; the limits keep their meaning (the
+  // 40-degree turn is brought back towards 5, allowing for the solver's soft correction).
+  EXPECT_LT(Vector2::Distance(piece->position(), {1.0f, 0.0f}), 0.15f);
+  EXPECT_LT(hinge->jointAngle(), 10.0f);
+}

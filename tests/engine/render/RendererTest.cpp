@@ -175,3 +175,18 @@ TEST(RendererTest, ScreenshotWritesAReadablePng) {
   EXPECT_FALSE(platform->SaveScreenshot("/nonexistent-dir/x.png"));
   EXPECT_TRUE(log.Contains("/nonexistent-dir/x.png"));
 }
+
+TEST(RendererTest, FillRectsDrawsEverySpan) {
+  auto platform = MakeHeadless(200, 100);
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.Clear(Color::Black());
+  std::vector<RectF> columns;
+  for (int x = 0; x < 200; x += 2) columns.push_back({static_cast<float>(x), 50.0f + (x % 20), 1, 50});
+  r.FillRects(columns, Hex(0x40A040));
+  SurfacePtr px = r.ReadPixels();
+  EXPECT_EQ(PixelAt(px.get(), 10, 99).g, 0xA0);
+  EXPECT_EQ(PixelAt(px.get(), 11, 99).g, 0);  // between the spans
+  EXPECT_EQ(PixelAt(px.get(), 18, 60).g, 0);  // above that span's top (68)
+  EXPECT_EQ(PixelAt(px.get(), 18, 70).g, 0xA0);
+}

@@ -7,6 +7,8 @@
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIFactory.h"
+#include "engine/ui/UIStyle.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -286,4 +288,43 @@ TEST(AnimatorTest, TriggersAndExitTimesMoveBetweenStatesAlsoWhilePaused) {
   world.Tick(1.0f / 60);
   EXPECT_EQ(anim->stateTime(), before);
   Time::SetTimeScale(1);
+}
+
+TEST(CarouselTest, ArrowsStepThePanelsAndTheViewClipsItsNeighbours) {
+  UIWorld ui(1920, 1080);
+  ASSERT_TRUE(ui.platform);
+  UIStyle::RegisterSprites(ui.platform->renderer().sprites());
+  SceneObject* canvas = ui.Canvas("Canvas", 0);
+  ScrollSnap* snap = UIFactory::CreateCarousel(canvas, "Cars", {0.5f, 0.5f}, {}, {600, 400});
+  int clicks[3] = {};
+  for (int i = 0; i < 3; ++i) ui.MakeButton("Car" + std::to_string(i), &snap->content->sceneObject(), {}, {500, 300}, &clicks[i]);
+  ui.Frame();
+  SceneObject* prev = snap->previousArrow.get();
+  SceneObject* next = snap->nextArrow.get();
+  ASSERT_TRUE(prev && next);
+  EXPECT_FALSE(prev->activeSelf());  // nothing before the first panel
+  EXPECT_TRUE(next->activeSelf());
+  // Panel 1 lies right of the view (600 units on): clipped, so a click there reaches nothing.
+  ui.Click({960 + 600, 540});
+  EXPECT_EQ(clicks[1], 0);
+  ui.Click(next->GetComponent<RectTransform>()->ScreenCenter());
+  for (int i = 0; i < 90; ++i) ui.Frame();
+  EXPECT_EQ(snap->centeredIndex(), 1);
+  EXPECT_TRUE(prev->activeSelf());
+  ui.Click({960, 540});
+  EXPECT_EQ(clicks[1], 1);
+  ui.Click(next->GetComponent<RectTransform>()->ScreenCenter());
+  for (int i = 0; i < 90; ++i) ui.Frame();
+  EXPECT_EQ(snap->centeredIndex(), 2);
+  EXPECT_FALSE(next->activeSelf());  // nothing after the last
+
+  // The mouse wheel over the view steps back.
+  UIWorld::PushMouse(SDL_MOUSEMOTION, {960, 540});
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 1;
+  wheel.wheel.preciseY = 1.0f;
+  SDL_PushEvent(&wheel);
+  ui.Frame();
+  EXPECT_EQ(snap->targetIndex(), 1);
 }

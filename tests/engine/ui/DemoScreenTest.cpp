@@ -132,10 +132,11 @@ TEST_P(DemoScreenTest, SampleScreenRendersAndIsSaved) {
   EXPECT_GT(p[1], p[2] + 40) << "green face";
   ui.Click(d.start->GetComponent<RectTransform>()->ScreenCenter());
   EXPECT_EQ(clicks, 1);
-  // Every sprite the style defines could be built.
-  for (const std::string& name : ui.platform->renderer().sprites().Names()) {
-    EXPECT_NE(ui.platform->renderer().sprites().Get(name), nullptr) << name;
-  }
+  // Every sprite the style defines can be built.
+  EXPECT_EQ(ui.platform->renderer().sprites().BuildAll(), 0);
+  EXPECT_GE(ui.platform->renderer().sprites().builtTextureCount(), static_cast<int>(ui.platform->renderer().sprites().Names().size()));
+  EXPECT_EQ(ui.platform->renderer().sprites().Names().size(), 29u);  // 17 parts and 12 icons
 }
 
-INSTANTIATE_TEST_SUITE_P(Resolutions, DemoScreenTest, ::testing::Values(std::pair{1920, 1080}, std::pair{1280, 720}));
+INSTANTIATE_TEST_SUITE_P(Resolutions, DemoScreenTest, ::testing::Values(std::pair{1920, 1080}, std::pair{1280, 720},
+                                                                       std::pair{2340, 1080}));  // a tall phone

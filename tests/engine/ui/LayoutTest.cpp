@@ -210,3 +210,17 @@ TEST(ImageTest, FillAmountGreyAndGroupAlphaShowInThePixels) {
   EXPECT_NEAR(g[1], g[2], 3);
   EXPECT_GT(g[0], 20);
 }
+
+TEST(LayoutTest, ChildrenOfACanvasWithoutARectangleKeepTheirAnchors) {
+  UIWorld ui(1280, 720);
+  ASSERT_TRUE(ui.platform);
+  SceneObject* canvas = ui.world->CreateObject("Bare");
+  canvas->AddComponent<velmora::Canvas>();
+  canvas->AddComponent<CanvasScaler>();
+  SceneObject* badge = ui.Rect("Badge", canvas, {1, 1}, {-20, -20}, {200, 100});
+  ui.ui->Layout();
+  ui.ui->Layout();  // twice: the layout must not rewrite the authored anchors
+  const float s = 2.0f / 3.0f;
+  ExpectRectNear(badge->GetComponent<RectTransform>()->ScreenRect(), {1280 - 220 * s, 20 * s, 200 * s, 100 * s});
+  EXPECT_EQ(badge->GetComponent<RectTransform>()->anchorMin, Vector2(1, 1));
+}

@@ -172,3 +172,26 @@ TEST_F(AdComponentTest, BannerLoadedSetsTheFlagWithoutACallerCallback) {
   ads->DestroyBanner(ads->GetBannerAdId(0));
   EXPECT_FALSE(sdk->VisibleBanner().has_value()) << "destroying leaves the banner as it was";
 }
+
+TEST_F(AdComponentTest, InterstitialAfterARunWaitsForTheUnlockCountThenThePacing) {
+  AdComponent* ads = MakeAds();
+  ScriptedAdManager* backend = InitScripted(*ads);
+  clock.Advance(60);
+  EXPECT_FALSE(ads->ShowInterstitialAfterRun(1)) << "the default unlock count is 2";
+  EXPECT_EQ(backend->fullscreenQueries, 0);
+  EXPECT_TRUE(ads->ShowInterstitialAfterRun(2));
+  EXPECT_EQ(backend->shows, std::vector<std::string>{"inter:interstitial-0"});
+  backend->InterstitialConditions().InterstitialDisplayed();
+  EXPECT_FALSE(ads->ShowInterstitialAfterRun(3)) << "pacing: 60 s between interstitials";
+}
+
+TEST_F(AdComponentTest, ComingBackFromTheBackgroundEvaluatesTheSplash) {
+  AdComponent* ads = MakeAds();
+  InitScripted(*ads);
+  velmora::AppEventHub hub;
+  ads->FollowApplicationEvents(hub);
+  hub.Fire(velmora::AppEvent::WillEnterBackground);
+  EXPECT_FALSE(world.Preferences().HasKey(SplashAdDisplayConditions::FirstShowSplashKey)) << "going away does nothing";
+  hub.Fire(velmora::AppEvent::DidEnterForeground);
+  EXPECT_TRUE(world.Preferences().HasKey(SplashAdDisplayConditions::FirstShowSplashKey));
+}

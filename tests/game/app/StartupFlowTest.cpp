@@ -61,7 +61,7 @@ std::vector<std::string> With(std::vector<std::string> head, std::initializer_li
 }  // namespace
 
 TEST_F(StartupFlowTest, FreshPlayerGoesStraightIntoARunReturningPlayerToTheMenu) {
-  EXPECT_EQ(Launch(120), With(kToTheTables, {"ProcedureChangeScene", "ProcedurePreGame"}));
+  EXPECT_EQ(Launch(120), With(kToTheTables, {"ProcedureChangeScene", "ProcedurePreGame", "ProcedureGame"}));
   EXPECT_EQ(Launch(120), With(kToTheTables, {"ProcedureMain"}));
 }
 

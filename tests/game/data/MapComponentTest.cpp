@@ -44,6 +44,16 @@ TEST(MapUtilTest, DistancesRoundHalfToEven) {
   EXPECT_EQ(MapUtil::GetDistance(1e20f), 2147483647);
 }
 
+TEST(MapUtilTest, TextsComeFromTheCurrentLanguage) {
+  ProgressionWorld w;
+  ASSERT_TRUE(w.Texts->LoadLanguageFromString("en", R"({"UI/Game/Distance": "{0}M", "UI/Map/Name_2": "Desert",
+                                                        "UI/Map/Desc_2": "Dunes"})"));
+  EXPECT_EQ(MapUtil::GetDistanceText(1234.5f), "1234M");
+  EXPECT_EQ(MapUtil::GetDistanceText(1235.5f), "1236M");
+  EXPECT_EQ(MapUtil::GetMapName(2), "Desert");
+  EXPECT_EQ(MapUtil::GetMapDesc(2), "Dunes");
+}
+
 class MapTest : public ::testing::Test {
  protected:
   MapTest() { w.InitData(); }

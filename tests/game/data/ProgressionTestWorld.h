@@ -20,6 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/framework/DataTableComponent.h"
 #include "engine/framework/EventComponent.h"
+#include "engine/framework/LocalizationComponent.h"
 #include "engine/framework/SettingComponent.h"
 #include "engine/framework/UIComponent.h"
 #include "engine/framework/settings/SecureKeyValueStore.h"
@@ -126,6 +127,7 @@ class ProgressionWorld {
     Reopen();
     Events = _root->AddComponent<velmora::EventComponent>();
     Tables = _root->AddComponent<velmora::DataTableComponent>();
+    Texts = _root->AddComponent<velmora::LocalizationComponent>();
     if (withUI) {
       UI = _root->AddComponent<velmora::UIComponent>();
       UI->AddUIGroup("Popup", 10);
@@ -177,6 +179,8 @@ class ProgressionWorld {
   velmora::EventComponent* Events = nullptr;
   velmora::DataTableComponent* Tables = nullptr;
   velmora::UIComponent* UI = nullptr;
+  /// Empty until a test loads texts.
+  velmora::LocalizationComponent* Texts = nullptr;
   UserComponent* User = nullptr;
   GameComponent* Game = nullptr;
   CurrencyComponent* Currency = nullptr;

@@ -79,6 +79,11 @@ TEST_F(ShippedDataTest, MapsRiseInPriceAndDifferInCharacter) {
     EXPECT_LE(m.CoefD, m.CoefE);
     EXPECT_LT(m.Gravity, 0.0f);
     EXPECT_GT(m.CameraInitOrthographicSize, 0.0f);
+    for (int n = 1; n <= m.MapSegmentCount; ++n) {
+      const auto segment = std::filesystem::path(VELMORA_GENERATED_ASSETS) / "Env" / ("Map_" + std::to_string(m.Id)) /
+                           ("Ground_" + std::to_string(n) + ".json");
+      EXPECT_TRUE(std::filesystem::exists(segment)) << "fixed segment " << segment;
+    }
     bridges |= m.HasBridge;
     lowGravity |= m.Gravity > -9.0f;
     shapes.insert({m.CoefA, m.CoefB, m.CoefC, m.CoefD, m.CoefE, m.CoefF});
@@ -198,6 +203,35 @@ TEST_F(ShippedDataTest, GarageHasTheVehiclesAPlayerWorksThrough) {
     EXPECT_GT(b.BreakForce(), 0.0f) << b.Id();
     EXPECT_GE(b.BreakCount(), 1) << b.Id();
   }
+}
+
+// The vehicle templates and the tables describe the same wheels and loose pieces.
+TEST_F(ShippedDataTest, TablesMatchTheVehicleTemplates) {
+  std::map<int, int> breakRowVehicle;
+  for (const auto& b : w.Tables->GetDataTable<DRVehicleBreakPartConfig>()->GetAllDataRows()) {
+    breakRowVehicle[b.Id()] = b.VehicleId();
+  }
+  std::set<int> piecesSeen;
+  for (const VehicleInfo* v : w.Vehicle->GetAllVehicles()) {
+    SCOPED_TRACE(v->TemplateName);
+    std::ifstream in(std::filesystem::path(VELMORA_SOURCE_ASSETS) / "Templates" / "Vehicle" / (v->TemplateName + ".json"));
+    ASSERT_TRUE(in.good()) << "no template for " << v->TemplateName;
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    const auto& wheels = doc.at("wheels");
+    ASSERT_EQ(wheels.size(), v->WheelSize.size());
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+      EXPECT_FLOAT_EQ(wheels[i].at("radius").get<float>(), v->WheelSize[i]) << "wheel " << i;
+      EXPECT_FLOAT_EQ(wheels[i].at("mass").get<float>(), v->WheelMass[i]) << "wheel " << i;
+    }
+    if (!doc.contains("pieces")) continue;
+    for (const auto& piece : doc["pieces"]) {
+      const int partId = piece.at("partId").get<int>();
+      piecesSeen.insert(partId);
+      ASSERT_TRUE(breakRowVehicle.contains(partId)) << "piece " << partId << " has no breakable-part row";
+      EXPECT_EQ(breakRowVehicle[partId], v->Id) << "piece " << partId;
+    }
+  }
+  for (const auto& [id, vehicle] : breakRowVehicle) EXPECT_TRUE(piecesSeen.contains(id)) << "row " << id << " has no piece";
 }
 
 TEST_F(ShippedDataTest, FullyUpgradedVehiclesOutdriveNewOnes) {

@@ -13,6 +13,7 @@
 #include "game/world/BezierPath.h"
 #include "game/world/BridgeController.h"
 #include "game/world/Water.h"
+#include "engine/render/MeshRenderer2D.h"
 
 using namespace Velmora;
 using velmora::Vector2;
@@ -107,9 +108,14 @@ TEST(WaterTest, StartsWithItsMaterialOnTheGroundLayer) {
   auto* w = world.CreateObject("Water")->AddComponent<Water>();
   world.Tick(0.02f);
   EXPECT_EQ(w->mesh().vertices.size(), 20u);
-  EXPECT_FLOAT_EQ(w->material().amplitude, 0.3f);
-  EXPECT_FLOAT_EQ(w->material().frequency, 10.0f);
-  EXPECT_FLOAT_EQ(w->material().speed, 10.0f);
+  EXPECT_FLOAT_EQ(w->material().GetFloat("_Amplitude"), 0.3f);
+  EXPECT_FLOAT_EQ(w->material().GetFloat("_Frequency"), 10.0f);
+  EXPECT_FLOAT_EQ(w->material().GetFloat("_Speed"), 10.0f);
+  auto* mesh = w->sceneObject().GetComponent<velmora::MeshRenderer2D>();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->sortingLayer(), static_cast<int>(velmora::SortingLayer::Ground));
+  EXPECT_EQ(mesh->orderInLayer(), 9);
+  EXPECT_EQ(mesh->indices.size(), 30u);
 }
 
 TEST(BezierPathTest, SamplesPointCountPlusOnePointsFromStartToEnd) {

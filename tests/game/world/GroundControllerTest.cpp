@@ -283,3 +283,25 @@ TEST_F(GroundControllerTest, PlacementHooksRunInOrderForEachNewSegment) {
   Step(30);
   EXPECT_EQ(calls, (std::vector<std::string>{"fuel 1", "fuel done 1", "gold 1"}));
 }
+
+TEST_F(GroundControllerTest, OldestGoesEvenBeforeItsRequestedSuccessorArrivesAndTheChainGoesOn) {
+  ThreeFixed();
+  ground->SetSettings(settings);
+  ground->SetLeftDistance(5.0f);
+  deferred = true;
+  ground->Init();
+  Answer();
+  Answer();
+  ground->SetFollower(follower);
+  MoveFollower(1.0f);  // requests segment 2, which is still loading
+  MoveFollower(15.5f);  // 5 past segment 1's end
+  EXPECT_TRUE(ground->spawnList().empty());
+  Answer();
+  ASSERT_EQ(ground->spawnList().size(), 1u);
+  EXPECT_EQ(Live(0)->id(), 2);
+  EXPECT_NEAR(Live(0)->LeftPos().x, 10.0f, 1e-5f);
+  MoveFollower(19.0f);
+  EXPECT_EQ(requests[GroundAssetName(1, 3)], 0) << "not before the middle of the new oldest";
+  MoveFollower(20.5f);
+  EXPECT_EQ(requests[GroundAssetName(1, 3)], 1);
+}

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/framework/BaseComponent.h"
 #include "engine/framework/EventComponent.h"
 #include "engine/framework/FrameworkEvents.h"
@@ -21,12 +22,11 @@
 #include "game/app/procedures/StartupProcedures.h"
 #include "game/ui/ForceUpdatePopup.h"
 #include "game/ui/ResourceUpdateMessage.h"
-#include "game/ui/ResourceUpdatePage.h"
+#include "game/ui/widgets/LoadingPage.h"
 
 namespace Velmora {
 namespace {
 
-constexpr const char* kPageGroup = "Popup";
 constexpr const char* kMessageGroup = "Mask";
 
 /// Fills "{0}", "{1}", ... and "{n:P0}" (a fraction as a whole percentage) in `text`.
@@ -71,13 +71,6 @@ std::string ReplaceFirstPlaceholder(std::string text, const std::string& value) 
 
 void ConfigureResources(velmora::ResourceComponent& resources, const LaunchOptions& options,
                         const std::filesystem::path& dataDir) {
-  if (options.resourceMode == "package") {
-    resources.SetResourceMode(velmora::ResourceMode::Package);
-  } else if (options.resourceMode == "updatable") {
-    resources.SetResourceMode(velmora::ResourceMode::Updatable);
-  } else {
-    resources.SetResourceMode(velmora::ResourceMode::Unspecified);
-  }
   // An installed game keeps its package in <prefix>/share/velmora beside <prefix>/bin.
   std::filesystem::path package;
   if (char* base = SDL_GetBasePath()) {
@@ -86,15 +79,29 @@ void ConfigureResources(velmora::ResourceComponent& resources, const LaunchOptio
     std::error_code ec;
     if (std::filesystem::is_regular_file(installed, ec)) package = installed.lexically_normal();
   }
+  const bool isInstalled = !package.empty();
 #ifdef VELMORA_PACKAGE_FILE
   if (package.empty()) package = VELMORA_PACKAGE_FILE;
 #endif
   resources.SetPackagePath(package);
   resources.SetReadWritePath(dataDir / "Resources");
+
+  std::string mode = options.resourceMode;
+  if (mode == "editor" && isInstalled) {
+    // The asset folders belong to the build tree; an installed game has only its package.
+    velmora::Log::Infof("Installed game: reading the resource package '{}'", package.string());
+    mode = "package";
+  }
+  if (mode == "package") {
+    resources.SetResourceMode(velmora::ResourceMode::Package);
+  } else if (mode == "updatable") {
+    resources.SetResourceMode(velmora::ResourceMode::Updatable);
+  } else {
+    resources.SetResourceMode(velmora::ResourceMode::Unspecified);
+  }
 }
 
 void RegisterResourceForms() {
-  ResourceUpdatePage::Register();
   ResourceUpdateMessage::Register();
   ForceUpdatePopup::Register("ForceUpdatePopup");
 }
@@ -375,12 +382,6 @@ void ProcedureUpdateResources::OnEnter(ProcedureOwner& owner) {
             RefreshProgress();
           }
         });
-    _opened = GameEntry::Event->Subscribe<velmora::OpenUIFormSuccessEventArgs>(
-        [this](const velmora::EventSender&, const velmora::OpenUIFormSuccessEventArgs& e) {
-          if (!e.IsFor(this) || !e.Form) return;
-          _page = dynamic_cast<ResourceUpdatePage*>(e.Form->Logic());
-          if (_page) _page->SetProgress(_lastProgress, _lastText);
-        });
   }
   if (IsMeteredConnection()) {
     ResourceMessageVo vo;
@@ -395,9 +396,9 @@ void ProcedureUpdateResources::OnEnter(ProcedureOwner& owner) {
 }
 
 void ProcedureUpdateResources::StartUpdateResources() {
-  if (_pageSerial == 0 && GameEntry::UI) {
-    _pageSerial = GameEntry::UI->OpenUIForm(ResourceUpdatePage::AssetName, kPageGroup, 0, false, velmora::UserDataOf(this));
-    if (_pageSerial < 0) _pageSerial = 0;
+  if (!_page && GameEntry::Base) {
+    _page = LoadingPage::Create(GameEntry::Base->world());
+    _page->SetProgress(0.0f, FormatUpdateProgress(0, _updateCount, 0, _updateTotalCompressedLength, 0.0f, 0));
   }
   if (!GameEntry::Resource) return;
   GameEntry::Resource->UpdateResources([this](bool success, const std::vector<std::string>& failed) {
@@ -438,18 +439,12 @@ void ProcedureUpdateResources::OnUpdate(ProcedureOwner& owner, float, float) {
 }
 
 void ProcedureUpdateResources::OnLeave(ProcedureOwner&, bool isShutdown) {
-  if (_pageSerial != 0 && GameEntry::UI && !isShutdown) {
-    if (GameEntry::UI->HasUIForm(_pageSerial) || GameEntry::UI->IsLoadingUIForm(_pageSerial)) {
-      GameEntry::UI->CloseUIForm(_pageSerial);
-    }
-  }
-  _pageSerial = 0;
+  if (_page && !isShutdown) _page->world().Destroy(&_page->sceneObject());
   _page = nullptr;
   _start.Reset();
   _changed.Reset();
   _success.Reset();
   _failure.Reset();
-  _opened.Reset();
 }
 
 }  // namespace Velmora

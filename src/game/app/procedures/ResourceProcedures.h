@@ -24,7 +24,7 @@ class ResourceComponent;
 
 namespace Velmora {
 
-class ResourceUpdatePage;
+class LoadingPage;
 struct ResourceMessageVo;
 
 namespace ResourceProcedureData {
@@ -40,7 +40,7 @@ inline constexpr const char* UpdateResourceTotalCompressedLength = "UpdateResour
 /// installed binary (or the build's own), downloads under "<data dir>/Resources".
 void ConfigureResources(velmora::ResourceComponent& resources, const LaunchOptions& options,
                         const std::filesystem::path& dataDir);
-/// Registers the progress page, the message and the force-update popup.
+/// Registers the resource message and the force-update popup.
 void RegisterResourceForms();
 
 /// The platform name the version-check address is filled with ("Windows", "MacOS", "IOS",
@@ -123,9 +123,9 @@ class ProcedureUpdateResources : public ProcedureBase {
     std::string name;
     std::int32_t length = 0;
   };
-  /// The progress page, once it has opened (null before and in mobile-data mode until consent).
-  ResourceUpdatePage* progressPage() const { return _page; }
-  bool ProgressPageCreated() const { return _pageSerial != 0; }
+  /// The progress page, an instance of the built-in loading page (null until the download
+  /// starts, so also while a mobile-data question is open).
+  LoadingPage* progressPage() const { return _page; }
   const std::vector<UpdateLengthData>& records() const { return _records; }
   int UpdateSuccessCount() const { return _updateSuccessCount; }
   /// The last text given to the progress page.
@@ -147,11 +147,10 @@ class ProcedureUpdateResources : public ProcedureBase {
   std::int64_t _updateTotalCompressedLength = 0;
   int _updateSuccessCount = 0;
   std::vector<UpdateLengthData> _records;
-  int _pageSerial = 0;
-  ResourceUpdatePage* _page = nullptr;
+  LoadingPage* _page = nullptr;
   std::string _lastText;
   float _lastProgress = 0.0f;
-  velmora::Subscription _start, _changed, _success, _failure, _opened;
+  velmora::Subscription _start, _changed, _success, _failure;
 };
 
 }  // namespace Velmora

@@ -193,7 +193,7 @@ void ProcedureGame::OnLeave(ProcedureOwner&, bool isShutdown) {
   const GameState state = run ? run->State() : GameState::None;
   if (state == GameState::Restarted || state == GameState::Interrupted) {
     CloseUIForms(Constant::UIForm::GameView);
-    CloseUIForms(Constant::UIForm::GamePlayTipsPopup);
+    if (GameEntry::UI) UIExtension::ClosePopups(*GameEntry::UI, Constant::UIForm::GamePlayTipsPopup);
     DestroyPoolObjectPools();
   }
 }
@@ -227,7 +227,7 @@ void ProcedureSettle::OnLeave(ProcedureOwner&, bool isShutdown) {
   if (isShutdown) return;
   CloseUIForms(Constant::UIForm::GameView);
   velmora::Time::SetTimeScale(1.0f);
-  CloseUIForms(Constant::UIForm::GamePlayTipsPopup);
+  if (GameEntry::UI) UIExtension::ClosePopups(*GameEntry::UI, Constant::UIForm::GamePlayTipsPopup);
   DestroyPoolObjectPools();
 }
 

@@ -1,5 +1,6 @@
 #include "game/ui/framework/BaseView.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/framework/sound/SoundComponent.h"

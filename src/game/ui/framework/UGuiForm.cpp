@@ -1,5 +1,6 @@
 #include "game/ui/framework/UGuiForm.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/framework/sound/SoundComponent.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

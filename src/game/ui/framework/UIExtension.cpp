@@ -43,6 +43,12 @@ void UIExtension::RegisterForm(std::string_view shortName, velmora::UIComponent:
   velmora::UIComponent::RegisterFormBuilder(AssetNameOf(shortName), std::move(builder));
 }
 
+void UIExtension::RegisterPopup(std::string_view popupName, velmora::UIComponent::FormBuilder builder) {
+  RegisterForm(Prefixed(PopupPrefix, popupName), std::move(builder));
+}
+
+std::string UIExtension::PopupAssetNameOf(std::string_view popupName) { return AssetNameOf(Prefixed(PopupPrefix, popupName)); }
+
 // --- forms -------------------------------------------------------------------------------------
 
 std::optional<int> UIExtension::OpenUI(velmora::UIComponent& ui, std::string_view shortName, std::string_view groupName,
@@ -249,6 +255,7 @@ float UIExtension::GetScrollViewNormalizedPosition(ScrollRect& scrollView, int c
 
 velmora::Renderer* UIExtension::Renderer() {
   if (s_renderer) return s_renderer;
+  if (velmora::Renderer* current = velmora::Renderer::Current()) return current;
   if (GameApp* app = GameApp::Current()) return &app->platform().renderer();
   return nullptr;
 }

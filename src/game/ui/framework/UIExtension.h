@@ -46,6 +46,11 @@ class UIExtension {
   static std::string AssetNameOf(std::string_view shortName);
   /// Registers the builder of a form under its short name (the asset name the manager sees).
   static void RegisterForm(std::string_view shortName, velmora::UIComponent::FormBuilder builder);
+  /// Registers a popup's builder under its popup name ("SettlePopup" -> form "Popup/SettlePopup"),
+  /// the name OpenPopup / HasPopup / ClosePopup use.
+  static void RegisterPopup(std::string_view popupName, velmora::UIComponent::FormBuilder builder);
+  /// The manager's asset name of a popup ("SettlePopup" -> ".../UI/Popup/SettlePopup.json").
+  static std::string PopupAssetNameOf(std::string_view popupName);
   /// A popup record as the user data popups read (any record type).
   static std::any PopupData(std::shared_ptr<BasePopupVo> vo) { return std::any(std::move(vo)); }
 

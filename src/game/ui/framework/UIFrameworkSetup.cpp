@@ -1,11 +1,14 @@
 #include "game/ui/framework/UIFrameworkSetup.h"
 
 #include "engine/framework/UIComponent.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UIStyle.h"
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/GameEntry.h"
 #include "game/app/ProcedureHooks.h"
 #include "game/ui/FailureDialog.h"
 #include "game/ui/framework/UGuiGroupHelper.h"
+#include "game/ui/framework/UIExtension.h"
 #include "game/ui/widgets/LoadingPage.h"
 
 namespace Velmora {
@@ -15,6 +18,8 @@ LoadingPage* CurrentPage() { return GameEntry::BuiltinData ? GameEntry::BuiltinD
 }  // namespace
 
 void UIFrameworkSetup::Install(velmora::World& world, velmora::UIComponent& ui, BuiltinDataComponent& builtinData) {
+  // The style's panels, buttons and icons every screen is drawn with.
+  if (velmora::Renderer* renderer = UIExtension::Renderer()) velmora::UIStyle::RegisterSprites(renderer->sprites());
   UGuiGroupHelper::AttachToGroups(ui);
   builtinData.SetLoadingPage(LoadingPage::Create(world));
   FailureDialog::Create(world);

@@ -1,5 +1,6 @@
 #include "game/ui/widgets/BtnClickEvent.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/framework/sound/SoundComponent.h"
 #include "engine/ui/Button.h"
 #include "game/app/GameEntry.h"

@@ -1,5 +1,6 @@
 #include "game/ui/widgets/CountdownTimer.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"

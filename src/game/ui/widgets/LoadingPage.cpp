@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/framework/LocalizationComponent.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/UIRaycaster.h"
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/GameEntry.h"
+#include "game/ui/framework/UIExtension.h"
 #include "game/ui/framework/UIFormSupport.h"
 
 namespace Velmora {
@@ -54,6 +57,15 @@ void LoadingPage::Start() {
                                     },
                                     FakeProgressEnd, FakeProgressTime);
     _sliderTween->SetEase(velmora::Ease::Linear).SetLink(UIFormSupport::LinkOf(*this));
+  }
+  StartRoutine(BuildPictures());
+}
+
+velmora::Routine LoadingPage::BuildPictures() {
+  co_await velmora::NextFrame();
+  if (velmora::Renderer* renderer = UIExtension::Renderer()) {
+    const int failed = renderer->sprites().BuildAll();
+    if (failed > 0) velmora::Log::Warningf("LoadingPage: {} pictures could not be drawn", failed);
   }
 }
 

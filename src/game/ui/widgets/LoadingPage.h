@@ -53,6 +53,8 @@ class LoadingPage : public UGuiForm {
 
  private:
   void StopTweens();
+  /// Draws every picture of the game once the page is on screen, so later screens do not stall.
+  velmora::Routine BuildPictures();
   std::shared_ptr<velmora::Tween> tweener;
   std::shared_ptr<velmora::Tween> _sliderTween;
 };

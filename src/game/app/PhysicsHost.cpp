@@ -1,0 +1,15 @@
+#include "game/app/PhysicsHost.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Velmora {
+
+PhysicsHost::PhysicsHost() = default;
+PhysicsHost::~PhysicsHost() = default;
+
+void PhysicsHost::Awake() {
+  if (!velmora::PhysicsWorld::Find(&world())) _physics = std::make_unique<velmora::PhysicsWorld>(world());
+}
+
+}  // namespace Velmora

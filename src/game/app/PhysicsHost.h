@@ -1,0 +1,28 @@
+#pragma once
+// Keeps the world's physics for the life of the start scene's root object: one physics world
+// per World, created before anything that has a body.
+
+#include <memory>
+
+#include "engine/core/Component.h"
+
+namespace velmora {
+class PhysicsWorld;
+}
+
+namespace Velmora {
+
+class PhysicsHost : public velmora::Component {
+ public:
+  PhysicsHost();
+  ~PhysicsHost() override;
+  velmora::PhysicsWorld* Physics() const { return _physics.get(); }
+
+ protected:
+  void Awake() override;
+
+ private:
+  std::unique_ptr<velmora::PhysicsWorld> _physics;
+};
+
+}  // namespace Velmora

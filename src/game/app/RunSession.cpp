@@ -1,0 +1,113 @@
+#include "game/app/RunSession.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Time.h"
+#include "engine/framework/ProcedureComponent.h"
+#include "game/app/GameEntry.h"
+#include "game/app/procedures/SceneProcedures.h"
+#include "game/data/GameComponent.h"
+#include "game/data/MapComponent.h"
+#include "game/data/MapInfo.h"
+#include "game/data/VehicleComponent.h"
+#include "game/data/VehicleInfo.h"
+#include "game/run/GameController.h"
+#include "game/run/GameScore.h"
+#include "game/vehicle/Autopilot.h"
+#include "game/vehicle/VehicleEntity.h"
+
+namespace Velmora {
+
+RunSession::RunSession(const LaunchOptions& options)
+    : _options(options), _autopilot(std::make_unique<Autopilot>(options.seed)) {}
+
+RunSession::~RunSession() = default;
+
+void RunSession::OnProcedureEntered(std::string_view name) {
+  _trace.emplace_back(name);
+  if (name != "ProcedureMain") return;
+  Print();
+  if (_options.runs > 0 && _runsCompleted >= _options.runs) _finished = true;
+}
+
+void RunSession::AfterFrame(const std::string& procedure, std::int64_t framesInProcedure, std::int64_t frame) {
+  auto* procedures = GameEntry::Procedure;
+  if (!procedures) return;
+  GameController* run = GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr;
+
+  if (procedure == "ProcedureGame" && run) {
+    if (framesInProcedure == 1) _runStartFrame = frame;
+    if (_options.maxRunSeconds > 0.0f && run->State() == GameState::Started && run->GameTime() >= _options.maxRunSeconds) {
+      run->EndRun();
+    }
+    if (_options.autopilot) Drive(*run);
+  }
+  if (procedure == "ProcedureSettle" && framesInProcedure == 1 && run) Record(*run, frame);
+
+  if (!_options.autopilot) return;
+  // The menu's start button and the settlement's close, pressed the way a player would after a
+  // moment's look.
+  if (procedure == "ProcedureMain" && framesInProcedure == 30 && !_finished) {
+    if (auto* main = dynamic_cast<ProcedureMain*>(procedures->CurrentProcedure())) main->StartGame();
+  }
+  if (procedure == "ProcedureSettle" && framesInProcedure == 120) {
+    if (auto* settle = dynamic_cast<ProcedureSettle*>(procedures->CurrentProcedure())) settle->BackToMain();
+  }
+}
+
+void RunSession::Drive(GameController& run) {
+  VehicleEntity* vehicle = run.Vehicle();
+  if (!vehicle) return;
+  const AutopilotPedals pedals = _autopilot->Drive(*vehicle, velmora::Time::deltaTime());
+  // The same calls the in-game pedals make every frame.
+  if (pedals.gas) {
+    run.VehicleGas();
+  } else {
+    run.VehicleReleaseGas();
+  }
+  if (pedals.brake) {
+    run.VehicleBrake();
+  } else {
+    run.VehicleReleaseBrake();
+  }
+}
+
+void RunSession::Record(GameController& run, std::int64_t frame) {
+  ++_runsCompleted;
+  const GameScore* score = run.Score();
+  const VehicleEntity* vehicle = run.Vehicle();
+  const MapInfo* map = GameEntry::Map ? GameEntry::Map->GetSelectedMapInfo() : nullptr;
+  const VehicleInfo* info = GameEntry::Vehicle ? GameEntry::Vehicle->GetSelectedVehicle() : nullptr;
+  nlohmann::json& line = _pending;
+  line = nlohmann::json::object();
+  line["run"] = _runsCompleted;
+  line["map"] = map ? map->Id : 0;
+  line["vehicle"] = info ? info->Id : 0;
+  line["distance"] = std::round(run.DrivenDistance() * 10.0f) / 10.0f;
+  line["gold"] = run.GoldCollected();
+  line["reason"] = run.EndReason();
+  line["airTimeCount"] = score ? score->AirTimeCount : 0;
+  line["airTimeGold"] = score ? score->AirTimeScore : 0;
+  line["flips"] = score ? score->FlipTimes : 0;
+  line["backFlips"] = score ? score->BackFlipTimes : 0;
+  line["neckFlips"] = score ? score->NeckFlipTimes : 0;
+  line["duration"] = std::round(run.GameTime() * 100.0f) / 100.0f;
+  line["frames"] = frame - _runStartFrame;
+  line["playCount"] = GameEntry::Game ? GameEntry::Game->PlayCount() : 0;
+  line["bestDistance"] = map ? std::round(map->MaxDistance * 10.0f) / 10.0f : 0.0f;
+}
+
+void RunSession::Print() {
+  if (_pending.is_null() || _pending.empty()) return;
+  if (_options.summary) {
+    _pending["procedures"] = _trace;
+    std::printf("%s\n", _pending.dump().c_str());
+    std::fflush(stdout);
+  }
+  _pending = nlohmann::json();
+  _trace.clear();
+}
+
+}  // namespace Velmora

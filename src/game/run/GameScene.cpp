@@ -1,0 +1,148 @@
+#include "game/run/GameScene.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/app/GameEntry.h"
+#include "game/data/MapComponent.h"
+#include "game/data/MapInfo.h"
+#include "game/run/GameController.h"
+#include "game/world/BackgroundController.h"
+#include "game/world/BridgeController.h"
+#include "game/world/CameraController.h"
+#include "game/world/DistanceFollower.h"
+#include "game/world/FollowCamera.h"
+#include "game/world/FuelController.h"
+#include "game/world/GoldController.h"
+#include "game/world/GroundController.h"
+#include "game/world/GroundSegmentAsset.h"
+#include "game/world/MilestoneController.h"
+#include "game/world/SkyArt.h"
+
+namespace Velmora {
+GroundSettings GroundSettingsOf(const MapInfo& map) {
+  GroundSettings s;
+  s.mapId = map.Id;
+  s.segmentCount = std::max(1, map.MapSegmentCount);
+  s.gravity = map.Gravity;
+  s.pointCount = std::max(2, map.PointCount);
+  s.curveSmoothness = map.CurveSmoothness;
+  s.xSpacing = map.Xspacing;
+  s.coefA = map.CoefA;
+  s.coefB = map.CoefB;
+  s.coefC = map.CoefC;
+  s.coefD = map.CoefD;
+  s.coefE = map.CoefE;
+  s.coefF = map.CoefF;
+  s.hasBridge = map.HasBridge;
+  return s;
+}
+
+namespace {
+
+velmora::SceneObject* ParallaxLayer(velmora::World& world, velmora::SceneObject* parent, velmora::Transform* camera,
+                                    int layer, float speed, float y, int order) {
+  velmora::SceneObject* o = world.CreateObject(layer == 0 ? "HillsFar" : "HillsNear", &parent->transform());
+  o->transform().SetPosition({0, y, 0});
+  const std::string sprite = ParallaxHillSprite(layer);
+  constexpr float kTile = 20.0f;
+  for (int i = -2; i <= 2; ++i) {
+    velmora::SceneObject* tile = world.CreateObject("Tile", &o->transform());
+    tile->transform().SetLocalPosition({kTile * static_cast<float>(i), 0, 0});
+    auto* r = tile->AddComponent<velmora::SpriteRenderer>(sprite);
+    r->size = {kTile, kTile * 0.25f};
+    r->SetSortingLayer(velmora::SortingLayer::Parallax);
+    r->SetOrderInLayer(order);
+  }
+  auto* effect = o->AddComponent<ParallaxEffect>();
+  effect->_parallaxSpeedX = speed;
+  effect->_parallaxSpeedY = 0.85f;
+  effect->_cameraTransform = camera;
+  effect->_spriteSizeX = kTile;
+  return o;
+}
+
+}  // namespace
+
+bool BuildGameScene(velmora::World& world, velmora::Scene&, std::string& error) {
+  MapInfo* map = GameEntry::Map ? GameEntry::Map->GetSelectedMapInfo() : nullptr;
+  if (!map) {
+    error = "no map is selected";
+    return false;
+  }
+
+  // Camera rig.
+  velmora::SceneObject* cameraObject = world.CreateObject("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->transform().SetPosition({map->CameraInitPos.x, map->CameraInitPos.y, -10.0f});
+  auto* lens = cameraObject->AddComponent<velmora::Camera>();
+  lens->orthographicSize = map->CameraInitOrthographicSize > 0 ? map->CameraInitOrthographicSize : 4.0f;
+  auto* rig = cameraObject->AddComponent<FollowCamera>();
+  rig->ScreenX = 0.2f;
+  velmora::SceneObject* pictureCamera = world.CreateObject("Picture Camera");
+  velmora::SceneObject* backgroundCamera = world.CreateObject("Background Camera");
+  velmora::SceneObject* cameraControllerObject = world.CreateObject("CameraController");
+  auto* cameraController = cameraControllerObject->AddComponent<CameraController>();
+  cameraController->SetRig(rig, &pictureCamera->transform(), &backgroundCamera->transform());
+
+  // Sky and scenery.
+  velmora::SceneObject* background = world.CreateObject("Background");
+  velmora::SceneObject* sky = world.CreateObject("Sky", &background->transform());
+  auto* skyRenderer = sky->AddComponent<velmora::SpriteRenderer>(SkySprite(map->Id));
+  skyRenderer->size = {40.0f, 22.5f};
+  skyRenderer->SetSortingLayer(velmora::SortingLayer::Background);
+  auto* backgroundController = background->AddComponent<BackgroundController>();
+  backgroundController->_sky = skyRenderer;
+  backgroundController->_camera = &cameraObject->transform();
+  for (int id = 0; id <= 5; ++id) backgroundController->_skySprites.push_back(SkySprite(id < 1 ? 1 : id));
+  velmora::SceneObject* parallax = world.CreateObject("Parallax", &background->transform());
+  const float ground = map->VehicleInitPos.y - 4.0f;
+  ParallaxLayer(world, parallax, &cameraObject->transform(), 0, 0.8f, ground, 0);
+  ParallaxLayer(world, parallax, &cameraObject->transform(), 1, 0.55f, ground - 1.5f, 1);
+
+  // The road.
+  velmora::SceneObject* groundObject = world.CreateObject("Ground");
+  groundObject->AddComponent<BridgeController>();
+  auto* groundController = groundObject->AddComponent<GroundController>();
+  groundController->SetSettings(GroundSettingsOf(*map));
+  groundController->SetSegmentSource(FileGroundSegmentSource());
+  groundController->SetGroundParent(groundObject);
+
+  auto* fuel = world.CreateObject("FuelController")->AddComponent<FuelController>();
+  auto* gold = world.CreateObject("GoldController")->AddComponent<GoldController>();
+  auto* signs = world.CreateObject("MilestoneController")->AddComponent<MilestoneController>();
+  auto* follower = world.CreateObject("DistanceFollower")->AddComponent<DistanceFollower>();
+  follower->_distance = 12.0f;
+
+  auto* controller = world.CreateObject("GameController")->AddComponent<GameController>();
+  controller->Link(cameraController, groundController, backgroundController, follower);
+
+  // Every new segment gets its fuel, gold and signs, in that order; they go with it.
+  velmora::Ref<FuelController> fuelRef(fuel);
+  velmora::Ref<GoldController> goldRef(gold);
+  velmora::Ref<MilestoneController> signsRef(signs);
+  groundController->AddPlacementHook([fuelRef, goldRef, signsRef](GroundPlacement p) -> velmora::Routine {
+    if (auto* f = fuelRef.get()) co_await f->Generate(p.groundId, p.rightPos);
+    if (auto* g = goldRef.get()) co_await g->Generate(p.groundId, p.rightPos);
+    if (auto* s = signsRef.get()) co_await s->Generate(p.groundId, p.rightPos);
+  });
+  groundController->AddDeposeHook([fuelRef, goldRef, signsRef](int groundId) {
+    if (auto* f = fuelRef.get()) f->Depose(groundId);
+    if (auto* g = goldRef.get()) g->Depose(groundId);
+    if (auto* s = signsRef.get()) s->Depose(groundId);
+  });
+  groundController->AddResetHook([fuelRef, goldRef, signsRef] {
+    if (auto* f = fuelRef.get()) f->ResetState();
+    if (auto* g = goldRef.get()) g->ResetState();
+    if (auto* s = signsRef.get()) s->ResetState();
+  });
+  velmora::Ref<GameController> controllerRef(controller);
+  groundController->SetAdvancePredicate([controllerRef] {
+    const GameController* c = controllerRef.get();
+    return c && c->State() == GameState::Started;
+  });
+  return true;
+}
+
+}  // namespace Velmora

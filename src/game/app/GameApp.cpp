@@ -15,7 +15,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIStyle.h"
+#include "game/ads/AdComponent.h"
+#include "game/analytics/AnalysisComponent.h"
 #include "game/app/AppComponent.h"
+#include "game/native/AndroidBridge.h"
+#include "game/native/DesktopVibration.h"
 #include "game/app/RunSession.h"
 #include "game/app/StartScene.h"
 #include "game/app/StartupFailure.h"
@@ -60,6 +64,12 @@ bool GameApp::Init(std::function<void(std::string_view)> onProcedureEntered) {
   });
   // The audio device pauses while the app is in the background.
   if (auto* sound = _world->FindObjectOfType<velmora::SoundComponent>()) sound->FollowApplicationEvents(_platform->events());
+  if (auto* ads = _world->FindObjectOfType<AdComponent>()) ads->FollowApplicationEvents(_platform->events());
+  if (auto* analysis = _world->FindObjectOfType<AnalysisComponent>()) analysis->FollowApplicationEvents(_platform->events());
+  // Vibration on the desktop is a rumble of the connected gamepad.
+  if (auto* desktop = dynamic_cast<DesktopAndroidBridge*>(AndroidBridge::Current().get())) {
+    InstallDesktopVibration(*desktop, GamepadRumble(_platform->input()));
+  }
   _lastCounter = SDL_GetPerformanceCounter();
   return true;
 }
@@ -74,7 +84,7 @@ void GameApp::Frame() {
   }
   // Headless, a frame is drawn only when a picture of it is kept: the simulation runs as fast as
   // the CPU allows and the pictures are the same as a window would show.
-  const bool draw = !_options.headless || ScreenshotDue();
+  const bool draw = !_options.headless || _options.drawEveryFrame || ScreenshotDue();
   if (draw != _drawing) {
     if (draw) {
       _world->AddSystem(_render.get());

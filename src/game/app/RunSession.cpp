@@ -127,7 +127,6 @@ void RunSession::Record(GameController& run, std::int64_t frame) {
   line["frames"] = frame - _runStartFrame;
   line["playCount"] = GameEntry::Game ? GameEntry::Game->PlayCount() : 0;
   line["bestDistance"] = map ? std::round(map->MaxDistance * 10.0f) / 10.0f : 0.0f;
-  line["fuelLeft"] = vehicle ? std::round(std::max(0.0f, vehicle->FuelAmount()) * 100.0f) / 100.0f : 0.0f;
 }
 
 void RunSession::Print() {

@@ -1,5 +1,7 @@
 #include "game/ui/main/MainView.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -82,7 +84,7 @@ velmora::UIFormLogic* MainView::Build(velmora::World& world, velmora::Transform&
   view->_btnQuestionnaire = &questionnaire->sceneObject();
 
   // The carousel of vehicles.
-  ScrollSnap* snap = UIFactory::CreateCarousel(root, "Vehicles", {0.5f, 0.5f}, {0, 190}, {1500, 440});
+  ScrollSnap* snap = UIFactory::CreateCarousel(root, "Vehicles", {0.5f, 0.5f}, {0, 215}, {1500, 380});
   snap->panelSpacing = 560;
   snap->sideScale = 0.7f;
   view->_snap = snap;
@@ -92,21 +94,21 @@ velmora::UIFormLogic* MainView::Build(velmora::World& world, velmora::Transform&
   // The part slots, in slot order.
   for (int i = 0; i < PartSlotCount; ++i) {
     const float x = (static_cast<float>(i) - (PartSlotCount - 1) / 2.0f) * 252.0f;
-    view->_partItemList[static_cast<std::size_t>(i)] = VehiclePartItem::Create(root, i, {x, -205});
+    view->_partItemList[static_cast<std::size_t>(i)] = VehiclePartItem::Create(root, i, {x, -115});
   }
 
   // The map block, bottom left.
-  SceneObject* map = UIFactory::CreatePanel(root, "Map", {0.0f, 0.0f}, {330, 110}, {560, 170}, true);
+  SceneObject* map = UIFactory::CreatePanel(root, "Map", {0.5f, 0.5f}, {-560, -405}, {600, 170}, true);
   view->_mapIcon = UIFactory::CreateImage(map, "Picture", "", {0.0f, 0.5f}, {90, 0}, {150, 130});
-  view->_txtMapName = UIFactory::CreateText(map, "Name", "", 42, {0.0f, 0.5f}, {300, 45}, {280, 56}, TextLook::Title);
-  view->_txtMaxDistance = UIFactory::CreateText(map, "Best", "", 30, {0.0f, 0.5f}, {300, -4}, {280, 44}, TextLook::Label);
-  view->_txtNextLevelDistance = UIFactory::CreateText(map, "Next", "", 30, {0.0f, 0.5f}, {300, -46}, {280, 44}, TextLook::Gold);
-  view->_btnMap = UIFactory::CreateButton(root, "MapButton", MenuUi::Text("UI/Menu/Map"), ButtonColor::Blue, {0.0f, 0.0f},
-                                          {720, 110}, {230, 130}, "icon/map", 40);
+  view->_txtMapName = UIFactory::CreateText(map, "Name", "", 40, {0.0f, 0.5f}, {185, 45}, {390, 56}, TextLook::Title);
+  view->_txtMaxDistance = UIFactory::CreateText(map, "Best", "", 30, {0.0f, 0.5f}, {185, -4}, {390, 44}, TextLook::Label);
+  view->_txtNextLevelDistance = UIFactory::CreateText(map, "Next", "", 30, {0.0f, 0.5f}, {185, -46}, {390, 44}, TextLook::Gold);
+  view->_btnMap = UIFactory::CreateButton(root, "MapButton", MenuUi::Text("UI/Menu/Map"), ButtonColor::Blue, {0.5f, 0.5f},
+                                          {-40, -405}, {240, 140}, "icon/map", 40);
 
   // Start, bottom right, with its tutorial ring.
-  view->_btnStart = UIFactory::CreateButton(root, "Start", MenuUi::Text("UI/Menu/Start"), ButtonColor::Green, {1.0f, 0.0f},
-                                            {-260, 110}, {420, 150}, "icon/play", 60);
+  view->_btnStart = UIFactory::CreateButton(root, "Start", MenuUi::Text("UI/Menu/Start"), ButtonColor::Green, {0.5f, 0.5f},
+                                            {560, -405}, {460, 160}, "icon/play", 64);
   view->_guideCircleAnimation = AddRing(&view->_btnStart->sceneObject(), {300, 300});
 
   view->_btnSetting->onClick.AddListener([view] { view->OpenSetting(); });
@@ -179,7 +181,13 @@ void MainView::InitParts(VehicleItem* item, VehicleInfo* vehicle) {
     if (!slot) continue;
     const bool used = i < parts;
     slot->sceneObject().SetActive(used);
-    if (used) slot->Init(item, vehicle->VehiclePartList[i]);
+    if (!used) continue;
+    // The used slots stay centred under the carousel.
+    const float shown = static_cast<float>(std::min(parts, _partItemList.size()));
+    if (auto* rect = slot->GetComponent<velmora::RectTransform>()) {
+      rect->anchoredPosition.x = (static_cast<float>(i) - (shown - 1.0f) / 2.0f) * 252.0f;
+    }
+    slot->Init(item, vehicle->VehiclePartList[i]);
   }
 }
 

@@ -47,43 +47,43 @@ bool UpgradeGuideDone() { return GameEntry::Guide && GameEntry::Guide->IsComplet
 
 VehiclePartItem* VehiclePartItem::Create(velmora::SceneObject* parent, int index, velmora::Vector2 position) {
   using namespace velmora;
-  SceneObject* slot = UIFactory::CreateRect(parent, "VehiclePartItem" + std::to_string(index), {0.5f, 0.5f}, position, {236, 280});
+  SceneObject* slot = UIFactory::CreateRect(parent, "VehiclePartItem" + std::to_string(index), {0.5f, 0.5f}, position, {236, 250});
   auto* item = slot->AddComponent<VehiclePartItem>();
   item->_bgSprite = {std::string(UIStyle::ButtonSprite(ButtonColor::Blue)), std::string(UIStyle::ButtonSprite(ButtonColor::Grey)),
                      std::string(UIStyle::ButtonSprite(ButtonColor::Orange))};
-  item->_imgBg = UIFactory::CreateImage(slot, "Bg", item->_bgSprite[0], {0.5f, 0.5f}, {0, 0}, {236, 280});
+  item->_imgBg = UIFactory::CreateImage(slot, "Bg", item->_bgSprite[0], {0.5f, 0.5f}, {0, 0}, {236, 250});
   item->_imgBg->type = ImageType::Sliced;
   item->_imgBg->pixelsPerUnitMultiplier = UIStyle::kSpriteScale;
   item->_btnItem = item->_imgBg->sceneObject().AddComponent<Button>();
   item->_btnItem->targetGraphic = item->_imgBg;
   item->_btnItem->onClick.AddListener([item] { item->Upgrade(); });
 
-  SceneObject* def = UIFactory::CreateRect(slot, "Default", {0.5f, 0.5f}, {0, 0}, {236, 280});
+  SceneObject* def = UIFactory::CreateRect(slot, "Default", {0.5f, 0.5f}, {0, 0}, {236, 250});
   item->_defaultState = def;
-  item->_txtName = UIFactory::CreateText(def, "Name", "", 34, {0.5f, 1.0f}, {0, -34}, {220, 50}, TextLook::Label);
-  item->_imgPart = UIFactory::CreateImage(def, "Part", "", {0.5f, 0.5f}, {0, 22}, {96, 96});
+  item->_txtName = UIFactory::CreateText(def, "Name", "", 32, {0.5f, 0.5f}, {0, 94}, {226, 46}, TextLook::Label);
+  item->_imgPart = UIFactory::CreateImage(def, "Part", "", {0.5f, 0.5f}, {0, 34}, {76, 76});
   item->_imgPart->preserveAspect = true;
-  item->_txtLevel = UIFactory::CreateText(def, "Level", "", 30, {0.5f, 0.5f}, {0, -46}, {220, 44}, TextLook::Label);
-  Image* pill = UIFactory::CreateImage(def, "Gold", "ui/pill_dark", {0.5f, 0.0f}, {0, 44}, {200, 60});
+  item->_txtLevel = UIFactory::CreateText(def, "Level", "", 30, {0.5f, 0.5f}, {0, -28}, {220, 40}, TextLook::Label);
+  Image* pill = UIFactory::CreateImage(def, "Gold", "ui/pill_dark", {0.5f, 0.5f}, {0, -86}, {200, 56});
   item->_goGold = &pill->sceneObject();
   UIFactory::CreateImage(item->_goGold, "Coin", "icon/coin", {0.0f, 0.5f}, {34, 0}, {46, 46});
   item->_txtGold = UIFactory::CreateText(item->_goGold, "Price", "", 34, {0.5f, 0.5f}, {20, 0}, {140, 52}, TextLook::Label);
-  Image* free = UIFactory::CreateImage(def, "Free", "ui/pill", {0.5f, 0.0f}, {0, 44}, {200, 60});
+  Image* free = UIFactory::CreateImage(def, "Free", "ui/pill", {0.5f, 0.5f}, {0, -86}, {200, 56});
   item->_freeState = &free->sceneObject();
   UIFactory::CreateImage(item->_freeState, "Video", "icon/video", {0.0f, 0.5f}, {34, 0}, {48, 48});
   UIFactory::CreateText(item->_freeState, "Text", MenuUi::Text("UI/Vehicle/Free"), 32, {0.5f, 0.5f}, {20, 0}, {140, 52},
                         TextLook::Gold);
-  Text* max = UIFactory::CreateText(def, "Max", MenuUi::Text("UI/Vehicle/Max"), 44, {0.5f, 0.0f}, {0, 44}, {200, 60},
+  Text* max = UIFactory::CreateText(def, "Max", MenuUi::Text("UI/Vehicle/Max"), 44, {0.5f, 0.5f}, {0, -86}, {200, 56},
                                     TextLook::Gold);
   item->_txtMax = &max->sceneObject();
   item->_btnLevelDown = UIFactory::CreateIconButton(def, "LevelDown", "icon/close", ButtonColor::Grey, {0.0f, 1.0f}, {26, -26}, 52);
   item->_btnLevelDown->onClick.AddListener([item] { item->LevelDown(); });
 
-  SceneObject* lock = UIFactory::CreateRect(slot, "LockState", {0.5f, 0.5f}, {0, 0}, {236, 280});
+  SceneObject* lock = UIFactory::CreateRect(slot, "LockState", {0.5f, 0.5f}, {0, 0}, {236, 250});
   item->_lockState = lock;
   UIFactory::CreateImage(lock, "Lock", "icon/lock", {0.5f, 0.5f}, {0, 0}, {110, 110});
 
-  Image* ring = UIFactory::CreateImage(slot, "GuideCircle", "ui/circle", {0.5f, 0.5f}, {0, 0}, {260, 260},
+  Image* ring = UIFactory::CreateImage(slot, "GuideCircle", "ui/circle", {0.5f, 0.5f}, {0, 0}, {250, 250},
                                        Color{1, 1, 1, 0.8f});
   ring->raycastTarget = false;
   ring->sceneObject().AddComponent<CanvasGroup>();

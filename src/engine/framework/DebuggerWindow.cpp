@@ -144,8 +144,10 @@ void DebuggerWindow::Draw(SettingManager* settings) {
     const float mean = _frameCount ? sum / static_cast<float>(_frameCount) : 0.0f;
     char overlay[64];
     std::snprintf(overlay, sizeof overlay, "mean %.2f ms  worst %.2f ms", mean, worst);
-    ImGui::PlotLines("##frames", ordered.data(), static_cast<int>(_frameCount), 0, overlay, 0.0f,
-                     std::max(33.4f, worst), ImVec2(-1.0f, 60.0f));
+    ImGui::TextUnformatted(overlay);
+    const float graphWidth = std::max(60.0f, ImGui::GetContentRegionAvail().x);
+    ImGui::PlotLines("##frames", ordered.data(), static_cast<int>(_frameCount), 0, nullptr, 0.0f,
+                     std::max(33.4f, worst), ImVec2(graphWidth, 60.0f));
     static const char* const kNames[] = {"Info", "Warning", "Error"};
     for (std::size_t i = 0; i < _show.size(); ++i) {
       if (i) ImGui::SameLine();

@@ -35,6 +35,7 @@
 #include "game/ui/framework/EventTriggerListener.h"
 #include "game/ui/framework/UIExtension.h"
 #include "game/ui/guide/GuideCircleAnimation.h"
+#include "game/ui/main/DesktopShortcuts.h"
 #include "game/ui/main/VehicleItem.h"
 #include "game/ui/main/VehiclePartItem.h"
 #include "game/ui/popups/MenuUi.h"
@@ -119,6 +120,7 @@ velmora::UIFormLogic* MainView::Build(velmora::World& world, velmora::Transform&
 
 void MainView::OnInit(const std::any& userData) {
   BaseView::OnInit(userData);
+  DesktopShortcuts::Ensure(world());
   if (_snap) _snap->onPanelCentered.AddListener([this](int c, int p) { OnPanelCentered(c, p); });
 }
 

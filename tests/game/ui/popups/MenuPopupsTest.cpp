@@ -29,6 +29,7 @@
 #include "game/ui/main/MainView.h"
 #include "game/ui/main/VehicleItem.h"
 #include "game/ui/main/VehiclePartItem.h"
+#include "game/ui/main/DesktopShortcuts.h"
 #include "game/ui/popups/GameExitConfirmPopup.h"
 #include "game/ui/popups/GamePausedPopup.h"
 #include "game/ui/popups/SettingPopup.h"
@@ -193,6 +194,26 @@ TEST_F(MenuPopupsTest, MutingSoundsMutesGameAndUiSoundsTogetherAndMusicAlone) {
   EXPECT_FALSE(SoundExtension::IsMuted(sound, "Sound"));
   EXPECT_FALSE(SoundExtension::IsMuted(sound, "UISound"));
   EXPECT_TRUE(SoundExtension::IsMuted(sound, "Music"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuPopupsTest, EscapeClosesTheTopPopupInTheMenu) {
+  UIExtension::OpenPopup(*GameEntry::UI, "SettingPopup");
+  Frames(2);
+  ASSERT_TRUE(UIExtension::HasPopup(*GameEntry::UI, "SettingPopup"));
+  DesktopShortcuts::OnEscape();
+  Frames(1);
+  EXPECT_FALSE(UIExtension::HasPopup(*GameEntry::UI, "SettingPopup"));
+  // The pause popup's way out by Esc is a resume: time runs again.
+  UIExtension::OpenPopup(*GameEntry::UI, "GamePausedPopup");
+  Frames(2);
+  DesktopShortcuts::OnEscape();
+  Frames(1);
+  EXPECT_FALSE(UIExtension::HasPopup(*GameEntry::UI, "GamePausedPopup"));
+  EXPECT_EQ(velmora::Time::timeScale(), 1.0f);
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include "engine/framework/ProcedureComponent.h"
 #include "engine/framework/SettingComponent.h"
 #include "engine/framework/settings/SecureKeyValueStore.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
@@ -206,6 +209,67 @@ TEST_F(MainViewTest, StartOnALockedVehicleOffersItInsteadOfStarting) {
   Frames(3);
   EXPECT_TRUE(UIExtension::HasPopup(*GameEntry::UI, "VehicleUnlockPopup"));
   EXPECT_NE(View(), nullptr) << "still in the menu";
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the menu for a look by eye (run with --gtest_also_run_disabled_tests; they go to
+// $VELMORA_MENU_SHOTS or the temp folder): the garage with upgrades, the map list, the pause.
+TEST(MenuPictures, DISABLED_GarageMapListAndPause) {
+  const char* env = std::getenv("VELMORA_MENU_SHOTS");
+  const std::filesystem::path out = env ? env : std::filesystem::temp_directory_path() / "velmora-menu-shots";
+  std::filesystem::create_directories(out);
+  for (const char* lang : {"en", "zh"}) {
+    const auto dir = std::filesystem::temp_directory_path() / (std::string("velmora-shots-") + lang);
+    std::filesystem::remove_all(dir);
+    {
+      velmora::SecureKeyValueStore store(dir);
+      store.SetInt("guide_GasGuide", 1);
+      store.SetInt(MainView::FirstShowQuestionnaire, 1);
+    }
+    LaunchOptions options;
+    options.headless = true;
+    options.dataDir = dir;
+    options.language = lang;
+    GameApp app(options);
+    ASSERT_TRUE(app.Init());
+    velmora::RenderSystem render(app.world(), app.platform().renderer());
+    velmora::UISystem ui(app.world(), app.platform().renderer(), &render);
+    const auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) app.Frame();
+    };
+    const auto shot = [&](const std::string& name) {
+      frames(1);
+      app.platform().Present();
+      app.platform().SaveScreenshot((out / (name + "-" + lang + ".png")).string());
+    };
+    frames(200);
+    shot("main");
+    // A few upgrades bought and a vehicle to buy in view.
+    GameEntry::Currency->Add(CurrencyType::Gold, 60000);
+    auto* main = dynamic_cast<ProcedureMain*>(GameEntry::Procedure->CurrentProcedure());
+    ASSERT_NE(main, nullptr);
+    auto* view = dynamic_cast<MainView*>(main->MainView());
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 3; ++i) view->PartItems()[0]->LevelUpgrade();
+    view->PartItems()[1]->LevelUpgrade();
+    view->PartItems()[2]->LevelUpgrade();
+    frames(40);
+    shot("garage");
+    UIExtension::OpenPopup(*GameEntry::UI, "Map/MapPopup");
+    frames(40);
+    shot("maps");
+    UIExtension::ClosePopup(*GameEntry::UI, "Map/MapPopup");
+    UIExtension::OpenPopup(*GameEntry::UI, "GamePausedPopup");
+    frames(40);
+    shot("pause");
+    UIExtension::ClosePopup(*GameEntry::UI, "GamePausedPopup");
+    view->Carousel()->GoToPanel(2);
+    frames(60);
+    shot("locked");
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "game/app/GameApp.h"
 #include "game/app/LaunchOptions.h"
+#include "game/app/TerrainPreviewCommand.h"
+#include "game/data/VehicleComponent.h"
 #include "game/vehicle/VehicleTestRigCommand.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +24,9 @@ int main(int argc, char** argv) {
   // Errors always reach stderr, whatever the developer-mode log switch says.
   velmora::Log::SetErrorsAlwaysShown(true);
 
+  Velmora::VehicleComponent::SetRandomSeed(options->seed);
   if (options->testRig) return Velmora::RunVehicleTestRigCommand(*options);
+  if (options->previewTerrain) return Velmora::RunTerrainPreviewCommand(*options);
 
   const bool trace = options->trace;
   Velmora::GameApp app(*options);

@@ -8,8 +8,9 @@
 namespace Velmora {
 
 velmora::SpriteCache* GameArt::Cache() {
-  GameApp* app = GameApp::Current();
-  return app ? &app->platform().renderer().sprites() : nullptr;
+  if (GameApp* app = GameApp::Current()) return &app->platform().renderer().sprites();
+  velmora::Renderer* renderer = velmora::Renderer::Current();
+  return renderer ? &renderer->sprites() : nullptr;
 }
 
 void GameArt::Ensure(std::string_view name, const velmora::SpriteDefinition& definition) {

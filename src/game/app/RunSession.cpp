@@ -24,8 +24,31 @@
 #include "game/run/GameScore.h"
 #include "game/vehicle/Autopilot.h"
 #include "game/vehicle/VehicleEntity.h"
+#include "engine/ui/Button.h"
+#include "game/ui/framework/UIExtension.h"
+#include "game/ui/game/GameView.h"
+#include "game/ui/settle/SettleMultipleRewardPopup.h"
+#include "game/ui/settle/SettlePopup.h"
 
 namespace Velmora {
+
+namespace {
+
+// The settlement's buttons, pressed the way a player would.
+void PressSettlement() {
+  if (!GameEntry::UI) return;
+  // Decline the bonus offer with its close button, then tap continue once it is free.
+  if (BasePopup* bonus = UIExtension::GetPopup(*GameEntry::UI, SettleMultipleRewardPopup::FormName)) {
+    if (!bonus->IsClosing()) bonus->OnCloseButtonClick(bonus->closeBtn ? &bonus->closeBtn->sceneObject() : nullptr);
+    return;
+  }
+  auto* settle = dynamic_cast<SettlePopup*>(UIExtension::GetPopup(*GameEntry::UI, SettlePopup::FormName));
+  if (!settle || settle->IsClosingSettlement()) return;
+  velmora::Button* next = settle->ContinueButton();
+  if (next && next->IsInteractable()) next->onClick.Invoke();
+}
+
+}  // namespace
 
 RunSession::RunSession(const LaunchOptions& options)
     : _options(options), _autopilot(std::make_unique<Autopilot>(options.seed)) {}
@@ -70,9 +93,7 @@ void RunSession::AfterFrame(const std::string& procedure, std::int64_t framesInP
       }
     }
   }
-  if (procedure == "ProcedureSettle" && framesInProcedure == 120) {
-    if (auto* settle = dynamic_cast<ProcedureSettle*>(procedures->CurrentProcedure())) settle->BackToMain();
-  }
+  if (procedure == "ProcedureSettle" && framesInProcedure >= 120 && framesInProcedure % 30 == 0) PressSettlement();
 }
 
 void RunSession::SpendGold(MainView& view) {
@@ -115,6 +136,15 @@ void RunSession::Drive(GameController& run) {
   VehicleEntity* vehicle = run.Vehicle();
   if (!vehicle) return;
   const AutopilotPedals pedals = _autopilot->Drive(*vehicle, velmora::Time::deltaTime());
+  // With the in-game view open its pedals are pressed, and the view hands them on each frame.
+  if (GameEntry::UI) {
+    velmora::UIForm* form = UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName);
+    if (auto* view = form ? dynamic_cast<GameView*>(form->Logic()) : nullptr) {
+      view->Gas(pedals.gas);
+      view->Brake(pedals.brake);
+      return;
+    }
+  }
   // The same calls the in-game pedals make every frame.
   if (pedals.gas) {
     run.VehicleGas();
@@ -151,7 +181,6 @@ void RunSession::Record(GameController& run, std::int64_t frame) {
   line["frames"] = frame - _runStartFrame;
   line["playCount"] = GameEntry::Game ? GameEntry::Game->PlayCount() : 0;
   line["bestDistance"] = map ? std::round(map->MaxDistance * 10.0f) / 10.0f : 0.0f;
-  line["fuelLeft"] = vehicle ? std::round(std::max(0.0f, vehicle->FuelAmount()) * 100.0f) / 100.0f : 0.0f;
 }
 
 void RunSession::Print() {

@@ -32,6 +32,9 @@
 #include "game/ads/AdComponent.h"
 #include "game/ads/AdOverlayView.h"
 #include "game/analytics/AnalysisComponent.h"
+#include "game/analytics/AnalysisExtension.h"
+#include "game/data/MapInfo.h"
+#include "game/data/VehicleInfo.h"
 #include "game/app/AppComponent.h"
 #include "game/app/AssetComponent.h"
 #include "game/app/AssetUtil.h"
@@ -207,6 +210,15 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
                         std::make_unique<ProcedureGame>(), std::make_unique<ProcedureSettle>(),
                         std::make_unique<ProcedureMenu>());
   if (onProcedureEntered) procedure->SetOnProcedureEntered(std::move(onProcedureEntered));
+  // The analytics common parameters read the catalogues once they exist.
+  AnalysisExtension::SelectedMapMaxDistance = []() -> std::optional<float> {
+    const MapInfo* map = GameEntry::Map ? GameEntry::Map->GetSelectedMapInfo() : nullptr;
+    return map ? std::optional<float>(map->MaxDistance) : std::nullopt;
+  };
+  AnalysisExtension::SelectedVehicleSumLevels = []() -> std::optional<int> {
+    const VehicleInfo* vehicle = GameEntry::Vehicle ? GameEntry::Vehicle->GetSelectedVehicle() : nullptr;
+    return vehicle ? std::optional<int>(vehicle->SumOfLevels()) : std::nullopt;
+  };
   GameEntry::OnReady = [] {
     SetUpGameSound();
     GameEntry::Procedure->StartProcedure<ProcedureLaunch>();

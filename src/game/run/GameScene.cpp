@@ -21,9 +21,7 @@
 #include "game/world/SkyArt.h"
 
 namespace Velmora {
-namespace {
-
-GroundSettings SettingsOf(const MapInfo& map) {
+GroundSettings GroundSettingsOf(const MapInfo& map) {
   GroundSettings s;
   s.mapId = map.Id;
   s.segmentCount = std::max(1, map.MapSegmentCount);
@@ -40,6 +38,8 @@ GroundSettings SettingsOf(const MapInfo& map) {
   s.hasBridge = map.HasBridge;
   return s;
 }
+
+namespace {
 
 velmora::SceneObject* ParallaxLayer(velmora::World& world, velmora::SceneObject* parent, velmora::Transform* camera,
                                     int layer, float speed, float y, int order) {
@@ -105,7 +105,7 @@ bool BuildGameScene(velmora::World& world, velmora::Scene&, std::string& error) 
   velmora::SceneObject* groundObject = world.CreateObject("Ground");
   groundObject->AddComponent<BridgeController>();
   auto* groundController = groundObject->AddComponent<GroundController>();
-  groundController->SetSettings(SettingsOf(*map));
+  groundController->SetSettings(GroundSettingsOf(*map));
   groundController->SetSegmentSource(FileGroundSegmentSource());
   groundController->SetGroundParent(groundObject);
 

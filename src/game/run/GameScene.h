@@ -11,6 +11,12 @@ class Scene;
 
 namespace Velmora {
 
+struct MapInfo;
+struct GroundSettings;
+
+/// What the road needs of a map record.
+GroundSettings GroundSettingsOf(const MapInfo& map);
+
 /// The scene builder registered under the game scene's asset name.
 bool BuildGameScene(velmora::World& world, velmora::Scene& scene, std::string& error);
 

@@ -24,6 +24,9 @@ bool Localization::LoadLanguageFromString(std::string_view language, std::string
   } catch (const nlohmann::json::parse_error& e) {
     // e.byte is the 1-based byte offset of the error in the text.
     return Fail(fmt::format("Localization '{}': invalid JSON at byte {}: {}", sourceName, e.byte, e.what()));
+  } catch (const nlohmann::json::exception& e) {
+    // The reader's other refusals, e.g. a number too large for a double ("1e400").
+    return Fail(fmt::format("Localization '{}': invalid JSON: {}", sourceName, e.what()));
   }
   if (!root.is_object()) {
     return Fail(fmt::format("Localization '{}': the top level must be an object of key to text, not {}.", sourceName,

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
+
 namespace Velmora {
 namespace {
 
@@ -18,6 +21,12 @@ bool Read(const json& j, const char* name, T& out, std::string& error) {
       if (!it->is_boolean()) throw std::runtime_error("expected true or false");
     } else if constexpr (std::is_same_v<T, int>) {
       if (!it->is_number_integer()) throw std::runtime_error("expected an integer");
+      // The reader would wrap a larger number silently (21474836481 became 1).
+      const bool fits = it->is_number_unsigned()
+                            ? it->get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())
+                            : it->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                  it->get<std::int64_t>() <= std::numeric_limits<int>::max();
+      if (!fits) throw std::runtime_error(fmt::format("{} is out of range", it->dump()));
     } else {
       if (!it->is_string()) throw std::runtime_error("expected a string");
     }

@@ -88,7 +88,7 @@ void GameApp::Frame() {
   }
   // Headless, a frame is drawn only when a picture of it is kept: the simulation runs as fast as
   // the CPU allows and the pictures are the same as a window would show.
-  const bool draw = !_options.headless || ScreenshotDue();
+  const bool draw = !_options.headless || _options.drawEveryFrame || ScreenshotDue();
   if (draw != _drawing) {
     if (draw) {
       _world->AddSystem(_render.get());

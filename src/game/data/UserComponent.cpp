@@ -1,5 +1,8 @@
 #include "game/data/UserComponent.h"
 
+#include <cstdint>
+#include <stdexcept>
+
 #include "engine/framework/SettingComponent.h"
 #include "game/app/BuildConfig.h"
 #include "game/app/DateUtil.h"
@@ -8,7 +11,15 @@
 namespace Velmora {
 
 void to_json(nlohmann::json& j, const UserInfo& u) { j = nlohmann::json{{"FirstPlayDate", u.FirstPlayDate}}; }
-void from_json(const nlohmann::json& j, UserInfo& u) { j.at("FirstPlayDate").get_to(u.FirstPlayDate); }
+void from_json(const nlohmann::json& j, UserInfo& u) {
+  // A whole number of seconds; the reader's plain cast of a fraction or of a value out of range
+  // (1e300) would be undefined, so anything else is refused.
+  const nlohmann::json& date = j.at("FirstPlayDate");
+  if (!date.is_number_integer() || (date.is_number_unsigned() && date.get<std::uint64_t>() > INT64_MAX)) {
+    throw std::out_of_range("FirstPlayDate " + date.dump() + " is not a whole number of seconds");
+  }
+  date.get_to(u.FirstPlayDate);
+}
 
 BaseUserManager::BaseUserManager() { (void)Config(); }
 

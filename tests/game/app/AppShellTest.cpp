@@ -59,6 +59,13 @@ TEST(BuildRecordsTest, BuildInfoFromTheStartScene) {
   std::string error;
   EXPECT_FALSE(BuildInfo::Parse(R"({"InternalGameVersion":"twelve"})", error));
   EXPECT_NE(error.find("InternalGameVersion"), std::string::npos) << error;
+  for (const char* outOfRange : {R"({"InternalGameVersion":21474836481})", R"({"InternalGameVersion":-2147483649})",
+                                  R"({"InternalGameVersion":18446744073709551615})"}) {
+    EXPECT_FALSE(BuildInfo::Parse(outOfRange, error)) << outOfRange << " must not wrap to a different version";
+    EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+    EXPECT_FALSE(VersionInfo::Parse(outOfRange, error)) << outOfRange;
+  }
+  EXPECT_EQ(BuildInfo::Parse(R"({"InternalGameVersion":2147483647})", error)->InternalGameVersion, 2147483647);
   EXPECT_FALSE(VersionInfo::Parse("not json", error));
   auto v = VersionInfo::Parse(R"({"ForceUpdateGame":true,"InternalResourceVersion":3})", error);
   ASSERT_TRUE(v);

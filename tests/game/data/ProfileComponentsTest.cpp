@@ -10,12 +10,28 @@
 #include <vector>
 
 #include "ProgressionTestWorld.h"
+#include "engine/core/Log.h"
+#include "game/data/UserComponent.h"
 #include "game/app/events/GameEvents.h"
 
 namespace Velmora {
 namespace {
 
 using testing::ProgressionWorld;
+
+TEST(ProfileTest, AStoredUserRecordWhoseDateIsNoWholeNumberReadsAsAbsent) {
+  ProgressionWorld w;
+  for (const char* stored : {R"({"FirstPlayDate":1e300})", R"({"FirstPlayDate":-1e300})", R"({"FirstPlayDate":1.5})",
+                             R"({"FirstPlayDate":18446744073709551615})", R"({"FirstPlayDate":"1766470000"})"}) {
+    SCOPED_TRACE(stored);
+    ASSERT_TRUE(w.Settings->SetString(UserComponent::UserInfoKey, stored));
+    velmora::ScopedLogCapture log;
+    EXPECT_EQ(w.Settings->GetObject<UserInfo>(UserComponent::UserInfoKey), std::nullopt);
+    EXPECT_TRUE(log.Contains("FirstPlayDate")) << "the log names the member";
+  }
+  ASSERT_TRUE(w.Settings->SetString(UserComponent::UserInfoKey, R"({"FirstPlayDate":1766470000})"));
+  EXPECT_EQ(w.Settings->GetObject<UserInfo>(UserComponent::UserInfoKey), UserInfo{1766470000});
+}
 
 TEST(ProfileTest, FreshInstallIsDetectedUntilGameInitStampsIt) {
   ProgressionWorld w;

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "engine/framework/resource/PackageArchive.h"
@@ -19,6 +21,14 @@ std::optional<VersionList> VersionList::Parse(std::string_view json, std::string
   VersionList list;
   if (!j.contains("InternalResourceVersion") || !j["InternalResourceVersion"].is_number_integer()) {
     error = "version list: \"InternalResourceVersion\" is missing or not a whole number";
+    return std::nullopt;
+  }
+  // The reader would wrap a larger number silently (21474836481 became 1).
+  const auto& version = j["InternalResourceVersion"];
+  if (version.is_number_unsigned() ? version.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max())
+                                   : version.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                         version.get<std::int64_t>() > std::numeric_limits<int>::max()) {
+    error = fmt::format("version list: \"InternalResourceVersion\" {} is out of range", version.dump());
     return std::nullopt;
   }
   list.InternalResourceVersion = j["InternalResourceVersion"].get<int>();

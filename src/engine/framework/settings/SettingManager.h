@@ -10,6 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <type_traits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,7 +69,8 @@ class SettingManager {
   bool SetString(std::string_view name, std::string_view value);
 
   /// Reads the stored JSON text as a T. Missing key: nothing. Text that is not valid JSON for a T:
-  /// the JSON reader's error is logged with the key and nothing is returned.
+  /// the JSON reader's error is logged with the key and nothing is returned. A list of integers
+  /// only takes whole numbers that fit its element type ([1.5] and [1e300] are not lists of ints).
   template <typename T>
   std::optional<T> GetObject(std::string_view name) const;
   template <typename T>
@@ -82,12 +86,40 @@ class SettingManager {
   std::unique_ptr<ISettingHelper> _helper;
 };
 
+namespace detail {
+
+template <typename T>
+struct IsIntegerList : std::false_type {};
+template <typename I, typename A>
+struct IsIntegerList<std::vector<I, A>> : std::bool_constant<std::is_integral_v<I> && !std::is_same_v<I, bool>> {};
+
+/// The JSON reader converts any number to an integer with a plain cast, which is undefined for a
+/// value out of the integer's range; a list of integers is checked element by element first.
+template <typename I>
+void CheckIntegerList(const nlohmann::json& list) {
+  if (!list.is_array()) return;  // the reader reports that itself
+  for (const nlohmann::json& element : list) {
+    const bool fits =
+        (element.is_number_unsigned() && element.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<I>::max())) ||
+        (element.is_number_integer() && !element.is_number_unsigned() &&
+         element.get<std::int64_t>() >= std::int64_t(std::numeric_limits<I>::min()) &&
+         (std::is_unsigned_v<I> || element.get<std::int64_t>() <= std::int64_t(std::numeric_limits<I>::max())));
+    if (element.is_number() && !fits) {
+      throw std::out_of_range("list element " + element.dump() + " is not a whole number in the range of the list");
+    }
+  }
+}
+
+}  // namespace detail
+
 template <typename T>
 std::optional<T> SettingManager::GetObject(std::string_view name) const {
   std::optional<std::string> text = GetString(name);
   if (!text) return std::nullopt;
   try {
-    return nlohmann::json::parse(*text).template get<T>();
+    nlohmann::json parsed = nlohmann::json::parse(*text);
+    if constexpr (detail::IsIntegerList<T>::value) detail::CheckIntegerList<typename T::value_type>(parsed);
+    return parsed.template get<T>();
   } catch (const std::exception& e) {
     LogObjectFailure("GetObject", name, e.what());
     return std::nullopt;

@@ -145,7 +145,10 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
 
   // The first statement reads the header: "not a database" surfaces here.
   sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr);
+  // The full check, not quick_check: quick_check does not compare the key index with the rows, and
+  // a file whose index lost entries passes it while reads by key miss rows and writes that
+  // reported success cannot be read back. The store holds a few hundred rows at most.
+  rc = sqlite3_prepare_v2(_db, "PRAGMA integrity_check", -1, &check, nullptr);
   std::string verdict;
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(check);
@@ -157,7 +160,7 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
   }
   sqlite3_finalize(check);
   if (rc != SQLITE_OK) {
-    problem = fmt::format("quick check failed: {}", sqlite3_errmsg(_db));
+    problem = fmt::format("integrity check failed: {}", sqlite3_errmsg(_db));
     bool busy = IsBusy(rc);
     Close();
     return busy ? OpenResult::Busy : OpenResult::Unusable;
@@ -166,7 +169,7 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
     // The report can run over many lines; one line of it is enough to say what happened.
     for (char& c : verdict) if (c == '\n') c = ' ';
     if (verdict.size() > 200) verdict = verdict.substr(0, 200) + "...";
-    problem = fmt::format("quick check reported: {}", verdict);
+    problem = fmt::format("integrity check reported: {}", verdict);
     Close();
     return OpenResult::Unusable;
   }
@@ -189,6 +192,29 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
     bool busy = IsBusy(rc);
     Close();
     return busy ? OpenResult::Busy : OpenResult::Unusable;
+  }
+
+  // A file can open read-write and pass every check yet refuse every write (a header whose write
+  // version this SQLite does not know makes it read-only, and in WAL mode even BEGIN IMMEDIATE
+  // succeeds then); one real write, rolled back, finds out. A lock held by another writer is no
+  // verdict on the file and is left to the writes themselves.
+  {
+    std::string refused;
+    if (Exec(_db, "BEGIN IMMEDIATE", refused)) {
+      const bool wrote = Exec(_db, "CREATE TABLE velmora_write_probe(x)", refused);
+      const int code = sqlite3_extended_errcode(_db);
+      std::string ignored;
+      Exec(_db, "ROLLBACK", ignored);
+      if (!wrote && (code & 0xFF) == SQLITE_READONLY) {
+        problem = fmt::format("the file cannot be written: {}", refused);
+        Close();
+        return OpenResult::Unusable;
+      }
+    } else if ((sqlite3_extended_errcode(_db) & 0xFF) == SQLITE_READONLY) {
+      problem = fmt::format("the file cannot be written: {}", refused);
+      Close();
+      return OpenResult::Unusable;
+    }
   }
 
   // NORMAL in WAL mode: a committed write survives a crash of the program; Save() checkpoints

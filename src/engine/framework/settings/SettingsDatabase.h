@@ -3,7 +3,7 @@
 // directory, WAL journal, one autocommit statement per write.
 //
 // Opening never fails outright. A file that SQLite cannot open for writing, that is not a database,
-// that fails its quick check or whose tables have the wrong columns is moved aside together with
+// that fails SQLite's integrity check or whose tables have the wrong columns is moved aside together with
 // its -wal/-shm/-journal files (never deleted), a fresh database takes its place and one warning
 // names where the old file went. A database held by another process is left alone. When no file
 // can be used at all the store runs on an in-memory database for this session and says so.

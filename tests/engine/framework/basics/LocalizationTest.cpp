@@ -71,6 +71,8 @@ TEST(LocalizationLoadTest, BadInputNamesFileAndPositionAndKeepsTables) {
       {"[\"UI/A\"]", "top level must be an object"},
       {R"({"UI": {"Game": "nested"}})", "value of key 'UI'"},
       {R"({"UI/N": 5})", "value of key 'UI/N'"},
+      // The reader throws something other than a parse error for a number beyond a double.
+      {R"({"UI/A": "b", "UI/B": -1e400})", "number overflow"},
   };
   for (const Case& c : cases) {
     ScopedLogCapture log;

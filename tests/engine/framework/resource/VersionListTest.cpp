@@ -31,6 +31,8 @@ TEST(VersionListTest, MalformedListsNameTheFault) {
       {"[]", "not a JSON object"},
       {R"({"Resources":[]})", "InternalResourceVersion"},
       {R"({"InternalResourceVersion":1})", "Resources"},
+      {R"({"InternalResourceVersion":21474836481,"Resources":[]})", "out of range"},
+      {R"({"InternalResourceVersion":-2147483649,"Resources":[]})", "out of range"},
       {R"({"InternalResourceVersion":1,"Resources":[{"Name":"../../.bashrc","Length":1,"Sha256":")" + kHash + R"("}]})", "'../../.bashrc'"},
       {R"({"InternalResourceVersion":1,"Resources":[{"Name":"/etc/passwd","Length":1,"Sha256":")" + kHash + R"("}]})", "leaves the resource folder"},
       {R"({"InternalResourceVersion":1,"Resources":[{"Name":"a","Length":-1,"Sha256":")" + kHash + R"("}]})", "Length"},

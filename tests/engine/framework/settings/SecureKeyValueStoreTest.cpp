@@ -293,6 +293,22 @@ void MakeDamagedPages(const fs::path& db) {
   WriteFileBytes(db, bytes);
 }
 
+// The key index misses a row: the b-trees are well formed, so SQLite's quick check passes, but a
+// read by key misses the row and a write to its key cannot be read back.
+void MakeKeyIndexMissingARow(const fs::path& db) {
+  RawDatabase raw(db);
+  raw.Exec("PRAGMA journal_mode=DELETE");
+  raw.Exec("CREATE TABLE settings(key TEXT PRIMARY KEY, value BLOB NOT NULL, mac BLOB NOT NULL)");
+  raw.Exec("INSERT INTO settings VALUES('currency_1', 1500, zeroblob(32)), ('map_unlock_list', '[1]', zeroblob(32))");
+  raw.Exec("CREATE TABLE spare(key TEXT PRIMARY KEY)");
+  raw.Exec("INSERT INTO spare VALUES('currency_1')");
+  // Swap the two key indexes: settings' index now holds only 'currency_1'.
+  raw.Exec("CREATE TEMP TABLE roots AS SELECT name, rootpage FROM sqlite_master WHERE name LIKE 'sqlite_autoindex_%'");
+  raw.Exec("PRAGMA writable_schema=ON");
+  raw.Exec("UPDATE sqlite_master SET rootpage = (SELECT r.rootpage FROM roots r WHERE r.name <> sqlite_master.name) "
+           "WHERE name IN (SELECT name FROM roots)");
+}
+
 class CorruptDatabaseTest : public SecureKeyValueStoreTest, public ::testing::WithParamInterface<CorruptCase> {};
 
 TEST_P(CorruptDatabaseTest, IsMovedAsideAndAFreshStoreWorks) {
@@ -332,6 +348,35 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFileBytes(db, bytes);
                     }},
         CorruptCase{"DamagedPages", MakeDamagedPages},
+        CorruptCase{"KeyIndexMissingARow", MakeKeyIndexMissingARow},
+        // A write version this SQLite does not know: the file opens read-write but refuses writes.
+        CorruptCase{"UnknownWriteVersion",
+                    [](const fs::path& db) {
+                      {
+                        RawDatabase raw(db);
+                        raw.Exec("PRAGMA journal_mode=DELETE");
+                        raw.Exec("CREATE TABLE settings(key TEXT PRIMARY KEY, value BLOB NOT NULL, mac BLOB NOT NULL)");
+                      }
+                      std::string bytes = ReadFileBytes(db);
+                      bytes[18] = static_cast<char>(0x51);
+                      WriteFileBytes(db, bytes);
+                    }},
+        // The same in WAL mode with the WAL files there: the write lock is granted, writes are not.
+        CorruptCase{"UnknownWriteVersionInWalMode",
+                    [](const fs::path& db) {
+                      {
+                        RawDatabase raw(db);
+                        raw.Exec("PRAGMA journal_mode=WAL");
+                        raw.Exec("CREATE TABLE settings(key TEXT PRIMARY KEY, value BLOB NOT NULL, mac BLOB NOT NULL)");
+                      }
+                      std::string bytes = ReadFileBytes(db);
+                      bytes[18] = static_cast<char>(0x51);
+                      WriteFileBytes(db, bytes);
+                      sqlite3* reader = nullptr;  // a reader leaves the -wal and -shm files behind
+                      sqlite3_open_v2(db.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
+                      sqlite3_exec(reader, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr);
+                      sqlite3_close_v2(reader);
+                    }},
         CorruptCase{"WrongSchema",
                     [](const fs::path& db) { RawDatabase(db).Exec("CREATE TABLE settings(name TEXT, data TEXT)"); }},
         CorruptCase{"PreferencesWithWrongSchema",

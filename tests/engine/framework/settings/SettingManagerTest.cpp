@@ -94,7 +94,11 @@ TEST_F(SettingManagerTest, MalformedObjectTextFailsTheReadWithTheReadersError) {
     const char* errorFragment;
   };
   const Case cases[] = {{"[1,", "parse error"}, {"", "parse error"}, {R"({"a":1})", "type must be"},
-                        {R"([1,"x"])", "type must be number"}};
+                        {R"([1,"x"])", "type must be number"},
+                        // whole numbers only, in the range of the list's ints (a cast of these is undefined)
+                        {"[1e300]", "not a whole number"}, {"[-1e19]", "not a whole number"},
+                        {"[3000000000]", "not a whole number"}, {"[18446744073709551615]", "not a whole number"},
+                        {"[1.5]", "not a whole number"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     _manager.SetString("map_unlock_list", c.stored);

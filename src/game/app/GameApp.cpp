@@ -112,7 +112,7 @@ std::string GameApp::ScreenshotMoment() const {
   if (_options.screenshotDir.empty()) return {};
   // The moments a player would remember: the menu once it settled, the run every 4 s of play,
   // and the settlement once its popup is up.
-  if (_procedure == "ProcedureMain" && _procedureFrames == 45) return "main";
+  if (_procedure == "ProcedureMain" && _procedureFrames == 20) return "main";
   if (_procedure == "ProcedureGame" && _procedureFrames > 0 && _procedureFrames % 240 == 0) {
     return fmt::format("run-{:03}s", _procedureFrames / 60);
   }

@@ -98,6 +98,8 @@ void GameApp::Frame() {
     _drawing = draw;
   }
   _world->Tick(dt);
+  // Pointer input needs this frame's rectangles even when the frame is not drawn.
+  if (!draw) _ui->Layout();
   // The developer tools draw over the world's frame.
   if (!_overlay && DeveloperOverlay::Active()) _overlay = std::make_unique<DeveloperOverlay>(*_platform);
   if (_overlay) _overlay->Frame(dt, draw);

@@ -35,84 +35,17 @@
 #include "game/ui/main/VehiclePartItem.h"
 #include "game/ui/popups/TipsPopup.h"
 
+#include "game/ui/MenuFixture.h"
+
 using namespace Velmora;
 
 namespace {
 
-/// Keeps every analytics event that reaches the backends.
-class RecordingBackend : public BaseAnalysisManager {
- public:
-  explicit RecordingBackend(std::vector<std::pair<std::string, EventParams>>* sink) : _sink(sink) { SetIsInitialized(true); }
-  void OnEvent(const std::string& eventId, const EventParams& params) override { _sink->emplace_back(eventId, params); }
+using Velmora::testing::RecordingBackend;
 
- private:
-  std::vector<std::pair<std::string, EventParams>>* _sink;
-};
-
-class MainViewTest : public ::testing::Test {
+class MainViewTest : public Velmora::testing::MenuFixture {
  protected:
-  void SetUp() override {
-    _dir = std::filesystem::temp_directory_path() /
-           ("velmora-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(_dir);
-    AppComponent::SetDeterministic(true);
-    // A returning player: past the first run's tutorial, so the launch stops in the menu.
-    {
-      velmora::SecureKeyValueStore store(_dir);
-      store.SetInt("guide_GasGuide", 1);
-      // The questionnaire offered on the very first menu is out of the way.
-      store.SetInt(MainView::FirstShowQuestionnaire, 1);
-    }
-    LaunchOptions options;
-    options.headless = true;
-    options.dataDir = _dir;
-    options.language = "en";
-    _app = std::make_unique<GameApp>(options);
-    ASSERT_TRUE(_app->Init());
-    for (int i = 0; i < 600 && !View(); ++i) _app->Frame();
-    ASSERT_NE(View(), nullptr);
-    if (GameEntry::Analysis) {
-      GameEntry::Analysis->AddAnalysisManager(std::make_unique<RecordingBackend>(&_events));
-      GameEntry::Analysis->SetEventEnabled(true);
-    }
-    Frames(30);
-  }
-  void TearDown() override {
-    _app.reset();
-    velmora::Time::SetTimeScale(1.0f);
-    std::filesystem::remove_all(_dir);
-  }
-
-  MainView* View() {
-    auto* procedures = GameEntry::Procedure;
-    auto* main = procedures ? dynamic_cast<ProcedureMain*>(procedures->CurrentProcedure()) : nullptr;
-    return main ? dynamic_cast<MainView*>(main->MainView()) : nullptr;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) _app->Frame();
-  }
-  /// A tap on the object: the click the event system hands to the first handler under the
-  /// finger. (Headless frames that are not drawn are not laid out for ray casts, so the tap is
-  /// delivered at the object rather than through SDL's queue.)
-  void Tap(velmora::SceneObject& object) {
-    velmora::PointerEventData e;
-    e.position = object.GetComponent<velmora::RectTransform>()->ScreenRect().center();
-    e.pointerPress = &object;
-    velmora::ExecuteEvents::ExecuteHierarchy<velmora::IPointerClickHandler>(
-        &object, [&](velmora::IPointerClickHandler& h) { h.OnPointerClick(e); });
-    Frames(2);
-  }
-
-  const EventParams* Sent(const std::string& id) const {
-    for (const auto& [name, params] : _events) {
-      if (name == id) return &params;
-    }
-    return nullptr;
-  }
-
-  std::filesystem::path _dir;
-  std::unique_ptr<GameApp> _app;
-  std::vector<std::pair<std::string, EventParams>> _events;
+  std::string DirectoryPrefix() const override { return "velmora-menu-"; }
 };
 
 VehiclePartItem* SlotOf(MainView& view, int partIndex) { return view.PartItems()[static_cast<std::size_t>(partIndex)]; }

@@ -124,6 +124,7 @@ void Platform::RequestQuit() {
 }
 
 void Platform::HandleEvent(const SDL_Event& e) {
+  if (_eventHook && _eventHook(e)) return;
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:

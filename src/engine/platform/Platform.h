@@ -18,6 +18,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,9 @@ class Platform {
   void PumpEvents();
   /// Handles one event as the pump would (tests inject events here too).
   void HandleEvent(const SDL_Event& event);
+  /// Sees every event first (the developer tools); returning true keeps it from the game's input.
+  using EventHook = std::function<bool(const SDL_Event&)>;
+  void SetEventHook(EventHook hook) { _eventHook = std::move(hook); }
   /// Shows the frame; a pending RequestScreenshot is written first.
   void Present();
 
@@ -98,6 +102,7 @@ class Platform {
   Vector2 _pixelScale{1, 1};
   Vector2 _lastDrawable{};
   std::string _pendingScreenshot;
+  EventHook _eventHook;
   bool _fullscreen = false;
   bool _quitRequested = false;
   bool _focused = true;

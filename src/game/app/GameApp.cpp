@@ -23,6 +23,7 @@
 #include "game/app/RunSession.h"
 #include "game/app/StartScene.h"
 #include "game/app/StartupFailure.h"
+#include "game/devtools/DeveloperOverlay.h"
 
 namespace Velmora {
 
@@ -31,6 +32,7 @@ GameApp::GameApp(LaunchOptions options) : _options(std::move(options)) {}
 GameApp::~GameApp() {
   // The world goes first: its components may still talk to the systems and the platform.
   _world.reset();
+  _overlay.reset();
   _session.reset();
   _events.reset();
   _ui.reset();
@@ -70,6 +72,8 @@ bool GameApp::Init(std::function<void(std::string_view)> onProcedureEntered) {
   if (auto* desktop = dynamic_cast<DesktopAndroidBridge*>(AndroidBridge::Current().get())) {
     InstallDesktopVibration(*desktop, GamepadRumble(_platform->input()));
   }
+  // Developer launches keep the log for the debugger console from the start.
+  if (_options.gm) _overlay = std::make_unique<DeveloperOverlay>(*_platform);
   _lastCounter = SDL_GetPerformanceCounter();
   return true;
 }
@@ -84,7 +88,7 @@ void GameApp::Frame() {
   }
   // Headless, a frame is drawn only when a picture of it is kept: the simulation runs as fast as
   // the CPU allows and the pictures are the same as a window would show.
-  const bool draw = !_options.headless || ScreenshotDue();
+  const bool draw = !_options.headless || _options.drawEveryFrame || ScreenshotDue();
   if (draw != _drawing) {
     if (draw) {
       _world->AddSystem(_render.get());
@@ -94,6 +98,9 @@ void GameApp::Frame() {
     _drawing = draw;
   }
   _world->Tick(dt);
+  // The developer tools draw over the world's frame.
+  if (!_overlay && DeveloperOverlay::Active()) _overlay = std::make_unique<DeveloperOverlay>(*_platform);
+  if (_overlay) _overlay->Frame(dt, draw);
   if (_session) _session->AfterFrame(_procedure, _procedureFrames + 1, _frames);
   MaybeScreenshot();
   if (draw) _platform->Present();
@@ -105,7 +112,7 @@ std::string GameApp::ScreenshotMoment() const {
   if (_options.screenshotDir.empty()) return {};
   // The moments a player would remember: the menu once it settled, the run every 4 s of play,
   // and the settlement once its popup is up.
-  if (_procedure == "ProcedureMain" && _procedureFrames == 45) return "main";
+  if (_procedure == "ProcedureMain" && _procedureFrames == 20) return "main";
   if (_procedure == "ProcedureGame" && _procedureFrames > 0 && _procedureFrames % 240 == 0) {
     return fmt::format("run-{:03}s", _procedureFrames / 60);
   }

@@ -25,6 +25,7 @@ class EventSystem;
 namespace Velmora {
 
 class RunSession;
+class DeveloperOverlay;
 
 class GameApp {
  public:
@@ -61,6 +62,7 @@ class GameApp {
   bool ScreenshotDue() const { return !ScreenshotMoment().empty(); }
   bool _drawing = true;
   std::unique_ptr<RunSession> _session;
+  std::unique_ptr<DeveloperOverlay> _overlay;  // the developer tools, once shown
   std::string _procedure;
   std::int64_t _procedureFrames = 0;
   int _shotIndex = 0;

@@ -31,6 +31,7 @@ const char* LaunchOptions::Usage() {
          "  --summary             one JSON line per run on stdout\n"
          "  --lang en|zh          language of the texts (default: the system's)\n"
          "  --gm                  developer mode for this launch\n"
+         "  --draw-every-frame    headless: draw every frame (to measure drawing)\n"
          "  --preview-terrain     developer view of a map's road: segments printed, a picture every 200 units\n"
          "  --test-rig            the vehicle test scene: one vehicle on the map's road, read-out each second\n"
          "  --max-level           test scene: every part of the vehicle at its maximum level\n"
@@ -62,6 +63,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
       o.trace = true;
     } else if (arg == "--gm") {
       o.gm = true;
+    } else if (arg == "--draw-every-frame") {
+      o.drawEveryFrame = true;
     } else if (arg == "--preview-terrain") {
       o.previewTerrain = true;
     } else if (arg == "--test-rig") {

@@ -19,6 +19,8 @@ struct LaunchOptions {
   bool trace = false;
   bool gm = false;
   bool previewTerrain = false;
+  /// Headless: draw every frame, not only the kept pictures (measuring the drawing cost).
+  bool drawEveryFrame = false;
   bool testRig = false;          // the vehicle test scene instead of the game
   bool maxLevel = false;         // test scene: every part at its maximum level
   int runs = 0;                 // 0: play until quit

@@ -16,6 +16,7 @@ namespace Velmora {
 
 class Autopilot;
 class GameController;
+class MainView;
 
 class RunSession {
  public:
@@ -32,6 +33,8 @@ class RunSession {
 
  private:
   void Drive(GameController& run);
+  /// Every fifth visit of the menu: buys what a saving player would.
+  void SpendGold(MainView& view);
   /// Records the run that just ended; the line is printed once the menu is back, so that its
   /// procedure trace covers the whole cycle.
   void Record(GameController& run, std::int64_t frame);
@@ -42,6 +45,7 @@ class RunSession {
   std::vector<std::string> _trace;
   nlohmann::json _pending;  // the recorded run, waiting for the menu
   int _runsCompleted = 0;
+  int _menuVisits = 0;
   std::int64_t _runStartFrame = 0;
   bool _finished = false;
   bool _pedalGas = false;

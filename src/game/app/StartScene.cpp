@@ -49,6 +49,7 @@
 #include "game/app/procedures/StartupProcedures.h"
 #include "game/audio/SoundSetup.h"
 #include "game/run/RunForms.h"
+#include "game/ui/main/MenuForms.h"
 #include "game/data/CurrencyComponent.h"
 #include "game/data/GameComponent.h"
 #include "game/data/GuideComponent.h"
@@ -126,6 +127,7 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   GameEntry::ResetForTests();
   RegisterStandardForms();
   RegisterRunForms();
+  RegisterMenuForms();
   RegisterResourceForms();
 
   velmora::SceneObject* root = world.CreateObject("Velmora");

@@ -7,6 +7,8 @@
 #include "engine/framework/UIComponent.h"
 #include "game/app/DateUtil.h"
 #include "game/app/GameEntry.h"
+#include "game/ui/framework/BasePopupVo.h"
+#include "game/ui/framework/UIExtension.h"
 #include "game/app/VelmoraLogger.h"
 #include "game/run/GameController.h"
 
@@ -64,11 +66,12 @@ bool GameComponent::HasFinishedQuestionnaires() const {
 void GameComponent::TryShowQuestionnaire(std::function<void()> onAccepted) {
   if (HasFinishedQuestionnaires() || !GameEntry::UI) return;
   // The popup calls back with acceptance; the answer time is stored before onAccepted runs.
-  auto accepted = std::make_shared<std::function<void()>>([onAccepted] {
+  auto vo = std::make_shared<BasePopupVo>();
+  vo->OnAccepted = [onAccepted] {
     if (GameEntry::Setting) GameEntry::Setting->SetString(QuestionnaireKey, std::to_string(DateUtil::GetTimeStamp(true)));
     if (onAccepted) onAccepted();
-  });
-  GameEntry::UI->OpenUIForm("QuestionnairePopup", "Popup", 50, false, std::any(accepted));
+  };
+  UIExtension::OpenPopup(*GameEntry::UI, "QuestionnairePopup", UIExtension::PopupData(vo));
 }
 
 }  // namespace Velmora

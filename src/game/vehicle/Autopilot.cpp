@@ -90,8 +90,11 @@ AutopilotPedals Autopilot::Decide(const AutopilotInput& in) {
     const float predicted = in.angle + in.angularVelocity * 0.25f;
     const float error = predicted - target;
     const float band = 12.0f + _margin;
-    if (error > band) out.brake = true;
-    else if (error < -band) out.gas = true;
+    // Gas brings the nose up (the wheels' pull and the air control agree). The brake in the air
+    // reverses the wheel motors, whose kick turns the nose down hard: only when it is far too high
+    // and not already coming down.
+    if (error < -band) out.gas = true;
+    else if (error > 2.5f * band && in.angularVelocity > -30.0f) out.brake = true;
     _stuckTime = 0.0f;
     return out;
   }
@@ -99,9 +102,9 @@ AutopilotPedals Autopilot::Decide(const AutopilotInput& in) {
   // On the road. Pitch relative to the road decides how close the nose is to going over.
   const float pitch = in.angle - in.slopeBelow * 0.5f;
   const float rising = in.angularVelocity;
-  if (pitch > 48.0f + _margin || (pitch > 34.0f + _margin && rising > 25.0f)) {
+  if (pitch > 52.0f + _margin || (pitch > 40.0f + _margin && rising > 30.0f)) {
     out.brake = true;  // wheels locked or driven back: the nose comes down
-  } else if (pitch > 26.0f + _margin && rising > 0.0f) {
+  } else if (pitch > 32.0f + _margin && rising > 10.0f) {
     // ease off: no pedal, the nose settles
   } else if (in.slopeAhead < -18.0f && speed > in.maxSpeed * 0.9f && in.velocity.x > 0.0f) {
     // steep descent at top speed: let it roll

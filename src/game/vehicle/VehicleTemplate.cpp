@@ -104,6 +104,9 @@ velmora::HingeJoint2D* AddHinge(SceneObject& o, velmora::Rigidbody2D* to, const 
 
 SceneObject* BuildTree(velmora::World& world, const json& doc, const std::string& where) {
   const std::string name = Text(doc, "name", where);
+  // The pieces of one vehicle overlap by design (driver in the seat, wheels in the arches): the
+  // vehicle's own colliders never collide with each other.
+  velmora::Physics2D::IgnoreLayerCollision(velmora::Physics2D::kPlayerLayer, velmora::Physics2D::kPlayerLayer);
   const std::string art = doc.contains("art") ? Text(doc, "art", where) : name;
   SceneObject* root = world.CreateObject(name);
   try {
@@ -160,7 +163,8 @@ SceneObject* BuildTree(velmora::World& world, const json& doc, const std::string
       wheel->transform().SetLocalPosition(pos);
       auto* wheelBody = wheel->AddComponent<velmora::Rigidbody2D>();
       wheelBody->SetMass(NumberOr(w, "mass", 1.0f, wp));
-      wheelBody->SetAngularDrag(0.05f);
+      // Rolling resistance: a wheel left to itself slows down, so a parked vehicle stays parked.
+      wheelBody->SetAngularDrag(NumberOr(w, "rollingDrag", 0.5f, wp));
       auto* circle = wheel->AddComponent<velmora::CircleCollider2D>();
       circle->SetRadius(radius);
       auto* probe = wheel->AddComponent<GroundCheck>();

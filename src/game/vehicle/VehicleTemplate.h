@@ -7,7 +7,7 @@
 //     "body":   { "density": 6, "friction": 0.4, "angularDrag": 0.05, "centerOfMass": [0, -0.1],
 //                 "pieces": [ [[x, y], ...], ... ] },              convex pieces, 3..8 points each
 //     "wheels": [ { "name": "BackWheel", "position": [x, y], "radius": 0.5, "mass": 1,
-//                   "probe": 0.56, "dust": true }, ... ],          in wheel order (indexes the data arrays)
+//                   "probe": 0.56, "rollingDrag": 0.5, "dust": true }, ... ],          in wheel order (indexes the data arrays)
 //     "driver": { "body": { "position": [x, y], "size": [w, h], "mass": 0.4, "anchor": [x, y],
 //                           "limits": [min, max] },
 //                 "head": { "position": [x, y], "radius": 0.2, "mass": 0.15, "anchor": [x, y],
@@ -20,7 +20,8 @@
 // VehicleFuel and BreakablePartController; the wheel joints sit on the root. Children: the wheels
 // (own bodies, circle colliders, GroundCheck, WheelDust), "driver-body" and "driver-head" (own
 // bodies, hinges, the head watcher), the pieces. Every collider carries tag "Player" and layer
-// "Player"; the art is drawn in code (VehicleArt).
+// "Player", and building a vehicle makes the "Player" layer ignore itself (a vehicle's parts
+// overlap); the art is drawn in code (VehicleArt).
 
 #include <string>
 #include <string_view>

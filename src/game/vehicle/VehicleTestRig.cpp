@@ -207,6 +207,11 @@ VehicleTestRigResult RunVehicleTestRig(velmora::World& world, const VehicleTestR
     if (options.autopilot && result.frames > 0) {
       if (entity) Autopilot::Apply(*entity, pilot.Drive(*entity, options.frameSeconds));
       else Autopilot::Apply(*car, pilot.Drive(*car, topSpeed, options.frameSeconds));
+    } else if (options.manualPedals) {
+      const auto [gas, brake] = options.manualPedals();
+      const AutopilotPedals pedals{gas, brake};
+      if (entity) Autopilot::Apply(*entity, pedals);
+      else Autopilot::Apply(*car, pedals);
     }
     world.Tick(options.frameSeconds);
     ++result.frames;
@@ -219,6 +224,11 @@ VehicleTestRigResult RunVehicleTestRig(velmora::World& world, const VehicleTestR
     bestX = std::max(bestX, vehicle->transform().position().x);
     if (body) result.topSpeed = std::max(result.topSpeed, body->velocity().Length());
     if (wheels && !wheels->AnyOnGround()) result.airTime += options.frameSeconds;
+    if (body) {
+      const velmora::Vector2 p = body->position();
+      const auto road = velmora::Physics2D::Raycast({p.x, p.y + 60.0f}, {0, -1}, 120.0f, 1u << velmora::Physics2D::kGroundLayer);
+      if (road && road.point.y > p.y + 0.02f) ++result.framesUnderRoad;
+    }
     if (readout && t + 1e-4f >= nextReadout) {
       nextReadout += 1.0f;
       if (options.onReadout) options.onReadout(readout->Text());

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/data/VehicleData.h"
 
@@ -38,6 +39,8 @@ struct VehicleTestRigOptions {
   float frameSeconds = 1.0f / 60.0f;
   /// The read-out text once per simulated second.
   std::function<void(const std::string&)> onReadout;
+  /// Without the autopilot: the pedals held this frame (a keyboard, a test); none when empty.
+  std::function<std::pair<bool, bool>()> manualPedals;
   /// After every frame; return false to stop (the windowed program presents here).
   std::function<bool(velmora::SceneObject& vehicle)> perFrame;
 };
@@ -54,6 +57,8 @@ struct VehicleTestRigResult {
   /// Seconds with no wheel on the ground.
   float airTime = 0.0f;
   float topSpeed = 0.0f;
+  /// Frames in which the body's origin was under the road surface (it sank or tunnelled).
+  int framesUnderRoad = 0;
 };
 
 /// The VehicleData of a vehicle of the shipped tables with every part at level 1 or at its max.

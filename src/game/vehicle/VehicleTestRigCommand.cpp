@@ -52,6 +52,13 @@ int RunVehicleTestRigCommand(const LaunchOptions& options) {
     std::printf("%s\n\n", text.c_str());
     std::fflush(stdout);
   };
+  if (platform && !options.autopilot) {
+    // Drive by hand: right arrow or D is gas, left arrow or A the brake.
+    velmora::InputState* input = &platform->input();
+    o.manualPedals = [input]() -> std::pair<bool, bool> {
+      return {input->GetKey(SDLK_RIGHT) || input->GetKey(SDLK_d), input->GetKey(SDLK_LEFT) || input->GetKey(SDLK_a)};
+    };
+  }
   int frame = 0;
   int shot = 0;
   o.perFrame = [&](velmora::SceneObject& vehicle) {

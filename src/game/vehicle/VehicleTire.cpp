@@ -125,9 +125,6 @@ void VehicleTire::PlayEffects() {
     velmora::WheelJoint2D* joint = _wheels[i].get();
     if (!dust || !joint || Coefficient(i) <= 0.0f) continue;
     dust->rateOverTime = std::fabs(std::fabs(joint->jointSpeed()) / _partData->_motorSpeed * Coefficient(i));
-    // Dust only where the wheel bites the road.
-    GroundCheck* probe = _wheelGroundChecks[i].get();
-    if (probe && !probe->IsGrounded) dust->rateOverTime = 0.0f;
     if (!dust->isPlaying()) dust->Play();
   }
 }

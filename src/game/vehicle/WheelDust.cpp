@@ -5,7 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
+#include "game/vehicle/GroundCheck.h"
 
 namespace Velmora {
 
@@ -27,6 +29,12 @@ void WheelDust::Update() {
     _carry = 0.0f;
     return;
   }
+  // Puffs rise only where the wheel bites the road.
+  const GroundCheck* probe = sceneObject().GetComponent<GroundCheck>();
+  if (probe && !probe->IsGrounded) {
+    _carry = 0.0f;
+    return;
+  }
   _carry += std::clamp(rateOverTime, 0.0f, 1.0f) * maxRate * dt;
   const Vector2 centre = transform().position().XY();
   while (_carry >= 1.0f && _puffs.size() < 64) {
@@ -43,12 +51,27 @@ void WheelDust::Update() {
 }
 
 void WheelDust::Draw(velmora::RenderContext& ctx) {
+  if (_puffs.empty()) return;
+  velmora::SpriteCache& cache = ctx.renderer.sprites();
+  constexpr const char* PuffSprite = "vehicle/dust";
+  if (!cache.Has(PuffSprite)) {
+    velmora::SpriteDefinition d;
+    d.width = d.height = 48;
+    d.draw = [](velmora::PixelCanvas& c) {
+      c.FillSdf({0, 0, 48, 48}, [](Vector2 p) { return velmora::PixelCanvas::SdCircle(p, {24, 24}, 16); },
+                velmora::Paint::Solid(velmora::Color::White()), 14.0f);
+    };
+    cache.Define(PuffSprite, d);
+  }
+  const velmora::Sprite* sprite = cache.Get(PuffSprite);
+  if (!sprite) return;
   const float ppu = ctx.camera.pixelsPerUnit();
   for (const Puff& p : _puffs) {
     const Vector2 s = ctx.camera.WorldToScreen(p.position);
-    const float half = p.size * ppu * 0.5f;
-    const float alpha = color.a * (1.0f - p.age / p.life);
-    ctx.renderer.FillRect({s.x - half, s.y - half, 2 * half, 2 * half}, velmora::WithAlpha(color, alpha));
+    const float half = p.size * ppu;
+    velmora::DrawParams params;
+    params.tint = velmora::WithAlpha(color, color.a * (1.0f - p.age / p.life));
+    ctx.renderer.DrawSprite(*sprite, {s.x - half, s.y - half, 2 * half, 2 * half}, params);
   }
 }
 

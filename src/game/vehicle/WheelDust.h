@@ -1,6 +1,7 @@
 #pragma once
-// The dust a driven wheel throws up: small puffs born behind the wheel's contact point at
-// `rateOverTime` puffs per second while playing, drifting up and fading out.
+// The dust a driven wheel throws up: soft puffs born behind the wheel's contact point while
+// playing, `rateOverTime` × `maxRate` per second (none while the wheel's probe finds no road),
+// drifting up and fading out.
 
 #include <vector>
 

@@ -11,6 +11,7 @@
 #include "game/vehicle/DeadFromHeadHit.h"
 #include "game/vehicle/GroundCheck.h"
 #include "game/vehicle/ICollectableItem.h"
+#include "game/vehicle/VehicleDriveablePart.h"
 #include "game/vehicle/VehicleFuelEngine.h"
 #include "game/vehicle/VehicleState.h"
 #include "game/vehicle/VehicleFixture.h"
@@ -101,7 +102,7 @@ TEST_F(VehicleFixture, AirControlFlipsTheSpinOncePerFlightThenOnlyAddsTorque) {
   jeep->Gas();
   Frame(1);
   // Reversed to +100 before the step; the driver's rig, hanging on its hinges, takes a share.
-  EXPECT_GT(jeep->GetAngularVelocity(), 75.0f);
+  EXPECT_GT(jeep->GetAngularVelocity(), 60.0f);
   auto* engine = jeep->sceneObject().GetComponent<VehicleFuelEngine>();
   EXPECT_TRUE(engine->InAir());
   Frame(5);
@@ -238,6 +239,152 @@ TEST_F(VehicleFixture, TestRigReadOut) {
   car->Body()->SetAngularVelocity(-120.0f);
   car->CancelAngularVelocity();
   EXPECT_EQ(car->GetAngularVelocity(), 0.0f);
+}
+
+}  // namespace
+}  // namespace Velmora::testing
+
+#include "engine/framework/EntityComponent.h"
+#include "engine/framework/EventComponent.h"
+#include "engine/framework/ResourceComponent.h"
+#include "game/app/EntityExtension.h"
+
+namespace Velmora::testing {
+namespace {
+
+TEST_F(VehicleFixture, TheEntityManagerShowsEveryShippedVehicleFromItsTemplate) {
+  velmora::SceneObject* services = world.CreateObject("Root");
+  services->AddComponent<velmora::EventComponent>();
+  services->AddComponent<velmora::ResourceComponent>();
+  auto* entities = services->AddComponent<velmora::EntityComponent>();
+  VehicleTemplate::RegisterFactory();
+  for (const char* name : {"Jeep", "Buggy", "MonsterTruck", "Tractor", "Truck", "Rover"}) {
+    auto data = JeepData();
+    data->_templateName = name;
+    data->SetScale({1.2f, 1.2f, 0.0f});
+    data->SetPosition({5.0f, 3.0f, 0.0f});
+    EntityExtension::ShowVehicle<VehicleEntity>(*entities, data);
+    Frame(3);
+    auto* vehicle = dynamic_cast<VehicleEntity*>(EntityExtension::GetGameEntity(*entities, VehicleData::VehicleEntityId));
+    ASSERT_NE(vehicle, nullptr) << name;
+    EXPECT_EQ(vehicle->Data, data) << name;
+    EXPECT_EQ(vehicle->sceneObject().name(), "[Entity 10000]");
+    EXPECT_EQ(vehicle->EntityGroupName(), "Vehicle");
+    EXPECT_EQ(vehicle->sceneObject().tag(), "Player");
+    for (const char* child : {"BackWheel", "FrontWheel", "driver-head", "driver-body"}) {
+      velmora::Transform* t = vehicle->transform().Find(child);
+      ASSERT_NE(t, nullptr) << name << " " << child;
+      EXPECT_EQ(t->sceneObject().tag(), "Player") << name << " " << child;
+      EXPECT_GT(t->sceneObject().GetComponent<velmora::Rigidbody2D>()->mass(), 0.0f);
+    }
+    EXPECT_NE(vehicle->HeadWatcher(), nullptr) << name;
+    EXPECT_NEAR(vehicle->MaxSpeed(), VehicleDriveablePart::TopSpeed(1200.0f, 0.5f), 1e-4f);
+    // Scaled with its data: shapes, anchors and probes follow, and it still falls as one piece.
+    EXPECT_NEAR(vehicle->transform().lossyScale().x, 1.2f, 1e-6f);
+    Frame(20);
+    EXPECT_LT(vehicle->transform().position().y, 3.0f) << name;
+    EXPECT_NEAR(vehicle->transform().position().x, 5.0f, 0.05f) << name;
+    EntityExtension::HideEntity(*entities, vehicle);
+    Frame(1);
+    EXPECT_EQ(EntityExtension::GetGameEntity(*entities, VehicleData::VehicleEntityId), nullptr);
+  }
+}
+
+TEST_F(VehicleFixture, ABadTemplateIsRefusedWithTheFieldNamed) {
+  std::string error;
+  EXPECT_EQ(VehicleTemplate::Build(world, "{", "Bad.json", error), nullptr);
+  EXPECT_NE(error.find("Bad.json"), std::string::npos);
+  EXPECT_EQ(VehicleTemplate::Build(world, R"({"name":"X","body":{"density":1,"pieces":[[[0,0],[1,0]]]}})", "X.json", error),
+            nullptr);
+  EXPECT_NE(error.find("X.json.body.pieces[0]"), std::string::npos) << error;
+  EXPECT_EQ(VehicleTemplate::Build(world, R"({"name":"X","body":{"density":1,"pieces":[[[0,0],[1,0],[0,1]]]},"wheels":[]})",
+                                   "X.json", error),
+            nullptr);
+  EXPECT_NE(error.find("X.json.wheels"), std::string::npos) << error;
+  const std::size_t before = world.ObjectCount();
+  Frame(1);
+  EXPECT_LE(world.ObjectCount(), before);  // nothing half-built is left behind
+}
+
+}  // namespace
+}  // namespace Velmora::testing
+
+#include "game/app/GameEntry.h"
+#include "game/devtools/GMComponent.h"
+
+namespace Velmora::testing {
+namespace {
+
+TEST_F(VehicleFixture, DeveloperInvincibilityIgnoresHeadContactsOnlyInDeveloperMode) {
+  GMComponent gm;
+  GameEntry::GM = &gm;
+  velmora::SceneObject* road = Ground(20.0f);
+  velmora::SceneObject* head = world.CreateObject("driver-head");
+  head->AddComponent<velmora::Rigidbody2D>();
+  auto* collider = road->GetComponent<velmora::BoxCollider2D>();
+  auto* watcher = head->AddComponent<DeadFromHeadHit>();
+  gm.IsInvincible = true;  // the switch alone does nothing outside developer mode
+  watcher->OnHeadContact(*collider);
+  EXPECT_TRUE(watcher->IsDead);
+  watcher->IsDead = false;
+  gm.SetEnable(true);
+  watcher->OnHeadContact(*collider);
+  EXPECT_FALSE(watcher->IsDead);
+  gm.IsInvincible = false;
+  watcher->OnHeadContact(*collider);
+  EXPECT_TRUE(watcher->IsDead);
+  GameEntry::GM = nullptr;
+}
+
+}  // namespace
+}  // namespace Velmora::testing
+
+#include "game/vehicle/DestoryInTimeWhenJointBreak.h"
+#include "game/vehicle/JointBreakHandler.h"
+#include "game/vehicle/JointBreakWhenDead.h"
+
+namespace Velmora::testing {
+namespace {
+
+/// A loose piece hanging on the vehicle's body by a hinge.
+velmora::SceneObject* Trim(velmora::World& world, VehicleEntity& vehicle, float breakForce) {
+  velmora::SceneObject* trim = world.CreateObject("Trim", &vehicle.transform());
+  trim->transform().SetLocalPosition(Vector2{0.0f, 0.6f});
+  trim->AddComponent<velmora::Rigidbody2D>()->SetMass(0.1f);
+  trim->AddComponent<velmora::BoxCollider2D>()->SetSize({0.2f, 0.2f});
+  auto* hinge = trim->AddComponent<velmora::HingeJoint2D>();
+  hinge->SetConnectedBody(vehicle.Body());
+  hinge->SetBreakForce(breakForce);
+  return trim;
+}
+
+TEST_F(VehicleFixture, TrimLetsGoWhenItsJointBreaksOrOnceTheDriverIsDown) {
+  VehicleEntity* jeep = ShowJeep(JeepData(), {0.0f, 100.0f});
+  velmora::SceneObject* loose = Trim(world, *jeep, 1e-4f);
+  loose->AddComponent<JointBreakHandler>();
+  velmora::SceneObject* timed = Trim(world, *jeep, 1e-4f);
+  auto* countdown = timed->AddComponent<DestoryInTimeWhenJointBreak>();
+  velmora::SceneObject* held = Trim(world, *jeep, velmora::kInfiniteForce);
+  held->AddComponent<JointBreakWhenDead>();
+  Frame(2);
+  // Broken: the handler drops its colliders at once and the object goes 3 s later.
+  EXPECT_FALSE(loose->GetComponent<velmora::BoxCollider2D>()->enabled());
+  EXPECT_TRUE(countdown->IsBroken());
+  EXPECT_TRUE(timed->GetComponent<velmora::BoxCollider2D>()->enabled());
+  Frame(60);  // 1.2 s: the countdown piece keeps colliding for 1 s, then drops its collider
+  EXPECT_FALSE(timed->GetComponent<velmora::BoxCollider2D>()->enabled());
+  velmora::Ref<velmora::SceneObject> looseRef(loose), timedRef(timed);
+  Frame(100);  // 3.2 s after the break
+  EXPECT_FALSE(looseRef) << "the broken trim is gone 3 s after its joint broke";
+  EXPECT_TRUE(timedRef) << "the timed piece goes 10 s after dropping its collider";
+  Frame(500);
+  EXPECT_FALSE(timedRef);
+  // The held trim lets go only once the driver is down.
+  auto* hinge = held->GetComponent<velmora::HingeJoint2D>();
+  EXPECT_TRUE(hinge->hasJoint());
+  jeep->HeadWatcher()->IsDead = true;
+  Frame(1);
+  EXPECT_FALSE(hinge->hasJoint());
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#pragma once
+// The developer overlay: cheat commands, the two cheat switches, the vehicle tuning fields and
+// the live vehicle read-out, drawn with Dear ImGui over the game.
+//
+// The overlay is a persistent scene object with one child per section; a section is drawn only
+// while its object is active:
+//   "Content"       notes on developer mode, hidden whenever the overlay is enabled
+//   "Commands"      gold, upgrades, tuning and read-out toggles       (hidden in reduced mode)
+//   "Switches"      infinite fuel, invincible                          (hidden in reduced mode)
+//   "VehiclePanel"  the eleven tuning fields, shown while UsedCustomVehicleData
+//   "VehicleState"  the live read-out
+// The header (reduced-mode and close buttons) is always drawn.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/devtools/VehicleTestData.h"
+
+namespace velmora {
+class SceneObject;
+}
+
+namespace Velmora {
+
+class GMView : public velmora::Component {
+ public:
+  static constexpr int AddGoldAmount = 90000000;
+
+  // --- Commands ------------------------------------------------------------------------------
+  /// Every object of the reduced-mode list active = !hide; IsHidePart = hide.
+  void SetHide(bool hide);
+  /// 90000000 gold through the currency component.
+  void AddGold();
+  /// Every part of the selected vehicle to its maximum level.
+  void UpgradeAllParts();
+  /// Flips UsedCustomVehicleData, shows or hides the tuning panel, refills the fields.
+  void ToggleVehicle();
+  /// Shows or hides the live read-out.
+  void ToggleVehicleState();
+  void SetInfiniteFuelSwitch(bool on);
+  void SetInvincibleSwitch(bool on);
+  /// A tuning field's text changed: parsed into the matching value (0 when it does not parse).
+  /// Ignored while there is no tuning record.
+  void OnFieldChanged(std::size_t index, std::string_view text);
+  /// Read-out cleared, panel shown if UsedCustomVehicleData, switches from the component,
+  /// fields refilled.
+  void InitData();
+  /// Only while UsedCustomVehicleData: the eleven values written into the fields as text.
+  void InitVehicleData();
+
+  /// The whole text as a float; anything else (empty, trailing letters, not finite) is 0.
+  static float ParseField(std::string_view text);
+
+  // --- State ---------------------------------------------------------------------------------
+  bool IsHidePart() const { return _isHidePart; }
+  const std::string& VehicleStateText() const { return _vehicleStateText; }
+  const std::string& FieldText(std::size_t index) const { return _fieldTexts.at(index); }
+  bool InfiniteFuelSwitch() const { return _infiniteFuelSwitch; }
+  bool InvincibleSwitch() const { return _invincibleSwitch; }
+  velmora::SceneObject* Content() const { return _content.get(); }
+  velmora::SceneObject* VehiclePanel() const { return _vehiclePanel.get(); }
+  velmora::SceneObject* VehicleState() const { return _vehicleState.get(); }
+  const std::vector<velmora::Ref<velmora::SceneObject>>& HideObjects() const { return _hideGos; }
+
+  /// Draws the overlay; call inside an ImGui frame.
+  void Draw();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  velmora::SceneObject* Section(const char* name);
+  static bool Shown(const velmora::Ref<velmora::SceneObject>& section);
+
+  velmora::Ref<velmora::SceneObject> _content;
+  velmora::Ref<velmora::SceneObject> _commands;
+  velmora::Ref<velmora::SceneObject> _switches;
+  velmora::Ref<velmora::SceneObject> _vehiclePanel;
+  velmora::Ref<velmora::SceneObject> _vehicleState;
+  std::vector<velmora::Ref<velmora::SceneObject>> _hideGos;
+  bool _isHidePart = false;
+  bool _infiniteFuelSwitch = false;
+  bool _invincibleSwitch = false;
+  std::array<std::string, VehicleTestData::FieldCount> _fieldTexts;
+  std::string _vehicleStateText;
+  std::string _builder;  // reused for the read-out
+};
+
+}  // namespace Velmora

@@ -1,0 +1,29 @@
+#pragma once
+// The HUD's counter of the gem balance; the balance is read once, when the bar first becomes active, and then follows every gem change while enabled.
+
+#include "engine/core/Component.h"
+#include "engine/framework/EventBus.h"
+
+namespace velmora {
+class Text;
+}
+
+namespace Velmora {
+
+class GemBar : public velmora::Component {
+ public:
+  /// Sets the text the bar writes to and shows the current balance in it.
+  void Bind(velmora::Text* text);
+  velmora::Text* text() const { return _txtGem; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  velmora::Text* _txtGem = nullptr;
+  velmora::Subscription _changed;
+  bool _shown = false;
+};
+
+}  // namespace Velmora

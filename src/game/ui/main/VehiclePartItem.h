@@ -1,0 +1,96 @@
+#pragma once
+// One part-upgrade slot of the garage: the part's picture, name, level and the price of its next
+// upgrade, with badges for the price, a free (video) upgrade and the maximum level. Pressing the
+// slot first brings the level in use back up to the bought level, then buys the next level (or
+// offers the free upgrade); greyed slots still try, and the purchase refuses without gold.
+
+#include <array>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/framework/EventBus.h"
+#include "game/data/VehiclePartInfo.h"
+
+namespace velmora {
+class Button;
+class Image;
+class SceneObject;
+class Text;
+}  // namespace velmora
+
+namespace Velmora {
+
+class GuideCircleAnimation;
+class VehicleItem;
+
+class VehiclePartItem : public velmora::Component {
+ public:
+  /// Text colour of a greyed price.
+  static constexpr velmora::Color gray{0.7294118f, 0.7294118f, 0.7294118f, 1.0f};
+
+  static VehiclePartItem* Create(velmora::SceneObject* parent, int index, velmora::Vector2 position);
+
+  void Init(VehicleItem* vehicleItem, const VehiclePartInfo& part);
+  void UpdateState();
+  void UpdateUpgradeState();
+  void UpdateUpgradeButtonState();
+  void UpdateLevelState();
+
+  /// The slot button.
+  void Upgrade();
+  void LevelUpgrade();
+  void LevelUp();
+  void LevelDown();
+  void AdVideoLevelUpgrade();
+
+  const VehiclePartInfo& PartInfo() const { return _partInfo; }
+  VehicleItem* GetVehicleItem() const { return _vehicleItem; }
+  velmora::Button* SlotButton() const { return _btnItem; }
+  velmora::Button* LevelDownButton() const { return _btnLevelDown; }
+  /// Which background shows: 0 normal, 1 greyed, 2 free upgrade.
+  int BackgroundIndex() const { return _bgIndex; }
+  velmora::Color PriceColor() const;
+  const std::string& PriceText() const;
+  const std::string& LevelText() const;
+  bool PriceBadgeShown() const;
+  bool FreeBadgeShown() const;
+  bool MaxBadgeShown() const;
+  bool GuideCircleShown() const;
+  bool IsUpgrading() const { return isUpgrading; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool VehicleUnlocked() const;
+  void SetBackground(int index);
+  /// Re-reads the part's numbers from the catalogue.
+  void Reload();
+
+  velmora::Image* _imgPart = nullptr;
+  velmora::Text* _txtGold = nullptr;
+  velmora::SceneObject* _goGold = nullptr;
+  velmora::SceneObject* _txtMax = nullptr;
+  velmora::Text* _txtLevel = nullptr;
+  velmora::Text* _txtName = nullptr;
+  velmora::Button* _btnItem = nullptr;
+  velmora::Button* _btnLevelDown = nullptr;
+  velmora::Image* _imgBg = nullptr;
+  velmora::SceneObject* _freeState = nullptr;
+  velmora::SceneObject* _defaultState = nullptr;
+  velmora::SceneObject* _lockState = nullptr;
+  GuideCircleAnimation* _guideCircleAnimation = nullptr;
+  std::array<std::string, 3> _bgSprite{};
+  VehicleItem* _vehicleItem = nullptr;
+  VehiclePartInfo _partInfo;
+  bool _hasPart = false;
+  int _bgIndex = 0;
+  bool isUpgrading = false;
+  velmora::Subscription _currency;
+  velmora::Subscription _unlocked;
+  velmora::Subscription _stateUpdated;
+};
+
+}  // namespace Velmora

@@ -1,0 +1,30 @@
+#include "game/ui/popups/GameRestartConfirmPopup.h"
+
+#include "engine/core/SceneObject.h"
+#include "game/app/GameEntry.h"
+#include "game/data/GameComponent.h"
+#include "game/run/GameController.h"
+
+namespace Velmora {
+
+velmora::UIFormLogic* GameRestartConfirmPopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
+  velmora::Button* accept = nullptr;
+  velmora::Button* cancel = nullptr;
+  velmora::SceneObject* root =
+      BuildConfirm(world, parent, FormName, "UI/Pause/RestartTitle", "UI/Pause/RestartBody", accept, cancel);
+  auto* popup = root->AddComponent<GameRestartConfirmPopup>();
+  popup->_btnAccept = accept;
+  popup->_btnCancel = cancel;
+  popup->Bind();
+  return popup;
+}
+
+void GameRestartConfirmPopup::Accept() {
+  if (IsClosing()) return;
+  if (GameEntry::Game && GameEntry::Game->GamePlay()) GameEntry::Game->GamePlay()->RestartGame();
+  auto vo = _vo;
+  if (vo && vo->OnAccepted) vo->OnAccepted();
+  ClosePopup();
+}
+
+}  // namespace Velmora

@@ -1,0 +1,15 @@
+#pragma once
+// "Restart this run?" — like the exit confirmation, restarting the run instead.
+
+#include "game/ui/popups/GameExitConfirmPopup.h"
+
+namespace Velmora {
+
+class GameRestartConfirmPopup : public GameExitConfirmPopup {
+ public:
+  static constexpr const char* FormName = "GameRestartConfirmPopup";
+  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  void Accept() override;
+};
+
+}  // namespace Velmora

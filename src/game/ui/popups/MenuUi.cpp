@@ -1,0 +1,65 @@
+#include "game/ui/popups/MenuUi.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/framework/sound/SoundComponent.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "game/analytics/AnalysisComponent.h"
+#include "game/analytics/AnalysisExtension.h"
+#include "game/app/Constant.h"
+#include "game/app/GameEnums.h"
+#include "game/audio/SoundExtension.h"
+#include "game/data/CurrencyComponent.h"
+
+namespace Velmora {
+
+std::string MenuUi::Text(const std::string& key) {
+  return GameEntry::Localization ? GameEntry::Localization->GetString(key) : key;
+}
+
+void MenuUi::Send(const char* eventId, std::initializer_list<std::pair<const char*, std::string>> params) {
+  if (!GameEntry::Analysis) return;
+  if (params.size() == 0) {
+    AnalysisExtension::OnCustomEvent(*GameEntry::Analysis, eventId);
+    return;
+  }
+  AnalysisParams* p = AnalysisParams::Create();
+  for (const auto& [key, value] : params) (*p)[key] = value;
+  AnalysisExtension::OnCustomEvent(*GameEntry::Analysis, eventId, p);
+}
+
+void MenuUi::PlayClick() {
+  if (GameEntry::Sound) SoundExtension::PlayUISound(*GameEntry::Sound, Constant::Sound::BtnClick);
+}
+
+int MenuUi::Gold() { return GameEntry::Currency ? GameEntry::Currency->Get(CurrencyType::Gold) : 0; }
+
+velmora::SceneObject* MenuUi::BuildDialog(velmora::World& world, velmora::Transform& parent, const char* name,
+                                          velmora::SceneObject*& root, velmora::Vector2 size, const std::string& title,
+                                          velmora::Text** titleText) {
+  using namespace velmora;
+  root = world.CreateObject(name, &parent);
+  root->AddComponent<RectTransform>()->SetStretch();
+  Image* dim = UIFactory::CreateImage(root, "Dim", "ui/white", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0.05f, 0.08f, 0.15f, 0.6f});
+  dim->GetComponent<RectTransform>()->SetStretch();
+  SceneObject* card = UIFactory::CreatePanel(root, "Card", {0.5f, 0.5f}, {0, 0}, size);
+  velmora::Text* t = UIFactory::CreateText(card, "Title", title, 64, {0.5f, 1.0f}, {0, -70}, {size.x - 80, 100}, TextLook::Title);
+  if (titleText) *titleText = t;
+  return card;
+}
+
+void MenuUi::SetGrey(velmora::Button* button, bool grey) {
+  if (!button) return;
+  button->SetInteractable(!grey);
+  for (velmora::Image* image : button->sceneObject().GetComponentsInChildren<velmora::Image>()) image->grey = grey;
+}
+
+void MenuUi::SetActive(velmora::SceneObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+}  // namespace Velmora

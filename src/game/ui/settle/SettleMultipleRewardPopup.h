@@ -1,0 +1,42 @@
+#pragma once
+// The offer to double the run's gold for a rewarded video, opened by the settlement at most
+// once a minute. Watching credits through the record's OnAccepted and closes without OnClosed;
+// the close button closes and runs OnClosed.
+
+#include <memory>
+
+#include "game/ui/framework/BasePopup.h"
+#include "game/ui/framework/BasePopupVo.h"
+
+namespace velmora {
+class Button;
+class Text;
+class Transform;
+class World;
+}  // namespace velmora
+
+namespace Velmora {
+
+class SettleMultipleRewardPopup : public BasePopup {
+ public:
+  static constexpr const char* FormName = "SettleMultipleRewardPopup";
+  static constexpr const char* RewardGoldTextKey = "UI/Settle/RewardBonus";
+
+  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+
+  void DoubleGet(velmora::SceneObject* clicked);
+  void OnAdReward();
+  void OnCloseButtonClick(velmora::SceneObject* clicked) override;
+
+  velmora::Text* RewardText() const { return _rewardGold; }
+  velmora::Button* WatchButton() const { return _btnGet; }
+
+  void OnOpen(const std::any& userData) override;
+
+ private:
+  velmora::Text* _rewardGold = nullptr;
+  velmora::Button* _btnGet = nullptr;
+  std::shared_ptr<SettleMultipleRewardPopupVo> _vo;
+};
+
+}  // namespace Velmora

@@ -50,6 +50,8 @@ bool GameApp::Init(std::function<void(std::string_view)> onProcedureEntered) {
   config.height = _options.headless ? 1080 : 720;
   _platform = velmora::Platform::Create(config);
   if (!_platform) return false;
+  // Developer launches keep the log for the debugger console from the start.
+  if (_options.gm) _overlay = std::make_unique<DeveloperOverlay>(*_platform);
   _world = std::make_unique<velmora::World>();
   _render = std::make_unique<velmora::RenderSystem>(*_world, _platform->renderer());
   _ui = std::make_unique<velmora::UISystem>(*_world, _platform->renderer(), _render.get());
@@ -72,8 +74,6 @@ bool GameApp::Init(std::function<void(std::string_view)> onProcedureEntered) {
   if (auto* desktop = dynamic_cast<DesktopAndroidBridge*>(AndroidBridge::Current().get())) {
     InstallDesktopVibration(*desktop, GamepadRumble(_platform->input()));
   }
-  // Developer launches keep the log for the debugger console from the start.
-  if (_options.gm) _overlay = std::make_unique<DeveloperOverlay>(*_platform);
   _lastCounter = SDL_GetPerformanceCounter();
   return true;
 }
@@ -98,6 +98,8 @@ void GameApp::Frame() {
     _drawing = draw;
   }
   _world->Tick(dt);
+  // Pointer input needs this frame's rectangles even when the frame is not drawn.
+  if (!draw) _ui->Layout();
   // The developer tools draw over the world's frame.
   if (!_overlay && DeveloperOverlay::Active()) _overlay = std::make_unique<DeveloperOverlay>(*_platform);
   if (_overlay) _overlay->Frame(dt, draw);

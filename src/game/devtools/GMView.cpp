@@ -130,10 +130,14 @@ void GMView::LateUpdate() {
   const VehicleEntity* vehicle = run->Vehicle();
   if (!vehicle) return;
   const float motorSpeed = vehicle->Data ? std::fabs(vehicle->Data->_motorSpeed) : 0.0f;
-  _builder.clear();
-  fmt::format_to(std::back_inserter(_builder), "时间：{}s\nRPM: {}\n最大转速：{}\n速度：{}\n高度：{}", run->GameTime(),
-                 vehicle->RPM(), motorSpeed, vehicle->GetVelocity().Length(), vehicle->Height);
+  FormatVehicleState(_builder, run->GameTime(), vehicle->RPM(), motorSpeed, vehicle->GetVelocity().Length(), vehicle->Height);
   _vehicleStateText = _builder;
+}
+
+void GMView::FormatVehicleState(std::string& out, float time, float rpm, float motorSpeed, float speed, float height) {
+  out.clear();
+  fmt::format_to(std::back_inserter(out), "时间：{}s\nRPM: {}\n最大转速：{}\n速度：{}\n高度：{}", time, rpm,
+                 std::fabs(motorSpeed), speed, height);
 }
 
 void GMView::Draw() {

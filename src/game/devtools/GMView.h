@@ -54,6 +54,9 @@ class GMView : public velmora::Component {
 
   /// The whole text as a float; anything else (empty, trailing letters, not finite) is 0.
   static float ParseField(std::string_view text);
+  /// The read-out: run time, engine RPM, |motor speed|, speed and height, numbers in their
+  /// shortest text form. `out` is reused.
+  static void FormatVehicleState(std::string& out, float time, float rpm, float motorSpeed, float speed, float height);
 
   // --- State ---------------------------------------------------------------------------------
   bool IsHidePart() const { return _isHidePart; }

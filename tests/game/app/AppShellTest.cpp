@@ -26,6 +26,7 @@
 #include "game/app/StandardForms.h"
 #include "game/app/VelmoraLogger.h"
 #include "game/app/events/GameEvents.h"
+#include "game/vehicle/VehicleTemplate.h"
 #include "game/app/procedures/ProcedureCommon.h"
 
 using namespace Velmora;
@@ -200,11 +201,12 @@ TEST(EntityExtensionTest, ShowVehicleUsesTheTemplateGroupAndPoseOfItsRecord) {
   std::filesystem::create_directories(dir / "Templates" / "Vehicle");
   std::ofstream(dir / "Templates" / "Vehicle" / "Jeep.json") << "{}";
   resources->SetAssetRoots({dir});
-  std::string seenAsset;
+  // The factory is process-wide: it holds its own state, and the game's is put back at the end.
+  auto seenAsset = std::make_shared<std::string>();
   velmora::EntityComponent::RegisterTemplateFactory(
       "Assets/Project/Templates/Vehicle/",
-      [&](velmora::World& w, std::string_view asset, const velmora::AssetLoadResult&, std::string&) {
-        seenAsset = std::string(asset);
+      [seenAsset](velmora::World& w, std::string_view asset, const velmora::AssetLoadResult&, std::string&) {
+        *seenAsset = std::string(asset);
         return w.CreateObject("vehicle");
       });
   auto data = std::make_shared<TestVehicleData>();
@@ -216,7 +218,7 @@ TEST(EntityExtensionTest, ShowVehicleUsesTheTemplateGroupAndPoseOfItsRecord) {
   world.Tick(1.0f / 60);
   Entity* shown = EntityExtension::GetGameEntity(*entities, 5);
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(seenAsset, "Assets/Project/Templates/Vehicle/Jeep.json");
+  EXPECT_EQ(*seenAsset, "Assets/Project/Templates/Vehicle/Jeep.json");
   EXPECT_EQ(shown->sceneObject().name(), "[Entity 5]");
   EXPECT_EQ(shown->EntityGroupName(), "Vehicle");
   EXPECT_FLOAT_EQ(shown->transform().localPosition().x, 3.0f);
@@ -224,4 +226,5 @@ TEST(EntityExtensionTest, ShowVehicleUsesTheTemplateGroupAndPoseOfItsRecord) {
   EntityExtension::HideEntity(*entities, shown);
   EXPECT_EQ(EntityExtension::GetGameEntity(*entities, 5), nullptr);
   std::filesystem::remove_all(dir);
+  VehicleTemplate::RegisterFactory();
 }

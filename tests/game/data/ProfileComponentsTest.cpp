@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ui/framework/BasePopupVo.h"
+#include "game/ui/framework/UIExtension.h"
+
 #include <any>
 #include <functional>
 #include <memory>
@@ -96,12 +99,14 @@ class AcceptingPopup : public velmora::UIFormLogic {
   static inline int Opened = 0;
   void OnOpen(const std::any& userData) override {
     ++Opened;
-    if (const auto* accepted = std::any_cast<std::shared_ptr<std::function<void()>>>(&userData)) (**accepted)();
+    if (const auto* vo = std::any_cast<std::shared_ptr<BasePopupVo>>(&userData); vo && *vo && (*vo)->OnAccepted) {
+      (*vo)->OnAccepted();
+    }
   }
 };
 
 TEST(ProfileTest, QuestionnaireOpensUntilItIsAnswered) {
-  velmora::UIComponent::RegisterFormBuilder(
+  UIExtension::RegisterPopup(
       "QuestionnairePopup", [](velmora::World& world, velmora::Transform& parent, std::string&) -> velmora::UIFormLogic* {
         return world.CreateObject("QuestionnairePopup", &parent)->AddComponent<AcceptingPopup>();
       });
@@ -121,7 +126,7 @@ TEST(ProfileTest, QuestionnaireOpensUntilItIsAnswered) {
   w.Game->TryShowQuestionnaire([&] { ++accepted; });
   for (int i = 0; i < 3; ++i) w.Frame();
   EXPECT_EQ(AcceptingPopup::Opened, 1);
-  EXPECT_FALSE(w.UI->IsLoadingUIForm("QuestionnairePopup"));
+  EXPECT_FALSE(w.UI->IsLoadingUIForm(UIExtension::PopupAssetNameOf("QuestionnairePopup")));
   EXPECT_EQ(accepted, 1);
 }
 

@@ -257,6 +257,9 @@ TEST(GMComponentTest, SwitchesReadOutAndReducedMode) {
   EXPECT_TRUE(view->VehicleState()->activeSelf());
   view->ToggleVehicleState();
   EXPECT_FALSE(view->VehicleState()->activeSelf());
+  std::string text = "old";
+  GMView::FormatVehicleState(text, 4.5f, 1036.25f, -1200.0f, 8.0f, 0.1f);
+  EXPECT_EQ(text, "时间：4.5s\nRPM: 1036.25\n最大转速：1200\n速度：8\n高度：0.1");
   // No run: the read-out stays empty.
   w.Frame();
   EXPECT_EQ(view->VehicleStateText(), "");

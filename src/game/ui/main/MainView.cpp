@@ -35,6 +35,7 @@
 #include "game/ui/framework/EventTriggerListener.h"
 #include "game/ui/framework/UIExtension.h"
 #include "game/ui/guide/GuideCircleAnimation.h"
+#include "game/ui/main/DesktopShortcuts.h"
 #include "game/ui/main/VehicleItem.h"
 #include "game/ui/main/VehiclePartItem.h"
 #include "game/ui/popups/MenuUi.h"
@@ -98,17 +99,17 @@ velmora::UIFormLogic* MainView::Build(velmora::World& world, velmora::Transform&
   }
 
   // The map block, bottom left.
-  SceneObject* map = UIFactory::CreatePanel(root, "Map", {0.5f, 0.5f}, {-560, -405}, {600, 170}, true);
+  SceneObject* map = UIFactory::CreatePanel(root, "Map", {0.5f, 0.5f}, {-560, -345}, {600, 170}, true);
   view->_mapIcon = UIFactory::CreateImage(map, "Picture", "", {0.0f, 0.5f}, {90, 0}, {150, 130});
   view->_txtMapName = UIFactory::CreateText(map, "Name", "", 40, {0.0f, 0.5f}, {185, 45}, {390, 56}, TextLook::Title);
   view->_txtMaxDistance = UIFactory::CreateText(map, "Best", "", 30, {0.0f, 0.5f}, {185, -4}, {390, 44}, TextLook::Label);
   view->_txtNextLevelDistance = UIFactory::CreateText(map, "Next", "", 30, {0.0f, 0.5f}, {185, -46}, {390, 44}, TextLook::Gold);
   view->_btnMap = UIFactory::CreateButton(root, "MapButton", MenuUi::Text("UI/Menu/Map"), ButtonColor::Blue, {0.5f, 0.5f},
-                                          {-40, -405}, {240, 140}, "icon/map", 40);
+                                          {-40, -345}, {240, 140}, "icon/map", 40);
 
   // Start, bottom right, with its tutorial ring.
   view->_btnStart = UIFactory::CreateButton(root, "Start", MenuUi::Text("UI/Menu/Start"), ButtonColor::Green, {0.5f, 0.5f},
-                                            {560, -405}, {460, 160}, "icon/play", 64);
+                                            {560, -345}, {460, 160}, "icon/play", 64);
   view->_guideCircleAnimation = AddRing(&view->_btnStart->sceneObject(), {300, 300});
 
   view->_btnSetting->onClick.AddListener([view] { view->OpenSetting(); });
@@ -119,6 +120,7 @@ velmora::UIFormLogic* MainView::Build(velmora::World& world, velmora::Transform&
 
 void MainView::OnInit(const std::any& userData) {
   BaseView::OnInit(userData);
+  DesktopShortcuts::Ensure(world());
   if (_snap) _snap->onPanelCentered.AddListener([this](int c, int p) { OnPanelCentered(c, p); });
 }
 

@@ -76,7 +76,7 @@ VehiclePartItem* VehiclePartItem::Create(velmora::SceneObject* parent, int index
   Text* max = UIFactory::CreateText(def, "Max", MenuUi::Text("UI/Vehicle/Max"), 44, {0.5f, 0.5f}, {0, -86}, {200, 56},
                                     TextLook::Gold);
   item->_txtMax = &max->sceneObject();
-  item->_btnLevelDown = UIFactory::CreateIconButton(def, "LevelDown", "icon/close", ButtonColor::Grey, {0.0f, 1.0f}, {26, -26}, 52);
+  item->_btnLevelDown = UIFactory::CreateButton(def, "LevelDown", "-", ButtonColor::Grey, {0.5f, 0.5f}, {-86, -28}, {50, 46}, {}, 40);
   item->_btnLevelDown->onClick.AddListener([item] { item->LevelDown(); });
 
   SceneObject* lock = UIFactory::CreateRect(slot, "LockState", {0.5f, 0.5f}, {0, 0}, {236, 250});

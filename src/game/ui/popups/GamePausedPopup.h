@@ -6,6 +6,7 @@
 
 namespace velmora {
 class Button;
+class SceneObject;
 class Transform;
 class World;
 }  // namespace velmora
@@ -21,6 +22,8 @@ class GamePausedPopup : public BasePopup {
   void ClosePopup();
   void Restart();
   void Exit();
+  /// Esc or a close button resumes.
+  void OnCloseButtonClick(velmora::SceneObject* clicked) override { ClosePopup(); }
   velmora::Button* ResumeButton() const { return _btnResume; }
   velmora::Button* RestartButton() const { return _btnRestart; }
   velmora::Button* ExitButton() const { return _btnExit; }

@@ -19,24 +19,25 @@ namespace Velmora {
 MapItem* MapItem::Create(velmora::SceneObject* parent, int index) {
   using namespace velmora;
   const float x = (static_cast<float>(index % 5) - 2.0f) * 330.0f;
-  SceneObject* o = UIFactory::CreatePanel(parent, "MapItem" + std::to_string(index), {0.5f, 0.5f}, {x, 10}, {300, 420});
+  SceneObject* o = UIFactory::CreatePanel(parent, "MapItem" + std::to_string(index), {0.5f, 0.5f}, {x, 0}, {300, 420});
   auto* item = o->AddComponent<MapItem>();
-  item->_imgIcon = UIFactory::CreateImage(o, "Picture", "", {0.5f, 1.0f}, {0, -110}, {260, 180});
+  item->_imgIcon = UIFactory::CreateImage(o, "Picture", "", {0.5f, 0.5f}, {0, 95}, {260, 180});
   item->_tg = o->AddComponent<Toggle>();
   item->_tg->targetGraphic = item->_imgIcon;
-  Image* frame = UIFactory::CreateImage(o, "Selected", "ui/pill", {0.5f, 0.0f}, {0, -6}, {200, 14}, UIStyle::Gold);
+  Image* frame = UIFactory::CreateImage(o, "Selected", "ui/pill", {0.5f, 0.5f}, {0, -218}, {200, 14}, UIStyle::Gold);
   frame->raycastTarget = false;
   item->_tg->graphic = frame;
-  item->_txtMapName = UIFactory::CreateText(o, "Name", "", 42, {0.5f, 0.5f}, {0, -15}, {280, 56}, TextLook::Body);
+  SceneObject* nameHolder = UIFactory::CreateRect(o, "NameHolder", {0.5f, 0.5f}, {0, -25}, {280, 56});
+  item->_txtMapName = UIFactory::CreateText(nameHolder, "Name", "", 42, {0.5f, 0.5f}, {0, -15}, {280, 56}, TextLook::Body);
   item->_rtfMapName = item->_txtMapName->GetComponent<RectTransform>();
-  item->_txtMaxDistance = UIFactory::CreateText(o, "Best", "", 28, {0.5f, 0.0f}, {0, 110}, {280, 40}, TextLook::Body);
-  item->_txtLevelDistance = UIFactory::CreateText(o, "Next", "", 28, {0.5f, 0.0f}, {0, 74}, {280, 40}, TextLook::Body);
-  SceneObject* lock = &UIFactory::CreateImage(o, "Lock", "ui/pill_dark", {0.5f, 0.0f}, {0, 36}, {220, 60})->sceneObject();
+  item->_txtMaxDistance = UIFactory::CreateText(o, "Best", "", 28, {0.5f, 0.5f}, {0, -80}, {280, 40}, TextLook::Body);
+  item->_txtLevelDistance = UIFactory::CreateText(o, "Next", "", 28, {0.5f, 0.5f}, {0, -116}, {280, 40}, TextLook::Body);
+  SceneObject* lock = &UIFactory::CreateImage(o, "Lock", "ui/pill_dark", {0.5f, 0.5f}, {0, -170}, {220, 60})->sceneObject();
   item->_lockState = lock;
   UIFactory::CreateImage(lock, "Coin", "icon/coin", {0.0f, 0.5f}, {36, 0}, {46, 46});
   item->_txtUnlockGold = UIFactory::CreateText(lock, "Price", "", 34, {0.5f, 0.5f}, {20, 0}, {160, 52}, TextLook::Gold);
   UIFactory::CreateImage(lock, "Padlock", "icon/lock", {0.0f, 0.5f}, {-34, 0}, {56, 56});
-  item->_unLockState = &UIFactory::CreateImage(o, "Owned", "icon/flag", {0.5f, 0.0f}, {0, 36}, {50, 50})->sceneObject();
+  item->_unLockState = &UIFactory::CreateImage(o, "Owned", "icon/flag", {0.5f, 0.5f}, {0, -170}, {50, 50})->sceneObject();
   item->_tg->onValueChanged.AddListener([item](bool on) { item->OnToggle(on); });
   return item;
 }

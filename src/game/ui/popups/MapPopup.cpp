@@ -19,11 +19,11 @@ namespace Velmora {
 velmora::UIFormLogic* MapPopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
   using namespace velmora;
   SceneObject* root = nullptr;
-  SceneObject* card = MenuUi::BuildDialog(world, parent, "MapPopup", root, {1740, 800}, MenuUi::Text("UI/Menu/ChooseMap"));
+  SceneObject* card = MenuUi::BuildDialog(world, parent, "MapPopup", root, {1740, 900}, MenuUi::Text("UI/Menu/ChooseMap"));
   auto* popup = root->AddComponent<MapPopup>();
-  popup->_content = UIFactory::CreateRect(card, "Content", {0.5f, 0.5f}, {0, 20}, {1700, 440});
+  popup->_content = UIFactory::CreateRect(card, "Content", {0.5f, 0.5f}, {0, 0}, {1700, 440});
   popup->_tg = popup->_content->AddComponent<ToggleGroup>();
-  popup->_btnOK = UIFactory::CreateButton(card, "OK", MenuUi::Text("UI/Menu/OK"), ButtonColor::Green, {0.5f, 0.0f}, {0, 100},
+  popup->_btnOK = UIFactory::CreateButton(card, "OK", MenuUi::Text("UI/Menu/OK"), ButtonColor::Green, {0.5f, 0.0f}, {0, 50},
                                           {380, 130}, {}, 56);
   popup->closeBtn = UIFactory::CreateIconButton(card, "Close", "icon/close", ButtonColor::Grey, {1.0f, 1.0f}, {-30, -30}, 96);
   return popup;

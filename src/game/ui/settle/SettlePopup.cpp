@@ -63,7 +63,7 @@ velmora::UIFormLogic* SettlePopup::Build(velmora::World& world, velmora::Transfo
   dim->rectTransform()->SetStretch();
   auto* popup = root->AddComponent<SettlePopup>();
 
-  SceneObject* panel = UIFactory::CreatePanel(root, "Panel", {0.5f, 0.5f}, {0, 60}, {1080, 700});
+  SceneObject* panel = UIFactory::CreatePanel(root, "Panel", {0.5f, 0.5f}, {0, 100}, {1080, 700});
   auto* header = UIFactory::CreateImage(panel, "Header", "ui/button_orange", {0.5f, 1}, {0, 56}, {820, 130});
   header->type = ImageType::Sliced;
   header->pixelsPerUnitMultiplier = UIStyle::kSpriteScale;
@@ -84,7 +84,7 @@ velmora::UIFormLogic* SettlePopup::Build(velmora::World& world, velmora::Transfo
   popup->_btnGet = UIFactory::CreateButton(panel, "DoubleGet", "x2 GOLD", ButtonColor::Green, {0.5f, 0}, {0, 40}, {520, 140},
                                            "icon/video", 52);
   popup->_tapToContinue =
-      UIFactory::CreateButton(root, "Continue", "CONTINUE", ButtonColor::Blue, {0.5f, 0}, {0, 40}, {460, 130}, {}, 50);
+      UIFactory::CreateButton(root, "Continue", "CONTINUE", ButtonColor::Blue, {0.5f, 0}, {0, 130}, {460, 120}, {}, 50);
   // Authored non-interactable: the entrance, the bonus popup or the bonus count frees it.
   popup->_tapToContinue->SetInteractable(false);
   popup->_tapToContinue->onClick.AddListener([popup] { popup->TapToContinue(); });

@@ -1,0 +1,67 @@
+#include "game/ui/main/DesktopShortcuts.h"
+
+#include <SDL.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/framework/UIComponent.h"
+#include "engine/input/InputState.h"
+#include "engine/platform/Platform.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameEntry.h"
+#include "game/data/GameComponent.h"
+#include "game/run/GameController.h"
+#include "game/ui/framework/BasePopup.h"
+#include "game/ui/framework/UIExtension.h"
+
+namespace Velmora {
+namespace {
+
+bool RunPlaying() {
+  GameController* run = GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr;
+  return run && run->State() == GameState::Started;
+}
+
+void Pause() {
+  if (GameEntry::UI && !UIExtension::HasPopup(*GameEntry::UI, "GamePausedPopup")) {
+    UIExtension::OpenPopup(*GameEntry::UI, "GamePausedPopup");
+  }
+}
+
+}  // namespace
+
+void DesktopShortcuts::Ensure(velmora::World& world) {
+  if (world.FindObjectOfType<DesktopShortcuts>()) return;
+  velmora::SceneObject* o = world.CreateObject("DesktopShortcuts");
+  o->DontDestroyOnLoad();
+  o->AddComponent<DesktopShortcuts>();
+}
+
+void DesktopShortcuts::OnEscape() {
+  if (!GameEntry::UI) return;
+  if (RunPlaying()) {
+    Pause();
+    return;
+  }
+  velmora::UIGroup* group = GameEntry::UI->GetUIGroup(UIExtension::PopupGroup);
+  velmora::UIForm* top = group ? group->CurrentUIForm() : nullptr;
+  if (auto* popup = top ? dynamic_cast<BasePopup*>(top->Logic()) : nullptr) {
+    // The pause popup's way out is its resume button; the others close as their close button does.
+    popup->OnCloseButtonClick(nullptr);
+  }
+}
+
+void DesktopShortcuts::OnFocusLost() {
+  if (RunPlaying()) Pause();
+}
+
+void DesktopShortcuts::Start() {
+  if (GameApp* app = GameApp::Current()) _focus = app->platform().Subscribe(velmora::AppEvent::FocusLost, [] { OnFocusLost(); });
+}
+
+void DesktopShortcuts::Update() {
+  GameApp* app = GameApp::Current();
+  if (app && app->platform().input().GetKeyDown(SDLK_ESCAPE)) OnEscape();
+}
+
+}  // namespace Velmora

@@ -1,0 +1,275 @@
+// The garage through the real program: a headless launch reaching the menu, clicks pushed into
+// SDL's queue at the controls' screen positions.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/framework/ProcedureComponent.h"
+#include "engine/framework/SettingComponent.h"
+#include "engine/framework/settings/SecureKeyValueStore.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "game/analytics/AnalysisComponent.h"
+#include "game/analytics/BaseAnalysisManager.h"
+#include "engine/ui/ScrollSnap.h"
+#include "game/app/AppComponent.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameEntry.h"
+#include "game/app/procedures/SceneProcedures.h"
+#include "game/data/CurrencyComponent.h"
+#include "game/data/VehicleComponent.h"
+#include "game/data/VehicleInfo.h"
+#include "game/ui/framework/UIExtension.h"
+#include "game/ui/main/MainView.h"
+#include "game/ui/main/VehicleItem.h"
+#include "game/ui/main/VehiclePartItem.h"
+#include "game/ui/popups/TipsPopup.h"
+
+using namespace Velmora;
+
+namespace {
+
+/// Keeps every analytics event that reaches the backends.
+class RecordingBackend : public BaseAnalysisManager {
+ public:
+  explicit RecordingBackend(std::vector<std::pair<std::string, EventParams>>* sink) : _sink(sink) { SetIsInitialized(true); }
+  void OnEvent(const std::string& eventId, const EventParams& params) override { _sink->emplace_back(eventId, params); }
+
+ private:
+  std::vector<std::pair<std::string, EventParams>>* _sink;
+};
+
+class MainViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _dir = std::filesystem::temp_directory_path() /
+           ("velmora-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(_dir);
+    AppComponent::SetDeterministic(true);
+    // A returning player: past the first run's tutorial, so the launch stops in the menu.
+    {
+      velmora::SecureKeyValueStore store(_dir);
+      store.SetInt("guide_GasGuide", 1);
+      // The questionnaire offered on the very first menu is out of the way.
+      store.SetInt(MainView::FirstShowQuestionnaire, 1);
+    }
+    LaunchOptions options;
+    options.headless = true;
+    options.dataDir = _dir;
+    options.language = "en";
+    _app = std::make_unique<GameApp>(options);
+    ASSERT_TRUE(_app->Init());
+    for (int i = 0; i < 600 && !View(); ++i) _app->Frame();
+    ASSERT_NE(View(), nullptr);
+    if (GameEntry::Analysis) {
+      GameEntry::Analysis->AddAnalysisManager(std::make_unique<RecordingBackend>(&_events));
+      GameEntry::Analysis->SetEventEnabled(true);
+    }
+    Frames(30);
+  }
+  void TearDown() override {
+    _app.reset();
+    velmora::Time::SetTimeScale(1.0f);
+    std::filesystem::remove_all(_dir);
+  }
+
+  MainView* View() {
+    auto* procedures = GameEntry::Procedure;
+    auto* main = procedures ? dynamic_cast<ProcedureMain*>(procedures->CurrentProcedure()) : nullptr;
+    return main ? dynamic_cast<MainView*>(main->MainView()) : nullptr;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) _app->Frame();
+  }
+  /// A tap on the object: the click the event system hands to the first handler under the
+  /// finger. (Headless frames that are not drawn are not laid out for ray casts, so the tap is
+  /// delivered at the object rather than through SDL's queue.)
+  void Tap(velmora::SceneObject& object) {
+    velmora::PointerEventData e;
+    e.position = object.GetComponent<velmora::RectTransform>()->ScreenRect().center();
+    e.pointerPress = &object;
+    velmora::ExecuteEvents::ExecuteHierarchy<velmora::IPointerClickHandler>(
+        &object, [&](velmora::IPointerClickHandler& h) { h.OnPointerClick(e); });
+    Frames(2);
+  }
+
+  const EventParams* Sent(const std::string& id) const {
+    for (const auto& [name, params] : _events) {
+      if (name == id) return &params;
+    }
+    return nullptr;
+  }
+
+  std::filesystem::path _dir;
+  std::unique_ptr<GameApp> _app;
+  std::vector<std::pair<std::string, EventParams>> _events;
+};
+
+VehiclePartItem* SlotOf(MainView& view, int partIndex) { return view.PartItems()[static_cast<std::size_t>(partIndex)]; }
+
+TEST_F(MainViewTest, TappingAnAffordableSlotBuysTheLevelShowsItAndReportsIt) {
+  MainView* view = View();
+  VehiclePartItem* slot = SlotOf(*view, 1);
+  const VehiclePartInfo before = slot->PartInfo();
+  const int price = before.UpgradeGold;
+  ASSERT_GT(price, 0);
+  GameEntry::Currency->Add(CurrencyType::Gold, price * 2);
+  Frames(2);
+  const int gold = GameEntry::Currency->Get(CurrencyType::Gold);
+  EXPECT_EQ(slot->BackgroundIndex(), 0) << "affordable: the normal background";
+
+  Tap(slot->SlotButton()->sceneObject());
+
+  EXPECT_EQ(GameEntry::Currency->Get(CurrencyType::Gold), gold - price);
+  EXPECT_EQ(slot->PartInfo().Level, before.Level + 1);
+  EXPECT_EQ(slot->LevelText(), "Lv. " + std::to_string(before.Level + 1));
+  EXPECT_EQ(slot->PriceText(), std::to_string(slot->PartInfo().UpgradeGold));
+  const EventParams* upgrade = Sent("UpgradeCar");
+  ASSERT_NE(upgrade, nullptr);
+  EXPECT_EQ(upgrade->at("CarId"), std::to_string(before.VehicleId));
+  EXPECT_EQ(upgrade->at("CustomPara"), std::to_string(before.Id));
+}
+
+TEST_F(MainViewTest, SlotsGreyWithoutGoldAndStillRefuseQuietly) {
+  MainView* view = View();
+  VehiclePartItem* slot = SlotOf(*view, 1);
+  const int gold = GameEntry::Currency->Get(CurrencyType::Gold);
+  GameEntry::Currency->Sub(CurrencyType::Gold, gold);
+  Frames(1);
+  EXPECT_EQ(slot->BackgroundIndex(), 1);
+  EXPECT_FLOAT_EQ(slot->PriceColor().r, VehiclePartItem::gray.r);
+  EXPECT_TRUE(slot->PriceBadgeShown());
+  EXPECT_FALSE(slot->FreeBadgeShown());
+  EXPECT_FALSE(slot->MaxBadgeShown());
+  const int level = slot->PartInfo().Level;
+  Tap(slot->SlotButton()->sceneObject());
+  EXPECT_EQ(slot->PartInfo().Level, level);
+  EXPECT_FALSE(GameEntry::UI && UIExtension::HasPopup(*GameEntry::UI, "TipsPopup"));
+  // Earning gold un-greys it within the event delivery.
+  GameEntry::Currency->Add(CurrencyType::Gold, slot->PartInfo().UpgradeGold);
+  Frames(1);
+  EXPECT_EQ(slot->BackgroundIndex(), 0);
+}
+
+TEST_F(MainViewTest, UsedLevelClimbsBackForFreeBeforeAnotherLevelIsBought) {
+  MainView* view = View();
+  VehiclePartItem* slot = SlotOf(*view, 1);
+  GameEntry::Currency->Add(CurrencyType::Gold, 1000000);
+  Frames(1);
+  slot->LevelUpgrade();
+  const int level = slot->PartInfo().Level;
+  ASSERT_GE(level, 2);
+  slot->LevelDown();
+  EXPECT_EQ(slot->PartInfo().UsedLevel, level - 1);
+  EXPECT_FALSE(slot->PriceBadgeShown()) << "no price while the part runs below its bought level";
+  const int gold = GameEntry::Currency->Get(CurrencyType::Gold);
+  Tap(slot->SlotButton()->sceneObject());
+  EXPECT_EQ(slot->PartInfo().UsedLevel, level);
+  EXPECT_EQ(slot->PartInfo().Level, level);
+  EXPECT_EQ(GameEntry::Currency->Get(CurrencyType::Gold), gold);
+}
+
+TEST_F(MainViewTest, MaxLevelShowsTheBadgeAndTheTip) {
+  MainView* view = View();
+  VehiclePartItem* slot = SlotOf(*view, 1);
+  GameEntry::Currency->Add(CurrencyType::Gold, 100000000);
+  Frames(1);
+  for (int i = 0; i < 40 && slot->PartInfo().Level < slot->PartInfo().MaxLevel; ++i) slot->LevelUpgrade();
+  ASSERT_EQ(slot->PartInfo().Level, slot->PartInfo().MaxLevel);
+  EXPECT_TRUE(slot->MaxBadgeShown());
+  EXPECT_FALSE(slot->PriceBadgeShown());
+  EXPECT_EQ(slot->BackgroundIndex(), 1);
+  Tap(slot->SlotButton()->sceneObject());
+  Frames(2);
+  auto* tips = dynamic_cast<TipsPopup*>(UIExtension::GetPopup(*GameEntry::UI, "TipsPopup"));
+  ASSERT_NE(tips, nullptr);
+  EXPECT_EQ(tips->Message(), "This part is at its maximum level.");
+}
+
+TEST_F(MainViewTest, StartOnALockedVehicleOffersItInsteadOfStarting) {
+  MainView* view = View();
+  int locked = -1;
+  for (std::size_t i = 0; i < view->Items().size(); ++i) {
+    if (!view->Items()[i]->IsUnlock()) locked = static_cast<int>(i);
+  }
+  ASSERT_GE(locked, 0);
+  view->Carousel()->GoToPanel(locked, true);
+  Frames(5);
+  Tap(view->StartButton()->sceneObject());
+  Frames(3);
+  EXPECT_TRUE(UIExtension::HasPopup(*GameEntry::UI, "VehicleUnlockPopup"));
+  EXPECT_NE(View(), nullptr) << "still in the menu";
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the menu for a look by eye (run with --gtest_also_run_disabled_tests; they go to
+// $VELMORA_MENU_SHOTS or the temp folder): the garage with upgrades, the map list, the pause.
+TEST(MenuPictures, DISABLED_GarageMapListAndPause) {
+  const char* env = std::getenv("VELMORA_MENU_SHOTS");
+  const std::filesystem::path out = env ? env : std::filesystem::temp_directory_path() / "velmora-menu-shots";
+  std::filesystem::create_directories(out);
+  for (const char* lang : {"en", "zh"}) {
+    const auto dir = std::filesystem::temp_directory_path() / (std::string("velmora-shots-") + lang);
+    std::filesystem::remove_all(dir);
+    {
+      velmora::SecureKeyValueStore store(dir);
+      store.SetInt("guide_GasGuide", 1);
+      store.SetInt(MainView::FirstShowQuestionnaire, 1);
+    }
+    LaunchOptions options;
+    options.headless = true;
+    options.dataDir = dir;
+    options.language = lang;
+    GameApp app(options);
+    ASSERT_TRUE(app.Init());
+    velmora::RenderSystem render(app.world(), app.platform().renderer());
+    velmora::UISystem ui(app.world(), app.platform().renderer(), &render);
+    const auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) app.Frame();
+    };
+    const auto shot = [&](const std::string& name) {
+      frames(1);
+      app.platform().Present();
+      app.platform().SaveScreenshot((out / (name + "-" + lang + ".png")).string());
+    };
+    frames(200);
+    shot("main");
+    // A few upgrades bought and a vehicle to buy in view.
+    GameEntry::Currency->Add(CurrencyType::Gold, 60000);
+    auto* main = dynamic_cast<ProcedureMain*>(GameEntry::Procedure->CurrentProcedure());
+    ASSERT_NE(main, nullptr);
+    auto* view = dynamic_cast<MainView*>(main->MainView());
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 3; ++i) view->PartItems()[0]->LevelUpgrade();
+    view->PartItems()[1]->LevelUpgrade();
+    view->PartItems()[2]->LevelUpgrade();
+    frames(40);
+    shot("garage");
+    UIExtension::OpenPopup(*GameEntry::UI, "Map/MapPopup");
+    frames(40);
+    shot("maps");
+    UIExtension::ClosePopup(*GameEntry::UI, "Map/MapPopup");
+    UIExtension::OpenPopup(*GameEntry::UI, "GamePausedPopup");
+    frames(40);
+    shot("pause");
+    UIExtension::ClosePopup(*GameEntry::UI, "GamePausedPopup");
+    view->Carousel()->GoToPanel(2);
+    frames(60);
+    shot("locked");
+  }
+}
+
+}  // namespace

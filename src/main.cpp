@@ -8,6 +8,7 @@
 #include "game/app/LaunchOptions.h"
 #include "game/app/TerrainPreviewCommand.h"
 #include "game/data/VehicleComponent.h"
+#include "game/devtools/DeveloperScenes.h"
 #include "game/vehicle/VehicleTestRigCommand.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   Velmora::VehicleComponent::SetRandomSeed(options->seed);
   if (options->testRig) return Velmora::RunVehicleTestRigCommand(*options);
   if (options->previewTerrain) return Velmora::RunTerrainPreviewCommand(*options);
+  if (!options->developerScene.empty()) return Velmora::RunDeveloperSceneCommand(*options);
 
   const bool trace = options->trace;
   Velmora::GameApp app(*options);

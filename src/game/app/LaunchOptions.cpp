@@ -32,6 +32,7 @@ const char* LaunchOptions::Usage() {
          "  --lang en|zh          language of the texts (default: the system's)\n"
          "  --gm                  developer mode for this launch\n"
          "  --draw-every-frame    headless: draw every frame (to measure drawing)\n"
+         "  --scene Test|BridgeTest  a developer test scene on its own\n"
          "  --preview-terrain     developer view of a map's road: segments printed, a picture every 200 units\n"
          "  --test-rig            the vehicle test scene: one vehicle on the map's road, read-out each second\n"
          "  --max-level           test scene: every part of the vehicle at its maximum level\n"
@@ -65,6 +66,9 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
       o.gm = true;
     } else if (arg == "--draw-every-frame") {
       o.drawEveryFrame = true;
+    } else if (arg == "--scene") {
+      if (!value(v)) return std::nullopt;
+      o.developerScene = std::string(v);
     } else if (arg == "--preview-terrain") {
       o.previewTerrain = true;
     } else if (arg == "--test-rig") {

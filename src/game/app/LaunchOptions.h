@@ -19,6 +19,8 @@ struct LaunchOptions {
   bool trace = false;
   bool gm = false;
   bool previewTerrain = false;
+  /// A developer test scene to open on its own ("Test" or "BridgeTest"); empty for the game.
+  std::string developerScene;
   /// Headless: draw every frame, not only the kept pictures (measuring the drawing cost).
   bool drawEveryFrame = false;
   bool testRig = false;          // the vehicle test scene instead of the game

@@ -48,6 +48,7 @@
 #include "game/app/procedures/SceneProcedures.h"
 #include "game/app/procedures/StartupProcedures.h"
 #include "game/audio/SoundSetup.h"
+#include "game/devtools/DeveloperScenes.h"
 #include "game/run/RunForms.h"
 #include "game/ui/main/MenuForms.h"
 #include "game/data/CurrencyComponent.h"
@@ -127,6 +128,7 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   GameEntry::ResetForTests();
   RegisterStandardForms();
   RegisterRunForms();
+  RegisterDeveloperScenes();
   RegisterMenuForms();
   RegisterResourceForms();
 

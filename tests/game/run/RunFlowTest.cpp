@@ -1,0 +1,131 @@
+// A first-time player's run in the real program, headless: the end of a run, the record tip and
+// a restart in place.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/core/Time.h"
+#include "engine/framework/ProcedureComponent.h"
+#include "engine/framework/UIComponent.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameEntry.h"
+#include "game/app/ProcedureHooks.h"
+#include "game/app/procedures/SceneProcedures.h"
+#include "game/data/GameComponent.h"
+#include "game/data/MapComponent.h"
+#include "game/data/MapInfo.h"
+#include "game/run/GameController.h"
+#include "game/run/GameScore.h"
+#include "game/run/GameTips.h"
+#include "game/ui/GamePlayTipsPopup.h"
+#include "game/ui/framework/UIExtension.h"
+#include "game/vehicle/VehicleEntity.h"
+
+using namespace Velmora;
+
+namespace {
+
+class RunFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _dir = std::filesystem::temp_directory_path() /
+           ("velmora-runflow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(_dir);
+    LaunchOptions options;
+    options.headless = true;
+    options.dataDir = _dir;
+    options.language = "en";
+    _app = std::make_unique<GameApp>(options);
+    ASSERT_TRUE(_app->Init());
+    // A first-time player goes straight into a run.
+    for (int i = 0; i < 900 && !(Run() && Run()->State() == GameState::Started); ++i) _app->Frame();
+    ASSERT_NE(Run(), nullptr);
+    ASSERT_EQ(Run()->State(), GameState::Started);
+  }
+  void TearDown() override {
+    _app.reset();
+    velmora::Time::SetTimeScale(1.0f);
+    std::filesystem::remove_all(_dir);
+  }
+  GameController* Run() const { return GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr; }
+  std::string Procedure() const {
+    auto* p = GameEntry::Procedure ? GameEntry::Procedure->CurrentProcedure() : nullptr;
+    return p ? p->Name() : "";
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) _app->Frame();
+  }
+
+  std::filesystem::path _dir;
+  std::unique_ptr<GameApp> _app;
+};
+
+}  // namespace
+
+TEST_F(RunFlowTest, GameOverReachesSettlementAfterFourSecondsWithTheViewHiddenForTheLastOne) {
+  int hiddenFrame = -1;
+  auto hide = ProcedureHooks::HideGameView;
+  int frame = 0;
+  ProcedureHooks::HideGameView = [&] {
+    if (hiddenFrame < 0) hiddenFrame = frame;
+    if (hide) hide();
+  };
+  Run()->EndRun();
+  ASSERT_EQ(Run()->State(), GameState::GameOver);
+  int settledFrame = -1;
+  for (frame = 1; frame <= 400 && settledFrame < 0; ++frame) {
+    _app->Frame();
+    if (Procedure() == "ProcedureSettle") settledFrame = frame;
+  }
+  ProcedureHooks::HideGameView = hide;
+  ASSERT_GT(settledFrame, 0);
+  EXPECT_NEAR(settledFrame / 60.0, 4.0, 0.1) << "settlement about 4 s after the run ended";
+  ASSERT_GT(hiddenFrame, 0);
+  EXPECT_NEAR((settledFrame - hiddenFrame) / 60.0, 1.0, 0.1) << "the in-game view hides for the last second";
+  EXPECT_FLOAT_EQ(velmora::Time::timeScale(), 0.0f) << "the settlement freezes the game";
+}
+
+TEST_F(RunFlowTest, DistanceNeverGoesBackAndTheFirstRunOnAMapShowsNoRecordTip) {
+  VehicleEntity* vehicle = Run()->Vehicle();
+  ASSERT_NE(vehicle, nullptr);
+  auto move = [&](float dx) {
+    auto p = vehicle->transform().position();
+    vehicle->transform().SetPosition({p.x + dx, p.y + 1.0f, p.z});
+    Frames(3);
+  };
+  move(30.0f);
+  const float driven = Run()->DrivenDistance();
+  EXPECT_GT(driven, 30.0f);
+  move(-20.0f);
+  EXPECT_FLOAT_EQ(Run()->DrivenDistance(), driven) << "rolling back keeps the run's best";
+  Frames(60);
+  for (velmora::UIForm* form : GameEntry::UI->GetAllLoadedUIForms()) {
+    if (auto* tip = dynamic_cast<GamePlayTipsPopup*>(form->Logic())) {
+      EXPECT_NE(tip->TipsText(), GameTips::Text("UI/Game/NewRecordTips")) << "a map never driven before has no record";
+    }
+  }
+  Run()->EndRun();
+  EXPECT_GE(GameEntry::Map->GetSelectedMapInfo()->MaxDistance, driven) << "the best distance is stored at the end";
+}
+
+TEST_F(RunFlowTest, RestartInPlaceResetsTheRunAndStoresTheBestDistance) {
+  Frames(300);
+  const float driven = Run()->DrivenDistance();
+  ASSERT_GT(driven, 0.0f);
+  const int plays = GameEntry::Game->PlayCount();
+  Run()->RestartGame();
+  EXPECT_EQ(Run()->DrivenDistance(), 0.0f);
+  EXPECT_EQ(Run()->GameTime(), 0.0f);
+  EXPECT_EQ(Run()->GoldCollected(), 0);
+  EXPECT_EQ(Run()->Score()->FlipTimes, 0);
+  EXPECT_EQ(Run()->Score()->AirTimeCount, 0);
+  EXPECT_GE(GameEntry::Map->GetSelectedMapInfo()->MaxDistance, driven) << "stored before the restart";
+  for (int i = 0; i < 600 && Run()->State() != GameState::Started; ++i) _app->Frame();
+  EXPECT_EQ(Run()->State(), GameState::Started) << "the vehicle is shown again and lands";
+  EXPECT_EQ(Procedure(), "ProcedureGame") << "a restart stays in the run";
+  EXPECT_EQ(GameEntry::Game->PlayCount(), plays + 1);
+  EXPECT_LT(Run()->Vehicle()->transform().position().x, Run()->StartPoint().x + 30.0f) << "back at the start";
+}

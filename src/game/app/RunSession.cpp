@@ -161,7 +161,6 @@ void RunSession::Drive(GameController& run) {
 void RunSession::Record(GameController& run, std::int64_t frame) {
   ++_runsCompleted;
   const GameScore* score = run.Score();
-  const VehicleEntity* vehicle = run.Vehicle();
   const MapInfo* map = GameEntry::Map ? GameEntry::Map->GetSelectedMapInfo() : nullptr;
   const VehicleInfo* info = GameEntry::Vehicle ? GameEntry::Vehicle->GetSelectedVehicle() : nullptr;
   nlohmann::json& line = _pending;

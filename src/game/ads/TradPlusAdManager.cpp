@@ -279,13 +279,17 @@ void TradPlusAdManager::ShowSplash() {
 bool TradPlusAdManager::IsFullscreenLoaded(const std::string& adId) { return _sdk->IsInterstitialReady(adId); }
 bool TradPlusAdManager::IsRewardLoaded(const std::string& adId) { return _sdk->HasRewardedVideo(adId); }
 
+void TradPlusAdManager::ReportShown(const std::string& adId, decltype(AdInfo{}.Type) type) {
+  AdInfo info;
+  info.Id = adId;
+  info.Type = type;
+  Report(&AdListener::OnAdShow, std::move(info));
+}
+
 void TradPlusAdManager::DoShowFullScreenVideoAd(const std::string& adId) {
   if (!adId.empty()) {
     _sdk->ShowInterstitial(adId);
-    AdInfo info;
-    info.Id = adId;
-    info.Type = ADS_TYPE_FULLSCREEN;
-    Report(&AdListener::OnAdShow, std::move(info));
+    ReportShown(adId, ADS_TYPE_FULLSCREEN);
   }
   _isClosed = false;
 }
@@ -294,10 +298,7 @@ void TradPlusAdManager::DoShowFullScreenVideoAd(const std::string& adId, const s
   _sceneId = sceneId;
   if (!adId.empty()) {
     _sdk->ShowInterstitial(adId, sceneId);
-    AdInfo info;
-    info.Id = adId;
-    info.Type = ADS_TYPE_FULLSCREEN;
-    Report(&AdListener::OnAdShow, std::move(info));
+    ReportShown(adId, ADS_TYPE_FULLSCREEN);
   }
   _isClosed = false;
 }
@@ -305,10 +306,7 @@ void TradPlusAdManager::DoShowFullScreenVideoAd(const std::string& adId, const s
 void TradPlusAdManager::DoShowRewardAd(const std::string& adId) {
   if (!adId.empty()) {
     _sdk->ShowRewarded(adId);
-    AdInfo info;
-    info.Id = adId;
-    info.Type = ADS_TYPE_REWARDED;
-    Report(&AdListener::OnAdShow, std::move(info));
+    ReportShown(adId, ADS_TYPE_REWARDED);
   }
   _isClosed = false;
 }
@@ -317,10 +315,7 @@ void TradPlusAdManager::DoShowRewardAd(const std::string& adId, const std::strin
   _sceneId = sceneId;
   if (!adId.empty()) {
     _sdk->ShowRewarded(adId, sceneId);
-    AdInfo info;
-    info.Id = adId;
-    info.Type = ADS_TYPE_REWARDED;
-    Report(&AdListener::OnAdShow, std::move(info));
+    ReportShown(adId, ADS_TYPE_REWARDED);
   }
   _isClosed = false;
 }

@@ -75,6 +75,8 @@ class TradPlusAdManager : public BaseAdManager {
   void OnInterstitialClosed(const std::string& adInfo);
   void OnImpression(const std::string& adInfo, const char* type);
   void Report(void (AdListener::*method)(const AdInfo&), AdInfo info);
+  /// The show report every show call sends once the SDK was asked to show `adId`.
+  void ReportShown(const std::string& adId, decltype(AdInfo{}.Type) type);
   std::string FirstBannerId() const;
 
   std::shared_ptr<SimulatedMediationSdk> _sdk;

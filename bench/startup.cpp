@@ -1,5 +1,9 @@
-// Start-up of a returning player, headless: from composing the start scene to the first frame
-// in the main menu procedure (tables loaded, catalogues initialised).
+// Start-up of a returning player, headless:
+//   BM_StartupToMain             composing the start scene to the first frame in the main menu
+//                                procedure (tables loaded, catalogues initialised), nothing drawn
+//   BM_StartupToFirstDrawnMenu   the whole program as a window would start it: platform, systems,
+//                                start scene, every frame drawn at 1920x1080 by the software
+//                                renderer, until the first main-menu frame is presented
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/framework/ProcedureComponent.h"
 #include "game/app/AppComponent.h"
+#include "game/app/GameApp.h"
 #include "game/app/GameEntry.h"
 #include "game/app/StartScene.h"
 #include "game/app/procedures/SceneProcedures.h"
@@ -43,5 +48,41 @@ void BM_StartupToMain(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StartupToMain)->Unit(benchmark::kMillisecond);
+
+int LaunchToFirstDrawnMenu(const std::filesystem::path& dir) {
+  Velmora::LaunchOptions options;
+  options.headless = true;
+  options.drawEveryFrame = true;
+  options.dataDir = dir;
+  options.language = "en";
+  Velmora::GameApp app(options);
+  bool inMenu = false;
+  if (!app.Init([&](std::string_view name) { inMenu = name == "ProcedureMain"; })) return -1;
+  int frames = 0;
+  // The frame that enters the menu procedure also lays out and presents the menu.
+  while (!inMenu && frames < 1000) {
+    app.Frame();
+    ++frames;
+  }
+  return inMenu ? frames : -1;
+}
+
+void BM_StartupToFirstDrawnMenu(benchmark::State& state) {
+  velmora::Log::SetEnabled(false);
+  const auto dir = std::filesystem::temp_directory_path() / "velmora-bench-startup-drawn";
+  std::filesystem::remove_all(dir);
+  RunToMain(dir);  // first launch: the player becomes a returning one
+  int frames = 0;
+  for (auto _ : state) {
+    frames = LaunchToFirstDrawnMenu(dir);
+    if (frames < 0) {
+      state.SkipWithError("the launch never reached the main menu");
+      break;
+    }
+  }
+  state.counters["frames"] = frames;
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StartupToFirstDrawnMenu)->Unit(benchmark::kMillisecond);
 
 }  // namespace

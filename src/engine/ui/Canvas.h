@@ -36,6 +36,9 @@ class Canvas : public Component {
   /// Pixels per canvas unit and the canvas size in units (valid after a layout pass).
   float scaleFactor() const { return rootCanvas()->_scaleFactor; }
   Vector2 canvasSize() const { return rootCanvas()->_size; }
+  /// This canvas's own values, what the two above give for a root canvas without walking up.
+  float ownScaleFactor() const { return _scaleFactor; }
+  Vector2 ownCanvasSize() const { return _size; }
   std::uint64_t creationOrder() const { return _creation; }
   RectTransform* rectTransform() const;
 

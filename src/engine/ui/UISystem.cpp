@@ -12,6 +12,46 @@
 #include "engine/ui/UIRaycaster.h"
 
 namespace velmora {
+namespace {
+
+enum UIKind : std::uint8_t {
+  kCanvasKind = 1,
+  kRectTransformKind = 2,
+  kCanvasGroupKind = 4,
+  kRaycasterKind = 8,
+  kMaskKind = 16,
+  kGraphicKind = 32,
+};
+
+}  // namespace
+
+std::uint8_t UISystem::KindsOf(const Component& c) {
+  const std::type_info* type = &typeid(c);
+  if (auto it = _kinds.find(type); it != _kinds.end()) return it->second;
+  std::uint8_t k = 0;
+  if (dynamic_cast<const Canvas*>(&c)) k |= kCanvasKind;
+  if (dynamic_cast<const RectTransform*>(&c)) k |= kRectTransformKind;
+  if (dynamic_cast<const CanvasGroup*>(&c)) k |= kCanvasGroupKind;
+  if (dynamic_cast<const UIRaycaster*>(&c)) k |= kRaycasterKind;
+  if (dynamic_cast<const RectMask2D*>(&c)) k |= kMaskKind;
+  if (dynamic_cast<const Graphic*>(&c)) k |= kGraphicKind;
+  _kinds.emplace(type, k);
+  return k;
+}
+
+bool UISystem::HasCanvas(const SceneObject& o) {
+  for (const auto& c : o.components()) {
+    if (!c->isDestroyed() && (KindsOf(*c) & kCanvasKind)) return true;
+  }
+  return false;
+}
+
+bool UISystem::IsRootCanvas(const Canvas& canvas) {
+  for (const Transform* t = canvas.transform().parent(); t; t = t->parent()) {
+    if (HasCanvas(t->sceneObject())) return false;
+  }
+  return true;
+}
 
 UISystem::UISystem(World& world, Renderer& renderer, RenderSystem* renderSystem)
     : _world(world), _link(world), _renderer(renderer), _renderSystem(renderSystem) {
@@ -33,13 +73,13 @@ void UISystem::Layout(Vector2 screen) {
   std::vector<Canvas*> roots;
   for (Canvas* c : Canvas::All()) {
     if (&c->world() != &_world || !c->isActiveAndEnabled() || c->isDestroyed()) continue;
-    if (c->isRootCanvas()) roots.push_back(c);
+    if (IsRootCanvas(*c)) roots.push_back(c);
   }
   std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->creationOrder() < b->creationOrder(); });
   for (Canvas* root : roots) {
     root->ComputeRootScale(screen);
-    _scale = root->scaleFactor();
-    if (RectTransform* rt = root->rectTransform()) rt->SetRootLayout(root->canvasSize(), _scale, screen.y);
+    _scale = root->ownScaleFactor();  // a root canvas is its own root
+    if (RectTransform* rt = root->rectTransform()) rt->SetRootLayout(root->ownCanvasSize(), _scale, screen.y);
     _batches.push_back({root->sortingOrder, {}});
     VisitState state;
     Visit(root->sceneObject(), _batches.size() - 1, state, true);
@@ -55,34 +95,58 @@ void UISystem::Layout(Vector2 screen) {
 
 void UISystem::Visit(SceneObject& o, std::size_t batch, VisitState st, bool batchRoot) {
   if (!o.activeSelf() || o.isDestroyed()) return;
-  Canvas* canvas = o.GetComponent<Canvas>();
+  // One pass over the components: the first of each single kind (as GetComponent would find it),
+  // every canvas group and graphic in order.
+  Canvas* canvas = nullptr;
+  RectTransform* rt = nullptr;
+  UIRaycaster* raycaster = nullptr;
+  RectMask2D* mask = nullptr;
+  const std::size_t graphicsFrom = _graphicsScratch.size();
+  // The canvas groups' effect, applied below once this object is known to stay in this batch.
+  float alpha = st.alpha;
+  bool blocks = st.blocks;
+  for (const auto& owned : o.components()) {
+    Component* c = owned.get();
+    if (c->isDestroyed()) continue;
+    const std::uint8_t k = KindsOf(*c);
+    if (k == 0) continue;
+    if ((k & kCanvasKind) && !canvas) canvas = static_cast<Canvas*>(c);
+    if ((k & kRectTransformKind) && !rt) rt = static_cast<RectTransform*>(c);
+    if ((k & kRaycasterKind) && !raycaster) raycaster = static_cast<UIRaycaster*>(c);
+    if ((k & kMaskKind) && !mask) mask = static_cast<RectMask2D*>(c);
+    if (k & kCanvasGroupKind) {
+      auto* g = static_cast<CanvasGroup*>(c);
+      if (g->enabled()) {
+        if (g->ignoreParentGroups) {
+          alpha = 1.0f;
+          blocks = true;
+        }
+        alpha *= g->alpha;
+        blocks = blocks && g->blocksRaycasts;
+      }
+    }
+    if (k & kGraphicKind) _graphicsScratch.push_back(static_cast<Graphic*>(c));
+  }
   if (canvas && !batchRoot && canvas->enabled() && canvas->overrideSorting) {
+    _graphicsScratch.resize(graphicsFrom);
     _batches.push_back({canvas->sortingOrder, {}});
     Visit(o, _batches.size() - 1, st, true);
     return;
   }
-  RectTransform* rt = o.GetComponent<RectTransform>();
+  st.alpha = alpha;
+  st.blocks = blocks;
   if (rt) {
     if (st.parent) {
       rt->ComputeLayout(st.parent->rect(), st.parent->localToCanvas(), _scale, _screen.y);
-    } else if (!canvas || !canvas->isRootCanvas()) {
+    } else if (!canvas || !IsRootCanvas(*canvas)) {
       // Under a root canvas without a rectangle of its own: lay out in the whole canvas.
       const Vector2 size{_screen.x / _scale, _screen.y / _scale};
       rt->ComputeLayout({-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}, Affine2::Translate(size * 0.5f), _scale, _screen.y);
     }
     st.parent = rt;
   }
-  for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
-    if (g->ignoreParentGroups) {
-      st.alpha = 1.0f;
-      st.blocks = true;
-    }
-    st.alpha *= g->alpha;
-    st.blocks = st.blocks && g->blocksRaycasts;
-  }
-  if (auto* rc = o.GetComponent<UIRaycaster>(); rc && rc->enabled()) st.raycastable = true;
-  if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled() && rt) {
+  if (raycaster && raycaster->enabled()) st.raycastable = true;
+  if (mask && mask->enabled() && rt) {
     RectF r = rt->ScreenRect();
     if (st.clip) {
       const float x0 = std::max(r.x, st.clip->x), y0 = std::max(r.y, st.clip->y);
@@ -92,13 +156,15 @@ void UISystem::Visit(SceneObject& o, std::size_t batch, VisitState st, bool batc
     st.clip = r;
   }
   const int order = _batches[batch].sortingOrder;
-  for (Graphic* g : o.GetComponents<Graphic>()) {
+  for (std::size_t i = graphicsFrom; i < _graphicsScratch.size(); ++i) {
+    Graphic* g = _graphicsScratch[i];
     if (!g->enabled()) continue;
     _batches[batch].items.push_back({g, st.alpha, st.blocks, st.raycastable, order, st.clip});
   }
-  // Copy: a child's component callbacks cannot run here, but keep the loop robust.
-  const std::vector<Transform*> children = o.transform().children();
-  for (Transform* child : children) Visit(child->sceneObject(), batch, st, false);
+  _graphicsScratch.resize(graphicsFrom);
+  // By index: a child's component callbacks cannot run here, but keep the loop robust.
+  const std::vector<Transform*>& children = o.transform().children();
+  for (std::size_t i = 0; i < children.size(); ++i) Visit(children[i]->sceneObject(), batch, st, false);
 }
 
 void UISystem::Draw() {

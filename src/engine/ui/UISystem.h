@@ -7,7 +7,10 @@
 // (children over parents, later siblings over earlier ones). Canvas groups multiply alpha
 // and gate raycasts; RectMask2D clips.
 
+#include <cstdint>
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -67,6 +70,12 @@ class UISystem : public WorldSystem, public RenderOverlay {
     std::optional<RectF> clip;
   };
   void Visit(SceneObject& object, std::size_t batch, VisitState state, bool batchRoot);
+  /// Which of the UI component kinds a component is (bits of UIKind in UISystem.cpp). The answer
+  /// is kept per dynamic type: a layout asks it of every component of every UI object each frame,
+  /// and a chain of dynamic_casts per question was most of a headless frame.
+  std::uint8_t KindsOf(const Component& component);
+  bool HasCanvas(const SceneObject& object);
+  bool IsRootCanvas(const Canvas& canvas);
 
   World& _world;
   WorldLink _link;  // safe destruction after the world
@@ -74,6 +83,8 @@ class UISystem : public WorldSystem, public RenderOverlay {
   RenderSystem* _renderSystem;
   std::vector<Batch> _batches;
   std::vector<DrawItem> _items;
+  std::unordered_map<const std::type_info*, std::uint8_t> _kinds;
+  std::vector<Graphic*> _graphicsScratch;
   Vector2 _screen{1920, 1080};
   float _scale = 1.0f;
 };

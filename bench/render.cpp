@@ -1,5 +1,6 @@
 // Software-renderer costs at 1920x1080 (headless): clearing and presenting a frame, one
-// full-screen texture copy, batches of sprites, nine-slices and cached text.
+// full-screen stretched sprite (the sky: pre-scaled once, or stretched on every draw), batches of
+// sprites, nine-slices and cached text. Each iteration is a frame (BeginFrame .. Present).
 
 #include <benchmark/benchmark.h>
 
@@ -35,22 +36,29 @@ void BM_ClearPresent1080p(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearPresent1080p)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_FullScreenSprite(benchmark::State& state) {
+void FullScreenSprite(benchmark::State& state, bool preScaling) {
   auto p = MakePlatform();
   Renderer& r = p->renderer();
+  r.SetPreScaling(preScaling);
   const Sprite* sky = r.sprites().Get("ui/sky");
   for (auto _ : state) {
-    r.DrawSprite(*sky, {0, 0, 1920, 1080});
+    r.BeginFrame();
+    // As the run's sky: a little larger than the screen, centred.
+    r.DrawSprite(*sky, {-19.2f, -10.8f, 1958.4f, 1101.6f});
     p->Present();
   }
 }
+void BM_FullScreenSprite(benchmark::State& state) { FullScreenSprite(state, true); }
 BENCHMARK(BM_FullScreenSprite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_FullScreenSpriteStretchedEachDraw(benchmark::State& state) { FullScreenSprite(state, false); }
+BENCHMARK(BM_FullScreenSpriteStretchedEachDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Icons100(benchmark::State& state) {
   auto p = MakePlatform();
   Renderer& r = p->renderer();
   const Sprite* coin = r.sprites().Get("icon/coin");
   for (auto _ : state) {
+    r.BeginFrame();
     r.Clear(Color::Black());
     for (int i = 0; i < 100; ++i) r.DrawSprite(*coin, {static_cast<float>((i % 20) * 90), static_cast<float>((i / 20) * 90), 80, 80});
     p->Present();
@@ -63,6 +71,7 @@ void BM_SlicedButtons20(benchmark::State& state) {
   Renderer& r = p->renderer();
   const Sprite* b = r.sprites().Get("ui/button_green");
   for (auto _ : state) {
+    r.BeginFrame();
     r.Clear(Color::Black());
     for (int i = 0; i < 20; ++i) r.DrawSpriteSliced(*b, {static_cast<float>((i % 5) * 380), static_cast<float>((i / 5) * 200), 360, 150}, Color::White(), 0.5f);
     p->Present();

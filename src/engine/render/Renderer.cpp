@@ -9,6 +9,25 @@
 namespace velmora {
 namespace {
 Renderer* g_currentRenderer = nullptr;
+
+// Smaller draws stretch quickly enough; larger ones would hold too much memory.
+constexpr int kMinPreScaledPixels = 64 * 64;
+constexpr int kMaxPreScaledPixels = 4096 * 2304;
+// All copies together (4 bytes a pixel): about 128 MB.
+constexpr std::int64_t kMaxPreScaledTotal = 32LL * 1024 * 1024;
+// Frames running a size is drawn in before its copy is made (the making costs about three
+// stretches).
+constexpr int kPreScaledAfterFrames = 4;
+// Frames a copy is kept without being drawn.
+constexpr std::uint64_t kPreScaledKeepFrames = 60;
+// More bands than this and the copy is drawn in one blended piece.
+constexpr std::size_t kMaxBands = 6;
+}  // namespace
+
+std::size_t Renderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  std::uint64_t h = k.build * 0x9E3779B97F4A7C15ULL;
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ULL;
+  return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 Renderer* Renderer::Current() { return g_currentRenderer; }
@@ -16,6 +35,10 @@ Renderer* Renderer::Current() { return g_currentRenderer; }
 Renderer::Renderer(SDL_Renderer* renderer, FontPaths fonts)
     : _renderer(renderer), _fonts(std::move(fonts)), _sprites(renderer), _text(renderer, _fonts) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+    _preScaling = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  }
   _previousCurrent = g_currentRenderer;
   g_currentRenderer = this;
 }
@@ -23,6 +46,7 @@ Renderer::Renderer(SDL_Renderer* renderer, FontPaths fonts)
 Renderer::~Renderer() {
   if (g_currentRenderer == this) g_currentRenderer = _previousCurrent;
   // Textures go before the fonts and the SDL renderer.
+  _scaled.clear();
   _text.Clear();
   _sprites.InvalidateTextures();
 }
@@ -33,7 +57,33 @@ Vector2 Renderer::outputSize() const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void Renderer::BeginFrame() { _stats = {}; }
+void Renderer::BeginFrame() {
+  _stats = {};
+  ++_frame;
+  if (_frame % 30 == 0) DropUnusedPreScaled();
+}
+
+void Renderer::SetPreScaling(bool enabled) {
+  SDL_RendererInfo info{};
+  const bool software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                        (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  _preScaling = enabled && software;
+  if (!_preScaling) {
+    _scaled.clear();
+    _scaledPixels = 0;
+  }
+}
+
+void Renderer::DropUnusedPreScaled() {
+  for (auto it = _scaled.begin(); it != _scaled.end();) {
+    if (it->second.lastFrame + kPreScaledKeepFrames < _frame) {
+      _scaledPixels -= static_cast<std::int64_t>(it->second.texture.width()) * it->second.texture.height();
+      it = _scaled.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 void Renderer::SetDrawColor(Color c) {
   const Rgba8 b = ToRgba8(c);
@@ -127,16 +177,139 @@ void Renderer::DrawTexture(SDL_Texture* texture, const RectF* source, RectF dst,
 }
 
 void Renderer::DrawSprite(const Sprite& sprite, RectF destination, const DrawParams& params) {
-  if (!sprite.texture) return;
-  // Opaque pictures skip blending (much cheaper on the software renderer).
-  SDL_SetTextureBlendMode(sprite.texture, sprite.opaque && params.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  DrawTexture(sprite.texture, &sprite.region, destination, params);
+  DrawSpriteRegion(sprite, sprite.region, destination, params);
 }
 
 void Renderer::DrawSpritePart(const Sprite& sprite, const RectF& source, RectF destination, const DrawParams& params) {
+  DrawSpriteRegion(sprite, source, destination, params);
+}
+
+void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF dst, const DrawParams& p) {
   if (!sprite.texture) return;
-  SDL_SetTextureBlendMode(sprite.texture, sprite.opaque && params.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  DrawTexture(sprite.texture, &source, destination, params);
+  // Opaque pictures skip blending (much cheaper on the software renderer).
+  const SDL_BlendMode blend = sprite.opaque && p.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (_preScaling && sprite.build != 0 && p.tint.a > 0.0f) {
+    // The pixel size the software renderer would stretch to (it truncates), mirrored or not.
+    const int w = static_cast<int>(std::fabs(dst.w));
+    const int h = static_cast<int>(std::fabs(dst.h));
+    const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+                       static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
+    if (ScaledCopy* copy = PreScaled(sprite, src, w, h)) {
+      SDL_Texture* t = copy->texture.get();
+      const bool plain = p.angle == 0.0f && !p.flipX && !p.flipY && dst.w > 0 && dst.h > 0 && p.tint.r >= 1.0f &&
+                         p.tint.g >= 1.0f && p.tint.b >= 1.0f && p.tint.a >= 1.0f;
+      ++_stats.preScaledDraws;
+      if (!plain || copy->bands.empty()) {
+        SDL_SetTextureBlendMode(t, blend);
+        DrawTexture(t, nullptr, dst, p);
+        return;
+      }
+      // Row bands at the whole pixels the full copy would land on: opaque rows are copied, mixed
+      // rows blended, empty rows skipped; together one draw.
+      const float x = static_cast<float>(static_cast<int>(dst.x));
+      const float y = static_cast<float>(static_cast<int>(dst.y));
+      for (const Band& b : copy->bands) {
+        SDL_SetTextureBlendMode(t, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const RectF part{0.0f, static_cast<float>(b.y0), static_cast<float>(w), static_cast<float>(b.y1 - b.y0)};
+        DrawTexture(t, &part, {x, y + static_cast<float>(b.y0), part.w, part.h}, p);
+      }
+      _stats.drawCalls -= static_cast<int>(copy->bands.size()) - 1;
+      return;
+    }
+  }
+  SDL_SetTextureBlendMode(sprite.texture, blend);
+  DrawTexture(sprite.texture, &source, dst, p);
+}
+
+Renderer::ScaledCopy* Renderer::PreScaled(const Sprite& sprite, const SDL_Rect& src, int w, int h) {
+  if (w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0 || (w == src.w && h == src.h)) return nullptr;
+  const std::int64_t pixels = static_cast<std::int64_t>(w) * h;
+  if (pixels < kMinPreScaledPixels || pixels > kMaxPreScaledPixels) return nullptr;
+  // Only for drawing straight into the output at its own scale.
+  if (SDL_GetRenderTarget(_renderer) != nullptr) return nullptr;
+  float sx = 1.0f, sy = 1.0f;
+  SDL_RenderGetScale(_renderer, &sx, &sy);
+  if (sx != 1.0f || sy != 1.0f) return nullptr;
+  const ScaledKey key{sprite.build, src.x, src.y, src.w, src.h, w, h};
+  auto [it, added] = _scaled.try_emplace(key);
+  ScaledCopy& copy = it->second;
+  if (added || copy.lastFrame + 1 < _frame) copy.framesUsed = 0;  // new, or not drawn last frame
+  if (added || copy.lastFrame != _frame) ++copy.framesUsed;
+  copy.lastFrame = _frame;
+  if (copy.texture) return &copy;
+  // A size is stretched as usual until it has been drawn for a few frames running: while the size
+  // keeps changing (a zoom), making copies would only add work.
+  if (copy.failed || copy.framesUsed < kPreScaledAfterFrames) return nullptr;
+  if (_scaledPixels + pixels > kMaxPreScaledTotal) return nullptr;
+  if (!BuildPreScaled(copy, sprite, src, w, h)) {
+    copy.failed = true;
+    return nullptr;
+  }
+  _scaledPixels += pixels;
+  return &copy;
+}
+
+bool Renderer::BuildPreScaled(ScaledCopy& copy, const Sprite& sprite, const SDL_Rect& src, int w, int h) {
+  // In the output's own layout: copies and blends into it then take SDL's fast paths (sprite
+  // textures are RGBA, and converting every pixel on every draw costs as much as the stretch).
+  Texture target(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!target) return false;
+  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(sprite.texture, &scaleMode);
+  SDL_SetTextureScaleMode(target.get(), scaleMode);
+  // The plain stretch of the source, alpha and all, as the draw itself would make it.
+  SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(sprite.texture, 255);
+  if (SDL_SetRenderTarget(_renderer, target.get()) != 0) return false;
+  const SDL_Rect whole{0, 0, w, h};
+  bool ok = SDL_RenderCopy(_renderer, sprite.texture, &src, &whole) == 0;
+  std::vector<Uint32> pixels;
+  if (ok && !sprite.opaque) {
+    pixels.resize(static_cast<std::size_t>(w) * h);
+    ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+  }
+  SDL_SetRenderTarget(_renderer, nullptr);
+  if (!ok) {
+    Log::Warningf("Renderer: pre-scaling a sprite to {}x{} failed: {}", w, h, SDL_GetError());
+    return false;
+  }
+  copy.bands.clear();
+  if (!sprite.opaque) {
+    // Each row: 0 = every pixel transparent, 1 = every pixel opaque, 2 = mixed.
+    auto rowKind = [&](int y) {
+      const Uint32* row = pixels.data() + static_cast<std::size_t>(y) * w;
+      bool anyVisible = false, allOpaque = true;
+      for (int x = 0; x < w; ++x) {
+        const Uint32 a = row[x] >> 24;
+        anyVisible = anyVisible || a != 0;
+        allOpaque = allOpaque && a == 255;
+        if (anyVisible && !allOpaque) return 2;
+      }
+      return allOpaque ? 1 : (anyVisible ? 2 : 0);
+    };
+    int start = 0, kind = rowKind(0);
+    auto close = [&](int end) {
+      if (kind != 0) copy.bands.push_back({start, end, kind == 1});
+    };
+    for (int y = 1; y < h; ++y) {
+      const int k = rowKind(y);
+      if (k == kind) continue;
+      close(y);
+      start = y;
+      kind = k;
+    }
+    close(h);
+    // Too fragmented, or one blended piece anyway: draw the copy whole.
+    if (copy.bands.size() > kMaxBands || (copy.bands.size() == 1 && !copy.bands[0].opaque && copy.bands[0].y0 == 0 &&
+                                           copy.bands[0].y1 == h)) {
+      copy.bands.clear();
+    } else if (copy.bands.empty()) {
+      copy.bands.push_back({0, 0, false});  // nothing visible at all
+    }
+  }
+  copy.texture = std::move(target);
+  return true;
 }
 
 void Renderer::DrawSpriteSliced(const Sprite& s, RectF dst, Color tint, float borderScale) {
@@ -238,6 +411,8 @@ void Renderer::SetClip(std::optional<RectF> clip) {
 }
 
 void Renderer::OnDeviceReset() {
+  _scaled.clear();
+  _scaledPixels = 0;
   _text.Clear();
   _sprites.InvalidateTextures();
   ++_generation;

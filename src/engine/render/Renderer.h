@@ -6,15 +6,25 @@
 // are not — large areas should be cached textures (SpriteCache) or rectangles; geometry is
 // for small shapes. On an accelerated renderer every call is cheap.
 //
+// On the software renderer a sprite drawn at another size than its pixels is stretched on every
+// draw (a full-screen sky costs milliseconds). Sprites drawn at the same size for a few
+// frames running are therefore stretched once into a pre-scaled copy that is then drawn pixel for pixel,
+// with its fully transparent rows skipped and its fully opaque rows copied without blending. The
+// copy is made by the same stretch the draw would do, so the picture does not change. Copies
+// unused for a second are dropped.
+//
 // The renderer owns the sprite and text caches. After a render device or target reset
 // (OnDeviceReset, called by the Platform) both caches drop their textures and rebuild them
 // lazily, and deviceGeneration() changes so other holders of textures can rebuild theirs.
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RenderTypes.h"
@@ -38,6 +48,7 @@ struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
   int textDraws = 0;
+  int preScaledDraws = 0;  // sprite draws served by a pre-scaled copy (software renderer)
 };
 
 class Renderer {
@@ -100,8 +111,42 @@ class Renderer {
   /// Reads the current back buffer into a new RGBA32 surface.
   SurfacePtr ReadPixels() const;
 
+  /// Pre-scaled sprite copies held now, and their pixels (software renderer).
+  int preScaledCount() const { return static_cast<int>(_scaled.size()); }
+  std::int64_t preScaledPixels() const { return _scaledPixels; }
+  /// Turns pre-scaled copies off or on (on by default on the software renderer).
+  void SetPreScaling(bool enabled);
+
  private:
+  struct ScaledKey {
+    std::uint64_t build = 0;
+    int sx = 0, sy = 0, sw = 0, sh = 0;
+    int w = 0, h = 0;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    std::size_t operator()(const ScaledKey& k) const;
+  };
+  /// Rows [y0, y1) of a copy that hold something: all opaque, or mixed.
+  struct Band {
+    int y0 = 0;
+    int y1 = 0;
+    bool opaque = false;
+  };
+  struct ScaledCopy {
+    Texture texture;
+    std::vector<Band> bands;  // empty: draw the whole copy blended (or it is opaque)
+    std::uint64_t lastFrame = 0;
+    int framesUsed = 0;  // frames this size was drawn in, before the copy was made
+    bool failed = false;
+  };
+
   void SetDrawColor(Color c);
+  void DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF destination, const DrawParams& params);
+  /// The ready copy for this draw, or null (not worth it, not yet, or it failed).
+  ScaledCopy* PreScaled(const Sprite& sprite, const SDL_Rect& source, int w, int h);
+  bool BuildPreScaled(ScaledCopy& copy, const Sprite& sprite, const SDL_Rect& source, int w, int h);
+  void DropUnusedPreScaled();
 
   SDL_Renderer* _renderer;
   FontLibrary _fonts;
@@ -110,6 +155,10 @@ class Renderer {
   RenderStats _stats;
   int _generation = 0;
   Renderer* _previousCurrent = nullptr;
+  bool _preScaling = false;
+  std::uint64_t _frame = 0;
+  std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> _scaled;
+  std::int64_t _scaledPixels = 0;
 };
 
 }  // namespace velmora

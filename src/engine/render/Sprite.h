@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "engine/render/RenderTypes.h"
 
 namespace velmora {
@@ -16,6 +18,9 @@ struct Sprite {
   Vector2 pivot{0.5f, 0.5f};  // normalised, (0, 0) = top left of the region
   float pixelsPerUnit = 100.0f;
   bool opaque = false;  // every pixel fully opaque: drawn without blending when untinted
+  /// Names this build of the texture (never reused in the process; 0 = not from a SpriteCache),
+  /// so copies made from it, like the renderer's pre-scaled ones, can tell a rebuilt texture.
+  std::uint64_t build = 0;
 
   float width() const { return region.w; }
   float height() const { return region.h; }

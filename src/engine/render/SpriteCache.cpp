@@ -1,10 +1,14 @@
 #include "engine/render/SpriteCache.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 
 namespace velmora {
+namespace {
+std::atomic<std::uint64_t> g_nextBuild{1};
+}
 
 void SpriteCache::Define(std::string name, SpriteDefinition definition) {
   Entry& e = _entries[std::move(name)];
@@ -88,6 +92,11 @@ bool SpriteCache::Build(Entry& e, bool grey, std::string_view name) {
     e.warned = true;
     return false;
   }
+  // Textures in the layout of the output (ARGB): the software renderer then copies, stretches and
+  // blends them on its fast paths instead of converting every pixel of every draw.
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    if (SurfacePtr argb{SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0)}) surface = std::move(argb);
+  }
   SDL_Texture* tex = SDL_CreateTextureFromSurface(_renderer, surface.get());
   if (!tex) {
     if (!e.warned) Log::Warningf("SpriteCache: texture for sprite '{}' failed: {}", name, SDL_GetError());
@@ -103,6 +112,7 @@ bool SpriteCache::Build(Entry& e, bool grey, std::string_view name) {
   s.border = d.border;
   s.pivot = d.pivot;
   s.pixelsPerUnit = d.pixelsPerUnit;
+  s.build = g_nextBuild.fetch_add(1, std::memory_order_relaxed);
   if (grey) {
     e.greyTexture = Texture(tex);
     e.greySprite = s;

@@ -1,0 +1,155 @@
+// Pre-scaled sprite copies on the software renderer: the same pixels as stretching on every draw,
+// never a stale copy of a replaced sprite, no copies while the size keeps changing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "engine/render/PixelCanvas.h"
+
+namespace velmora {
+namespace {
+
+using test::MakeHeadless;
+using test::PixelAt;
+
+// Rows 0-9 empty, 10-19 a soft hill edge (mixed alpha), 20-31 opaque ground.
+void PaintHill(PixelCanvas& c) {
+  c.Clear();
+  std::vector<Vector2> pts;
+  for (int x = 0; x <= 64; x += 4) pts.push_back({static_cast<float>(x), 14.0f - 4.0f * std::sin(x * 0.2f)});
+  pts.push_back({64, 32});
+  pts.push_back({0, 32});
+  c.FillPolygon(pts, Paint::Vertical(Hex(0x8CC37A), Hex(0x4C8A40)));
+  c.FillRoundedRect({0, 20, 64, 12}, 0, Paint::Solid(Hex(0x4C8A40)));
+}
+
+void PaintSky(PixelCanvas& c) {
+  c.FillRoundedRect({0, 0, 32, 18}, 0, Paint::Vertical(Hex(0x4FA8E8), Hex(0xCDEBFA)));
+  c.FillCircle({24, 6}, 3, Paint::Solid(Hex(0xFFF3B0)));
+}
+
+// A background with detail, so blending mistakes show.
+void DrawBackground(Renderer& r) {
+  r.Clear(Hex(0x203040));
+  for (int i = 0; i < 16; ++i) r.FillRect({i * 40.0f, 0, 20, 360}, Hex(0xC06020));
+}
+
+int MaxChannelDifference(const SDL_Surface* a, const SDL_Surface* b) {
+  int worst = 0;
+  for (int y = 0; y < a->h; ++y) {
+    const auto* pa = static_cast<const std::uint8_t*>(a->pixels) + static_cast<std::ptrdiff_t>(y) * a->pitch;
+    const auto* pb = static_cast<const std::uint8_t*>(b->pixels) + static_cast<std::ptrdiff_t>(y) * b->pitch;
+    for (int x = 0; x < a->w * 4; ++x) worst = std::max(worst, std::abs(pa[x] - pb[x]));
+  }
+  return worst;
+}
+
+struct DrawCase {
+  const char* what;
+  bool hill;
+  RectF destination;
+  float angle;
+};
+
+TEST(PreScaledDrawTest, CopiesDrawTheSamePixelsAsStretchingEachTime) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.sprites().Define("test/hill", {64, 32, PaintHill, {}});
+  r.sprites().Define("test/sky", {32, 18, PaintSky, {}});
+  const DrawCase cases[] = {
+      {"opaque, past every edge", false, {-13.4f, -7.2f, 667.6f, 375.3f}, 0.0f},
+      {"opaque, inside", false, {50.5f, 40.2f, 300.7f, 150.2f}, 0.0f},
+      {"bands, past the left edge", true, {-200.3f, 120.6f, 700.2f, 230.4f}, 0.0f},
+      {"bands, inside", true, {20.0f, 30.0f, 400.0f, 200.0f}, 0.0f},
+      {"bands, mirrored", true, {420.0f, 30.0f, -400.0f, 200.0f}, 0.0f},
+      {"rotated", true, {100.0f, 60.0f, 300.0f, 150.0f}, 17.0f},
+  };
+  for (const DrawCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Sprite* s = r.sprites().Get(c.hill ? "test/hill" : "test/sky");
+    ASSERT_NE(s, nullptr);
+    DrawParams p;
+    p.angle = c.angle;
+
+    r.SetPreScaling(false);
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, c.destination, p);
+    SurfacePtr stretched = r.ReadPixels();
+
+    r.SetPreScaling(true);
+    for (int frame = 0; frame < 6; ++frame) {
+      r.BeginFrame();
+      DrawBackground(r);
+      r.DrawSprite(*s, c.destination, p);
+    }
+    EXPECT_EQ(r.stats().preScaledDraws, 1);
+    EXPECT_EQ(r.stats().drawCalls, 18);  // clear, 16 stripes, the sprite as one draw
+    SurfacePtr copied = r.ReadPixels();
+    ASSERT_TRUE(stretched && copied);
+    EXPECT_LE(MaxChannelDifference(stretched.get(), copied.get()), 1);
+  }
+}
+
+TEST(PreScaledDrawTest, AReplacedSpriteIsNeverDrawnFromTheOldCopy) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  auto solid = [](Color colour) {
+    return SpriteDefinition{16, 16, [colour](PixelCanvas& c) { c.FillRoundedRect({0, 0, 16, 16}, 0, Paint::Solid(colour)); }, {}};
+  };
+  r.sprites().Define("test/tile", solid(Hex(0xFF0000)));
+  const RectF where{10, 10, 200, 120};
+  for (int frame = 0; frame < 6; ++frame) {
+    r.BeginFrame();
+    r.Clear(Color::Black());
+    r.DrawSprite(*r.sprites().Get("test/tile"), where);
+  }
+  ASSERT_EQ(r.stats().preScaledDraws, 1);
+  EXPECT_GT(PixelAt(r.ReadPixels().get(), 100, 60).r, 250);
+
+  r.sprites().Define("test/tile", solid(Hex(0x0000FF)));
+  r.BeginFrame();
+  r.Clear(Color::Black());
+  r.DrawSprite(*r.sprites().Get("test/tile"), where);
+  const Rgba8 now = PixelAt(r.ReadPixels().get(), 100, 60);
+  EXPECT_EQ(now.r, 0);
+  EXPECT_GT(now.b, 250);
+}
+
+TEST(PreScaledDrawTest, ChangingSizesAreStretchedAndUnusedCopiesAreDropped) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.sprites().Define("test/sky", {32, 18, PaintSky, {}});
+  const Sprite* s = r.sprites().Get("test/sky");
+  ASSERT_NE(s, nullptr);
+  // A zoom: a new size every frame makes no copies.
+  for (int frame = 0; frame < 20; ++frame) {
+    r.BeginFrame();
+    r.DrawSprite(*s, {0, 0, 300.0f + frame, 170.0f + frame});
+    EXPECT_EQ(r.stats().preScaledDraws, 0);
+  }
+  EXPECT_EQ(r.preScaledPixels(), 0);
+  // A size held for a few frames gets its copy.
+  for (int frame = 0; frame < 5; ++frame) {
+    r.BeginFrame();
+    r.DrawSprite(*s, {0, 0, 320, 180});
+  }
+  EXPECT_EQ(r.stats().preScaledDraws, 1);
+  EXPECT_EQ(r.preScaledPixels(), 320 * 180);
+  // Not drawn for a while: the copy and the sizes only seen go.
+  for (int frame = 0; frame < 120; ++frame) r.BeginFrame();
+  EXPECT_EQ(r.preScaledCount(), 0);
+  EXPECT_EQ(r.preScaledPixels(), 0);
+}
+
+}  // namespace
+}  // namespace velmora

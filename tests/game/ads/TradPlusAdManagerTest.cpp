@@ -48,6 +48,7 @@ class TradPlusAdManagerTest : public ::testing::Test {
   }
   void Start(SimulatedAdSdkSettings settings = Fast(), bool waitForFill = true) {
     sdk = std::make_shared<SimulatedMediationSdk>(std::move(settings));
+    world.Follow(sdk);
     ads = std::make_unique<TradPlusAdManager>(Config(), listener, true, sdk);
     if (waitForFill) {
       ASSERT_TRUE(world.FramesUntil([&] {
@@ -244,9 +245,9 @@ TEST_F(TradPlusAdManagerTest, ListenerTurnsTheLifecycleIntoAnalyticsAndOneRevenu
   analysis->AddAnalysisManager(std::move(recorder));
   listener.reset();
   sdk = std::make_shared<SimulatedMediationSdk>(Fast());
+  world.Follow(sdk);
   ads = std::make_unique<TradPlusAdManager>(Config(), std::make_shared<TradPlusAdListener>(), true, sdk);
-  ASSERT_TRUE(world.FramesUntil([&] { return ads->IsRewardLoaded("reward-0"); }));
-  world.FramesUntil([&] { return rec->events.size() >= 6; });
+  ASSERT_TRUE(world.FramesUntil([&] { return rec->events.size() >= 6; })) << "the three requests and the three loads";
   bool rewarded = false;
   ASSERT_TRUE(ads->ShowRewardVideo("reward-0", [&] { rewarded = true; }));
   WatchAndClose();

@@ -223,6 +223,20 @@ TEST_F(TradPlusAdManagerTest, BannersShowAtTheBottomAndAnEmptyIdSkipsTheShow) {
   EXPECT_FALSE(listener->Has("OnAdShow", "rewardVideo"));
 }
 
+TEST_F(TradPlusAdManagerTest, ABannerAskedForBeforeTheSdkStartedComesUpWithoutAShowError) {
+  Start(Fast(), false);
+  ads->ShowBanner(std::nullopt, BannerPosition::Bottom, {});
+  ASSERT_TRUE(world.FramesUntil([&] { return listener->Has("OnAdShow", "banner"); }));
+  EXPECT_TRUE(sdk->VisibleBanner().has_value());
+  EXPECT_FALSE(listener->Has("OnAdShowError", "banner")) << "nothing failed: the banner was simply not there yet";
+
+  // Hidden again before a second banner unit exists: nothing reaches the SDK, nothing fails.
+  ads->HideBannerAd(std::string("banner-late"));
+  ads->ShowBanner(std::string("banner-late"), BannerPosition::Bottom, {});
+  world.Frame();
+  EXPECT_FALSE(listener->Has("OnAdShowError", "banner"));
+}
+
 TEST_F(TradPlusAdManagerTest, InterstitialCloseWithoutCallbackStillReportsAndSplashIsOnlyEvaluated) {
   Start();
   clock.Advance(10);

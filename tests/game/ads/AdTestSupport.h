@@ -77,7 +77,9 @@ class AdWorld {
   /// the same reports however the threads were scheduled.
   void Settle() {
     for (const auto& weak : _sdks) {
-      if (auto sdk = weak.lock()) EXPECT_TRUE(sdk->WaitIdle()) << "the simulated SDK's worker hangs";
+      if (auto sdk = weak.lock()) {
+        EXPECT_TRUE(sdk->WaitIdle()) << "the simulated SDK's worker hangs";
+      }
     }
   }
   void Frame() {

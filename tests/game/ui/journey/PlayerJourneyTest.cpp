@@ -8,6 +8,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/framework/UIComponent.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollSnap.h"
@@ -49,6 +50,18 @@ class PlayerJourneyTest : public Velmora::testing::MenuFixture {
   GameView* InGameView() {
     velmora::UIForm* form = UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName);
     return form ? dynamic_cast<GameView*>(form->Logic()) : nullptr;
+  }
+  /// A key pressed and released on the keyboard.
+  void Key(SDL_Keycode key) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = key;
+      e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+      SDL_PushEvent(&e);
+    }
+    Frames(5);
   }
   /// Frames until `done`, at most `limit`.
   template <typename F>
@@ -182,6 +195,22 @@ TEST_F(PlayerJourneyTest, ARunIsPausedResumedRestartedAndLeft) {
   Frames(120);
   GameView* hud = InGameView();
   ASSERT_NE(hud, nullptr);
+
+  // Esc on the keyboard pauses, and Esc again resumes.
+  Key(SDLK_ESCAPE);
+  ASSERT_NE(Popup<GamePausedPopup>(GamePausedPopup::FormName), nullptr);
+  EXPECT_EQ(velmora::Time::timeScale(), 0.0f);
+  Key(SDLK_ESCAPE);
+  Frames(5);
+  EXPECT_FALSE(UIExtension::HasPopup(*GameEntry::UI, GamePausedPopup::FormName));
+  EXPECT_EQ(velmora::Time::timeScale(), 1.0f);
+  // Looking away (the window loses the focus) pauses it the same way.
+  _app->platform().events().Fire(velmora::AppEvent::FocusLost);
+  Frames(5);
+  ASSERT_NE(Popup<GamePausedPopup>(GamePausedPopup::FormName), nullptr);
+  Key(SDLK_ESCAPE);
+  Frames(5);
+  ASSERT_FALSE(UIExtension::HasPopup(*GameEntry::UI, GamePausedPopup::FormName));
 
   Click(hud->PauseButton()->sceneObject(), 10);
   auto* paused = Popup<GamePausedPopup>(GamePausedPopup::FormName);

@@ -33,8 +33,9 @@ class RunSession {
 
  private:
   void Drive(GameController& run);
-  /// Every fifth visit of the menu: buys what a saving player would.
-  void SpendGold(MainView& view);
+  /// Every fifth visit of the menu: buys what a saving player would, one tap at a time. False
+  /// once nothing more is worth a tap (the last purchase, a map or a vehicle, is made directly).
+  bool SpendGold(MainView& view);
   /// Records the run that just ended; the line is printed once the menu is back, so that its
   /// procedure trace covers the whole cycle.
   void Record(GameController& run, std::int64_t frame);
@@ -46,6 +47,12 @@ class RunSession {
   nlohmann::json _pending;  // the recorded run, waiting for the menu
   int _runsCompleted = 0;
   int _menuVisits = 0;
+  bool _shopping = false;
+  int _shoppingTaps = 0;
+  int _startTaps = 0;
+  int _escapes = 0;
+  int _goldBeforeShopping = 0;
+  int _spentBeforeRun = 0;
   std::int64_t _runStartFrame = 0;
   bool _finished = false;
   bool _pedalGas = false;

@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/app/GameApp.h"
@@ -192,6 +195,7 @@ void RunSession::AfterFrame(const std::string& procedure, std::int64_t framesInP
       auto* view = dynamic_cast<MainView*>(main->MainView());
       ++_menuVisits;
       if (view && _menuVisits % 5 == 0) SpendGold(*view);
+      ChooseAsked();
       if (view && view->StartButton()) {
         // The start button's own click handler, as a tap on it would run it.
         velmora::SceneObject* button = &view->StartButton()->sceneObject();
@@ -216,6 +220,38 @@ void RunSession::WatchGround() {
       p->removedRightX = e.rightX;
     }
   });
+}
+
+void RunSession::ChooseAsked() {
+  if (_options.mapId && GameEntry::Map) {
+    const int id = *_options.mapId;
+    MapInfo* map = GameEntry::Map->GetMapInfo(id);
+    if (map && !map->IsUnlock) GameEntry::Map->UnlockMap(id);
+    if (map && map->IsUnlock) {
+      GameEntry::Map->Select(id);
+    } else if (!_toldMap) {
+      _toldMap = true;
+      velmora::Log::Warning(map ? fmt::format("autopilot: map {} is not owned and its {} gold cannot be paid; playing the "
+                                              "selected map",
+                                              id, map->UnlockGold)
+                                : fmt::format("autopilot: there is no map {}; playing the selected map", id));
+    }
+  }
+  if (_options.vehicleId && GameEntry::Vehicle) {
+    const int id = *_options.vehicleId;
+    VehicleInfo* vehicle = GameEntry::Vehicle->GetVehicle(id);
+    // Only a vehicle sold for gold can be bought here; the others need an ad watched in the garage.
+    if (vehicle && !GameEntry::Vehicle->IsUnlock(id) && vehicle->UnlockType == 1) GameEntry::Vehicle->UnlockVehicle(id);
+    if (vehicle && GameEntry::Vehicle->IsUnlock(id)) {
+      GameEntry::Vehicle->Select(id);
+    } else if (!_toldVehicle) {
+      _toldVehicle = true;
+      velmora::Log::Warning(vehicle ? fmt::format("autopilot: vehicle {} is not owned and cannot be bought with gold now; "
+                                                  "driving the selected vehicle",
+                                                  id)
+                                    : fmt::format("autopilot: there is no vehicle {}; driving the selected vehicle", id));
+    }
+  }
 }
 
 void RunSession::SpendGold(MainView& view) {

@@ -1,6 +1,7 @@
 #pragma once
 // What a headless or autopiloted launch does around the runs: the built-in driver on the
-// pedals, a tap through the menu and the settlement, the run count (--runs), the time limit of a
+// pedals, a tap through the menu and the settlement, the map and vehicle asked for (--map,
+// --vehicle: chosen in the menu, first bought with the player's gold when not owned yet), the run count (--runs), the time limit of a
 // run (--max-run-seconds) and the one-line JSON summary of every run (--summary).
 //
 // Besides the run's own figures the line carries what a soak watches for leaks: the process's
@@ -67,6 +68,8 @@ class RunSession {
   void Drive(GameController& run);
   /// Every fifth visit of the menu: buys what a saving player would.
   void SpendGold(MainView& view);
+  /// Chooses the asked map and vehicle before a run; what cannot be had is said once.
+  void ChooseAsked();
   /// Records the run that just ended; the line is printed once the menu is back, so that its
   /// procedure trace covers the whole cycle.
   void Record(GameController& run, std::int64_t frame);
@@ -96,6 +99,8 @@ class RunSession {
   int _swaps = 0;
   int _staleSensors = 0;  // most trigger bodies found behind the road's start after a swap
   bool _finished = false;
+  bool _toldMap = false;
+  bool _toldVehicle = false;
   bool _pedalGas = false;
   bool _pedalBrake = false;
 };

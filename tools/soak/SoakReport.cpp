@@ -140,8 +140,10 @@ Report Analyse(const std::vector<RunLine>& runs, int runsAsked, int badLines, co
     }
     Baseline b{Mode(startSolid), Mode(startJoints), Mode(swapSolid), Mode(swapJoints)};
     base[key] = b;
-    rep.baselines[key] = fmt::format("start {} solid bodies / {} joints; after a segment swap {} solid / {} joints",
-                                     b.startSolid, b.startJoints, b.swapSolid, b.swapJoints);
+    rep.baselines[key] =
+        fmt::format("start {} solid bodies / {} joints; after a segment swap {}", b.startSolid, b.startJoints,
+                    b.swapSolid < 0 ? std::string("none (no run passed a segment)")
+                                    : fmt::format("{} solid / {} joints", b.swapSolid, b.swapJoints));
   }
   std::vector<int> menuBodies, menuJoints;
   for (const RunLine& r : runs) menuBodies.push_back(r.menu.bodies), menuJoints.push_back(r.menu.joints);

@@ -10,7 +10,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/app/GameApp.h"
@@ -93,6 +92,8 @@ void KeepMax(PhysicsCounts& max, PhysicsCounts c) {
   max.sensors = std::max(max.sensors, c.sensors);
   max.solid = std::max(max.solid, c.solid);
 }
+
+void Say(const std::string& message) { std::fprintf(stderr, "velmora: %s\n", message.c_str()); }
 
 nlohmann::json CountsJson(PhysicsCounts c) {
   return {{"bodies", c.bodies}, {"joints", c.joints}, {"sensors", c.sensors}, {"solid", c.solid}};
@@ -231,10 +232,10 @@ void RunSession::ChooseAsked() {
       GameEntry::Map->Select(id);
     } else if (!_toldMap) {
       _toldMap = true;
-      velmora::Log::Warning(map ? fmt::format("autopilot: map {} is not owned and its {} gold cannot be paid; playing the "
-                                              "selected map",
-                                              id, map->UnlockGold)
-                                : fmt::format("autopilot: there is no map {}; playing the selected map", id));
+      // Said on stderr like the other command-line answers: the game's log may be switched off.
+      Say(map ? fmt::format("autopilot: map {} is not owned and its {} gold cannot be paid; playing the selected map",
+                            id, map->UnlockGold)
+              : fmt::format("autopilot: there is no map {}; playing the selected map", id));
     }
   }
   if (_options.vehicleId && GameEntry::Vehicle) {
@@ -246,10 +247,10 @@ void RunSession::ChooseAsked() {
       GameEntry::Vehicle->Select(id);
     } else if (!_toldVehicle) {
       _toldVehicle = true;
-      velmora::Log::Warning(vehicle ? fmt::format("autopilot: vehicle {} is not owned and cannot be bought with gold now; "
-                                                  "driving the selected vehicle",
-                                                  id)
-                                    : fmt::format("autopilot: there is no vehicle {}; driving the selected vehicle", id));
+      Say(vehicle ? fmt::format("autopilot: vehicle {} is not owned and cannot be bought with gold now; driving the "
+                                "selected vehicle",
+                                id)
+                  : fmt::format("autopilot: there is no vehicle {}; driving the selected vehicle", id));
     }
   }
 }

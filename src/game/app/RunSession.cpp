@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL.h>
+
 #include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
@@ -15,6 +17,7 @@
 #include "game/app/GameApp.h"
 #include "game/world/GroundController.h"
 #include "engine/framework/ProcedureComponent.h"
+#include "engine/framework/UIComponent.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/app/GameEntry.h"
@@ -23,6 +26,7 @@
 #include "game/ui/framework/EventTriggerListener.h"
 #include "game/ui/main/MainView.h"
 #include "game/ui/main/VehiclePartItem.h"
+#include "game/ui/popups/VehiclePartUpgradePopup.h"
 #include "game/app/procedures/SceneProcedures.h"
 #include "game/data/GameComponent.h"
 #include "game/data/MapComponent.h"
@@ -33,7 +37,7 @@
 #include "game/run/GameScore.h"
 #include "game/vehicle/Autopilot.h"
 #include "game/vehicle/VehicleEntity.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/framework/UIExtension.h"
 #include "game/ui/game/GameView.h"
 #include "game/ui/settle/SettleMultipleRewardPopup.h"
@@ -103,6 +107,47 @@ velmora::PhysicsWorld* GamePhysics() {
   GameApp* app = GameApp::Current();
   return app ? velmora::PhysicsWorld::Find(&app->world()) : nullptr;
 }
+
+// A finger on the screen: a press and a release at the middle of the object, through SDL's queue,
+// so the tap takes the same way as a player's (hit test, press, click on release).
+bool TapScreen(velmora::SceneObject& object) {
+  auto* rect = object.GetComponent<velmora::RectTransform>();
+  if (!rect || !object.activeInHierarchy()) return false;
+  const velmora::Vector2 at = rect->ScreenRect().center();
+  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<Sint32>(at.x);
+    e.button.y = static_cast<Sint32>(at.y);
+    if (SDL_PushEvent(&e) < 0) return false;
+  }
+  return true;
+}
+
+// The Esc key, pressed and released: closes the popup on top in the menu.
+void PressEscape() {
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&e);
+  }
+}
+
+// A popup is open over the menu (the questionnaire offered on the first visit, a tip).
+bool PopupOnTop() {
+  if (!GameEntry::UI) return false;
+  velmora::UIGroup* group = GameEntry::UI->GetUIGroup(UIExtension::PopupGroup);
+  return group && group->CurrentUIForm();
+}
+
+int Gold() { return GameEntry::Currency ? GameEntry::Currency->Get(CurrencyType::Gold) : 0; }
 
 }  // namespace
 
@@ -189,20 +234,49 @@ void RunSession::AfterFrame(const std::string& procedure, std::int64_t framesInP
   if (procedure == "ProcedureSettle" && framesInProcedure == 1 && run) Record(*run, frame);
 
   if (!_options.autopilot) return;
-  // The menu's start button and the settlement's close, pressed the way a player would after a
-  // moment's look.
-  if (procedure == "ProcedureMain" && framesInProcedure == 30 && !_finished) {
-    if (auto* main = dynamic_cast<ProcedureMain*>(procedures->CurrentProcedure())) {
-      auto* view = dynamic_cast<MainView*>(main->MainView());
+  // In the menu: a moment's look, on every fifth visit some shopping (one tap every few frames),
+  // then the start button.
+  if (procedure == "ProcedureMain" && !_finished) {
+    auto* main = dynamic_cast<ProcedureMain*>(procedures->CurrentProcedure());
+    auto* view = main ? dynamic_cast<MainView*>(main->MainView()) : nullptr;
+    if (framesInProcedure == 30) {
       ++_menuVisits;
-      if (view && _menuVisits % 5 == 0) SpendGold(*view);
-      ChooseAsked();
-      if (view && view->StartButton()) {
-        // The start button's own click handler, as a tap on it would run it.
-        velmora::SceneObject* button = &view->StartButton()->sceneObject();
-        if (auto* listener = EventTriggerListener::Get(button); listener && listener->onClick) listener->onClick(button);
+      _shopping = view && _menuVisits % 5 == 0;
+      _shoppingTaps = 0;
+      _startTaps = 0;
+      _escapes = 0;
+      _goldBeforeShopping = Gold();
+    }
+    if (framesInProcedure >= 30 && framesInProcedure % 6 == 0 && main) {
+      // A part on a free-upgrade offer asks first: paid with gold, as the shopping is for.
+      if (_shopping && GameEntry::UI && GameEntry::UI->IsLoadingUIForm(VehiclePartUpgradePopup::FormName)) return;
+      if (auto* offer = _shopping && GameEntry::UI ? dynamic_cast<VehiclePartUpgradePopup*>(UIExtension::GetPopup(
+                                                          *GameEntry::UI, VehiclePartUpgradePopup::FormName))
+                                                    : nullptr;
+          offer && _shoppingTaps < 400) {
+        ++_shoppingTaps;
+        if (!offer->IsClosing() && offer->UpgradeButton()) TapScreen(offer->UpgradeButton()->sceneObject());
+        return;
+      }
+      // Whatever popped up over the menu is closed first, as a player would wave it away.
+      if (PopupOnTop() && _escapes < 20) {
+        ++_escapes;
+        PressEscape();
+        return;
+      }
+      if (_shopping && view && _shoppingTaps < 400 && SpendGold(*view)) {
+        ++_shoppingTaps;
       } else {
-        main->StartGame();
+        if (_shopping) _spentBeforeRun += std::max(0, _goldBeforeShopping - Gold());
+        _shopping = false;
+        // The asked map and vehicle last, so that no purchase changes them again.
+        if (_startTaps == 0) ChooseAsked();
+        // A tap can land on an animation in the way; after a few the button is called directly.
+        if (view && view->StartButton() && _startTaps < 10 && TapScreen(view->StartButton()->sceneObject())) {
+          ++_startTaps;
+        } else {
+          main->StartGame();
+        }
       }
     }
   }
@@ -255,21 +329,22 @@ void RunSession::ChooseAsked() {
   }
 }
 
-void RunSession::SpendGold(MainView& view) {
-  const int gold = GameEntry::Currency ? GameEntry::Currency->Get(CurrencyType::Gold) : 0;
-  // The cheapest affordable upgrade of the vehicle on show, pressed on its slot.
+bool RunSession::SpendGold(MainView& view) {
+  const int gold = Gold();
+  // The cheapest affordable upgrade of the vehicle on show, tapped on its slot.
   VehiclePartItem* cheapest = nullptr;
   for (VehiclePartItem* slot : view.PartItems()) {
-    if (!slot || !slot->sceneObject().activeSelf()) continue;
+    if (!slot || !slot->sceneObject().activeInHierarchy() || !slot->SlotButton()) continue;
     const VehiclePartInfo& part = slot->PartInfo();
     if (part.Level >= part.MaxLevel || part.UsedLevel < part.Level || part.UpgradeGold > gold) continue;
     if (!cheapest || part.UpgradeGold < cheapest->PartInfo().UpgradeGold) cheapest = slot;
   }
   if (cheapest) {
+    if (TapScreen(cheapest->SlotButton()->sceneObject())) return true;
     cheapest->Upgrade();
-    return;
+    return true;
   }
-  // Otherwise the cheapest map or vehicle still for sale.
+  // Otherwise the cheapest map or vehicle still for sale, and the shopping is over.
   MapInfo* map = nullptr;
   if (GameEntry::Map) {
     for (MapInfo* m : GameEntry::Map->GetAllMaps()) {
@@ -289,6 +364,7 @@ void RunSession::SpendGold(MainView& view) {
   } else if (vehicle) {
     GameEntry::Vehicle->UnlockVehicle(vehicle->Id);
   }
+  return false;
 }
 
 void RunSession::Drive(GameController& run) {
@@ -338,6 +414,12 @@ void RunSession::Record(GameController& run, std::int64_t frame) {
   line["duration"] = std::round(run.GameTime() * 100.0f) / 100.0f;
   line["frames"] = frame - _runStartFrame;
   line["playCount"] = GameEntry::Game ? GameEntry::Game->PlayCount() : 0;
+  // What the garage looked like for this run: the gold spent in the menu before it, and the
+  // vehicle's bought part levels.
+  line["spentBefore"] = _spentBeforeRun;
+  line["partLevels"] = info ? info->SumOfLevels() : 0;
+  line["balance"] = Gold();
+  _spentBeforeRun = 0;
   line["bestDistance"] = map ? std::round(map->MaxDistance * 10.0f) / 10.0f : 0.0f;
   if (const auto memory = ProcessMemory::Read()) {
     line["rssKb"] = memory->rssKb;

@@ -1,8 +1,9 @@
 #pragma once
 // What a headless or autopiloted launch does around the runs: the built-in driver on the
 // pedals, a tap through the menu and the settlement, the map and vehicle asked for (--map,
-// --vehicle: chosen in the menu, first bought with the player's gold when not owned yet), the run count (--runs), the time limit of a
-// run (--max-run-seconds) and the one-line JSON summary of every run (--summary).
+// --vehicle: chosen in the menu, first bought with the player's gold when not owned yet), the
+// run count (--runs), the time limit of a run (--max-run-seconds) and the one-line JSON summary
+// of every run (--summary).
 //
 // Besides the run's own figures the line carries what a soak watches for leaks: the process's
 // resident and peak memory at the run's end ("rssKb", "peakRssKb"; left out where the platform
@@ -66,8 +67,9 @@ class RunSession {
 
  private:
   void Drive(GameController& run);
-  /// Every fifth visit of the menu: buys what a saving player would.
-  void SpendGold(MainView& view);
+  /// Every fifth visit of the menu: buys what a saving player would, one tap at a time. False
+  /// once nothing more is worth a tap (the last purchase, a map or a vehicle, is made directly).
+  bool SpendGold(MainView& view);
   /// Chooses the asked map and vehicle before a run; what cannot be had is said once.
   void ChooseAsked();
   /// Records the run that just ended; the line is printed once the menu is back, so that its
@@ -89,6 +91,12 @@ class RunSession {
   nlohmann::json _pending;  // the recorded run, waiting for the menu
   int _runsCompleted = 0;
   int _menuVisits = 0;
+  bool _shopping = false;
+  int _shoppingTaps = 0;
+  int _startTaps = 0;
+  int _escapes = 0;
+  int _goldBeforeShopping = 0;
+  int _spentBeforeRun = 0;
   std::int64_t _runStartFrame = 0;
   std::shared_ptr<SwapProbe> _swapProbe = std::make_shared<SwapProbe>();
   velmora::Ref<GroundController> _watchedGround;  // the road the probe is attached to

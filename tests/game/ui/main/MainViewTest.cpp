@@ -61,7 +61,7 @@ TEST_F(MainViewTest, TappingAnAffordableSlotBuysTheLevelShowsItAndReportsIt) {
   const int gold = GameEntry::Currency->Get(CurrencyType::Gold);
   EXPECT_EQ(slot->BackgroundIndex(), 0) << "affordable: the normal background";
 
-  Tap(slot->SlotButton()->sceneObject());
+  Click(slot->SlotButton()->sceneObject());
 
   EXPECT_EQ(GameEntry::Currency->Get(CurrencyType::Gold), gold - price);
   EXPECT_EQ(slot->PartInfo().Level, before.Level + 1);

@@ -67,6 +67,7 @@ std::optional<RunLine> ParseRunLine(std::string_view text, std::string& error) {
   if (const auto reason = j.find("reason"); reason != j.end() && reason->is_string()) r.reason = reason->get<std::string>();
   if (const auto v = j.find("rssKb"); v != j.end() && v->is_number_integer()) r.rssKb = v->get<std::int64_t>();
   if (const auto v = j.find("peakRssKb"); v != j.end() && v->is_number_integer()) r.peakRssKb = v->get<std::int64_t>();
+  if (const auto v = j.find("heapKb"); v != j.end() && v->is_number_integer()) r.heapKb = v->get<std::int64_t>();
   const auto physics = j.find("physics");
   if (physics == j.end() || !physics->is_object()) {
     error = fmt::format("run {}: no \"physics\" counts", r.run);
@@ -124,6 +125,21 @@ Report Analyse(const std::vector<RunLine>& runs, int runsAsked, int badLines, co
     rep.slopeKbPerRun = LeastSquaresSlope(xs, ys);
     rep.growthKb = rep.slopeKbPerRun * (xs.back() - xs.front());
     rep.memoryOk = rep.growthKb <= limits.maxGrowthKb;
+  }
+  std::vector<double> hx, hy;
+  for (const RunLine& r : runs) {
+    if (r.run <= limits.warmupRuns || !r.heapKb) continue;
+    hx.push_back(r.run);
+    hy.push_back(static_cast<double>(*r.heapKb));
+  }
+  rep.heapRuns = static_cast<int>(hy.size());
+  if (!hy.empty()) {
+    rep.heapMinKb = static_cast<std::int64_t>(*std::min_element(hy.begin(), hy.end()));
+    rep.heapMaxKb = static_cast<std::int64_t>(*std::max_element(hy.begin(), hy.end()));
+    rep.heapSlopeKbPerRun = LeastSquaresSlope(hx, hy);
+    rep.heapGrowthKb = rep.heapSlopeKbPerRun * (hx.back() - hx.front());
+    rep.judgedOnHeap = true;
+    rep.memoryOk = rep.heapGrowthKb <= limits.maxGrowthKb;
   }
 
   // Baselines: what most runs of a map and vehicle show.
@@ -204,8 +220,18 @@ std::string Format(const Report& rep, const Limits& limits) {
     out += fmt::format("rss after warm-up (runs {}.., {} runs): min {:.1f} MB, median {:.1f} MB, max {:.1f} MB; peak {:.1f} MB\n",
                        limits.warmupRuns + 1, rep.memoryRuns, mb(rep.rssMinKb), mb(rep.rssMedianKb), mb(rep.rssMaxKb),
                        mb(rep.peakMaxKb));
-    out += fmt::format("rss slope: {:+.2f} kB/run, growth over those runs {:+.2f} MB (limit {:.1f} MB): {}\n",
-                       rep.slopeKbPerRun, mb(rep.growthKb), mb(limits.maxGrowthKb), rep.memoryOk ? "ok" : "GROWING");
+    if (rep.judgedOnHeap) {
+      out += fmt::format("rss slope: {:+.2f} kB/run, growth over those runs {:+.2f} MB (not judged: a sanitizer build's "
+                         "resident size holds its own bookkeeping)\n",
+                         rep.slopeKbPerRun, mb(rep.growthKb));
+      out += fmt::format("live heap after warm-up ({} runs): min {:.1f} MB, max {:.1f} MB; slope {:+.2f} kB/run, growth "
+                         "{:+.2f} MB (limit {:.1f} MB): {}\n",
+                         rep.heapRuns, mb(rep.heapMinKb), mb(rep.heapMaxKb), rep.heapSlopeKbPerRun, mb(rep.heapGrowthKb),
+                         mb(limits.maxGrowthKb), rep.memoryOk ? "ok" : "GROWING");
+    } else {
+      out += fmt::format("rss slope: {:+.2f} kB/run, growth over those runs {:+.2f} MB (limit {:.1f} MB): {}\n",
+                         rep.slopeKbPerRun, mb(rep.growthKb), mb(limits.maxGrowthKb), rep.memoryOk ? "ok" : "GROWING");
+    }
   }
   for (const auto& [key, text] : rep.baselines) out += fmt::format("baseline {}: {}\n", key, text);
   if (rep.deviations.empty()) {

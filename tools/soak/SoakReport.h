@@ -27,6 +27,7 @@ struct RunLine {
   std::string reason;
   std::optional<std::int64_t> rssKb;
   std::optional<std::int64_t> peakRssKb;
+  std::optional<std::int64_t> heapKb;  // live heap, given by sanitizer builds
   Counts start;
   Counts end;
   Counts menu;
@@ -54,6 +55,13 @@ struct Report {
   std::int64_t rssMinKb = 0, rssMedianKb = 0, rssMaxKb = 0, peakMaxKb = 0;
   double slopeKbPerRun = 0.0;
   double growthKb = 0.0;  // slope × (last run − first run) of the runs after the warm-up
+  // The live heap after the warm-up, where the lines carry it (sanitizer builds). Their resident
+  // size holds the sanitizer's own bookkeeping, so growth is judged on the heap there.
+  int heapRuns = 0;
+  std::int64_t heapMinKb = 0, heapMaxKb = 0;
+  double heapSlopeKbPerRun = 0.0;
+  double heapGrowthKb = 0.0;
+  bool judgedOnHeap = false;
   // Physics baselines, per map and vehicle ("map 1 vehicle 1"), and every line that differs.
   std::map<std::string, std::string> baselines;
   std::vector<std::string> deviations;

@@ -9,6 +9,8 @@
 //
 // The report: runs played, crashes and kills, resident memory after the warm-up (min, median,
 // max, least-squares slope per run), the physics baselines and every run that differs from them.
+// Lines of a sanitizer build also carry the live heap; growth is judged on it there, because such
+// a build's resident size holds the sanitizer's own bookkeeping (quarantine, stack records).
 // Exit status: 0 all well, 1 memory grows, counts deviate, runs are missing or the game crashed
 // or was killed, 2 bad usage or the game could not be started.
 

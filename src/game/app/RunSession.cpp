@@ -43,6 +43,9 @@
 #include "game/ui/settle/SettleMultipleRewardPopup.h"
 #include "game/ui/settle/SettlePopup.h"
 
+// The sanitizer runtimes' allocator statistics; absent (null) in ordinary builds.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
 namespace Velmora {
 
 namespace {
@@ -156,6 +159,11 @@ std::optional<ProcessMemory> ProcessMemory::Parse(std::string_view status) {
   const auto peak = StatusValueKb(status, "VmHWM");
   if (!rss || !peak) return std::nullopt;
   return ProcessMemory{*rss, *peak};
+}
+
+std::optional<std::int64_t> ProcessMemory::LiveHeapKb() {
+  if (!__sanitizer_get_current_allocated_bytes) return std::nullopt;
+  return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes() / 1024);
 }
 
 std::optional<ProcessMemory> ProcessMemory::Read() {
@@ -425,6 +433,7 @@ void RunSession::Record(GameController& run, std::int64_t frame) {
     line["rssKb"] = memory->rssKb;
     line["peakRssKb"] = memory->peakKb;
   }
+  if (const auto heap = ProcessMemory::LiveHeapKb()) line["heapKb"] = *heap;
   nlohmann::json physics = nlohmann::json::object();
   physics["start"] = CountsJson(_startCounts);
   physics["swaps"] = _swaps;

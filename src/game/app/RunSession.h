@@ -7,7 +7,7 @@
 //
 // Besides the run's own figures the line carries what a soak watches for leaks: the process's
 // resident and peak memory at the run's end ("rssKb", "peakRssKb"; left out where the platform
-// does not tell), and the physics world's live bodies and joints ("physics") at the run's start,
+// does not tell; "heapKb", the live heap, in sanitizer builds), and the physics world's live bodies and joints ("physics") at the run's start,
 // right after every road segment swap (min/max over the run), at its end, and back in the menu,
 // plus the most pick-ups ever found behind the road's start after a swap ("staleSensors"): those
 // belong to a removed segment and should have gone with it.
@@ -39,6 +39,9 @@ struct ProcessMemory {
   static std::optional<ProcessMemory> Read();
   /// Parses the text of a /proc/<pid>/status file; nothing unless both lines are there.
   static std::optional<ProcessMemory> Parse(std::string_view status);
+  /// Bytes the program holds allocated right now, in kB, where a sanitizer's allocator tells
+  /// (its own bookkeeping makes the resident size of such a build grow without a leak).
+  static std::optional<std::int64_t> LiveHeapKb();
 };
 
 /// Live Box2D bodies and joints of the game's physics world, and how many of the bodies are

@@ -117,6 +117,7 @@ TEST(RunSummarySoakTest, FiveRunsCarryMemoryAndCountsAndEveryCountIsBackAtItsBas
     EXPECT_GT(line["rssKb"].get<std::int64_t>(), 0);
     EXPECT_GE(line["peakRssKb"].get<std::int64_t>(), line["rssKb"].get<std::int64_t>());
 #endif
+    EXPECT_EQ(line.contains("heapKb"), ProcessMemory::LiveHeapKb().has_value()) << "the live heap where a sanitizer tells";
     ASSERT_TRUE(line.contains("physics"));
     const nlohmann::json& p = line["physics"];
     for (const char* moment : {"start", "end", "menu"}) {

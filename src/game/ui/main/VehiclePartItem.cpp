@@ -91,7 +91,7 @@ VehiclePartItem* VehiclePartItem::Create(velmora::SceneObject* parent, int index
     }
   }
 
-  Image* ring = UIFactory::CreateImage(slot, "GuideCircle", "ui/circle", {0.5f, 0.5f}, {0, 0}, {250, 250},
+  Image* ring = UIFactory::CreateImage(slot, "GuideCircle", "ui/ring", {0.5f, 0.5f}, {0, 0}, {250, 250},
                                        Color{1, 1, 1, 0.8f});
   ring->raycastTarget = false;
   ring->sceneObject().AddComponent<CanvasGroup>();

@@ -1,12 +1,21 @@
 #include "game/app/RunSession.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include <SDL.h>
 
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
+
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/app/GameApp.h"
+#include "game/world/GroundController.h"
 #include "engine/framework/ProcedureComponent.h"
 #include "engine/framework/UIComponent.h"
 #include "engine/core/SceneObject.h"
@@ -34,6 +43,9 @@
 #include "game/ui/settle/SettleMultipleRewardPopup.h"
 #include "game/ui/settle/SettlePopup.h"
 
+// The sanitizer runtimes' allocator statistics; absent (null) in ordinary builds.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
 namespace Velmora {
 
 namespace {
@@ -50,6 +62,53 @@ void PressSettlement() {
   if (!settle || settle->IsClosingSettlement()) return;
   velmora::Button* next = settle->ContinueButton();
   if (next && next->IsInteractable()) next->onClick.Invoke();
+}
+
+// The number of kB on the status line that starts with `key` ("VmRSS:       123456 kB").
+std::optional<std::int64_t> StatusValueKb(std::string_view status, std::string_view key) {
+  std::size_t at = 0;
+  while (at < status.size()) {
+    std::size_t end = status.find('\n', at);
+    if (end == std::string_view::npos) end = status.size();
+    std::string_view line = status.substr(at, end - at);
+    at = end + 1;
+    if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != ':') continue;
+    line.remove_prefix(key.size() + 1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    std::int64_t value = 0;
+    const auto [ptr, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
+    if (ec != std::errc() || ptr == line.data() || value < 0) return std::nullopt;
+    std::string_view unit(ptr, static_cast<std::size_t>(line.data() + line.size() - ptr));
+    while (!unit.empty() && unit.front() == ' ') unit.remove_prefix(1);
+    if (unit != "kB") return std::nullopt;
+    return value;
+  }
+  return std::nullopt;
+}
+
+void KeepMin(PhysicsCounts& min, PhysicsCounts c) {
+  min.bodies = min.bodies < 0 ? c.bodies : std::min(min.bodies, c.bodies);
+  min.joints = min.joints < 0 ? c.joints : std::min(min.joints, c.joints);
+  min.sensors = min.sensors < 0 ? c.sensors : std::min(min.sensors, c.sensors);
+  min.solid = min.solid < 0 ? c.solid : std::min(min.solid, c.solid);
+}
+
+void KeepMax(PhysicsCounts& max, PhysicsCounts c) {
+  max.bodies = std::max(max.bodies, c.bodies);
+  max.joints = std::max(max.joints, c.joints);
+  max.sensors = std::max(max.sensors, c.sensors);
+  max.solid = std::max(max.solid, c.solid);
+}
+
+void Say(const std::string& message) { std::fprintf(stderr, "velmora: %s\n", message.c_str()); }
+
+nlohmann::json CountsJson(PhysicsCounts c) {
+  return {{"bodies", c.bodies}, {"joints", c.joints}, {"sensors", c.sensors}, {"solid", c.solid}};
+}
+
+velmora::PhysicsWorld* GamePhysics() {
+  GameApp* app = GameApp::Current();
+  return app ? velmora::PhysicsWorld::Find(&app->world()) : nullptr;
 }
 
 // A finger on the screen: a press and a release at the middle of the object, through SDL's queue,
@@ -95,6 +154,41 @@ int Gold() { return GameEntry::Currency ? GameEntry::Currency->Get(CurrencyType:
 
 }  // namespace
 
+std::optional<ProcessMemory> ProcessMemory::Parse(std::string_view status) {
+  const auto rss = StatusValueKb(status, "VmRSS");
+  const auto peak = StatusValueKb(status, "VmHWM");
+  if (!rss || !peak) return std::nullopt;
+  return ProcessMemory{*rss, *peak};
+}
+
+std::optional<std::int64_t> ProcessMemory::LiveHeapKb() {
+  if (!__sanitizer_get_current_allocated_bytes) return std::nullopt;
+  return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes() / 1024);
+}
+
+std::optional<ProcessMemory> ProcessMemory::Read() {
+#ifdef __linux__
+  std::ifstream in("/proc/self/status");
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str());
+#else
+  return std::nullopt;
+#endif
+}
+
+PhysicsCounts PhysicsCounts::Sample() {
+  velmora::PhysicsWorld* physics = GamePhysics();
+  if (!physics) return {};
+  PhysicsCounts c;
+  c.bodies = physics->BodyCount();
+  c.joints = physics->JointCount();
+  c.sensors = physics->SensorBodyCount();
+  c.solid = c.bodies - c.sensors;
+  return c;
+}
+
 RunSession::RunSession(const LaunchOptions& options)
     : _options(options), _autopilot(std::make_unique<Autopilot>(options.seed)) {}
 
@@ -113,7 +207,33 @@ void RunSession::AfterFrame(const std::string& procedure, std::int64_t framesInP
   GameController* run = GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr;
 
   if (procedure == "ProcedureGame" && run) {
-    if (framesInProcedure == 1) _runStartFrame = frame;
+    if (framesInProcedure == 1) {
+      _runStartFrame = frame;
+      _startCounts = PhysicsCounts{};
+      _startSampled = false;
+      _swapMin = _swapMax = PhysicsCounts{};
+      _swaps = 0;
+      _staleSensors = 0;
+      _swapProbe->pending = false;
+    }
+    // The start: the first frame of play, with the vehicle on the first road segment.
+    if (!_startSampled && run->State() == GameState::Started) {
+      _startCounts = PhysicsCounts::Sample();
+      _startSampled = true;
+    }
+    WatchGround();
+    // The removed segment and its items went at the end of this frame.
+    if (_swapProbe->pending) {
+      _swapProbe->pending = false;
+      const PhysicsCounts now = PhysicsCounts::Sample();
+      KeepMin(_swapMin, now);
+      KeepMax(_swapMax, now);
+      ++_swaps;
+      // A pick-up a metre or more behind the road's new start was placed for the removed segment.
+      if (velmora::PhysicsWorld* physics = GamePhysics()) {
+        _staleSensors = std::max(_staleSensors, physics->SensorBodyCountLeftOf(_swapProbe->removedRightX - 1.0f));
+      }
+    }
     if (_options.maxRunSeconds > 0.0f && run->State() == GameState::Started && run->GameTime() >= _options.maxRunSeconds) {
       run->EndRun();
     }
@@ -157,6 +277,8 @@ void RunSession::AfterFrame(const std::string& procedure, std::int64_t framesInP
       } else {
         if (_shopping) _spentBeforeRun += std::max(0, _goldBeforeShopping - Gold());
         _shopping = false;
+        // The asked map and vehicle last, so that no purchase changes them again.
+        if (_startTaps == 0) ChooseAsked();
         // A tap can land on an animation in the way; after a few the button is called directly.
         if (view && view->StartButton() && _startTaps < 10 && TapScreen(view->StartButton()->sceneObject())) {
           ++_startTaps;
@@ -167,6 +289,52 @@ void RunSession::AfterFrame(const std::string& procedure, std::int64_t framesInP
     }
   }
   if (procedure == "ProcedureSettle" && framesInProcedure >= 120 && framesInProcedure % 30 == 0) PressSettlement();
+}
+
+void RunSession::WatchGround() {
+  GroundController* ground = GroundController::Instance();
+  if (!ground || _watchedGround.get() == ground) return;
+  _watchedGround = ground;
+  std::weak_ptr<SwapProbe> probe = _swapProbe;
+  ground->AddSegmentObserver([probe](const GroundSegmentEvent& e) {
+    if (e.kind != GroundSegmentEvent::Kind::Removed) return;
+    if (auto p = probe.lock()) {
+      p->pending = true;
+      p->removedRightX = e.rightX;
+    }
+  });
+}
+
+void RunSession::ChooseAsked() {
+  if (_options.mapId && GameEntry::Map) {
+    const int id = *_options.mapId;
+    MapInfo* map = GameEntry::Map->GetMapInfo(id);
+    if (map && !map->IsUnlock) GameEntry::Map->UnlockMap(id);
+    if (map && map->IsUnlock) {
+      GameEntry::Map->Select(id);
+    } else if (!_toldMap) {
+      _toldMap = true;
+      // Said on stderr like the other command-line answers: the game's log may be switched off.
+      Say(map ? fmt::format("autopilot: map {} is not owned and its {} gold cannot be paid; playing the selected map",
+                            id, map->UnlockGold)
+              : fmt::format("autopilot: there is no map {}; playing the selected map", id));
+    }
+  }
+  if (_options.vehicleId && GameEntry::Vehicle) {
+    const int id = *_options.vehicleId;
+    VehicleInfo* vehicle = GameEntry::Vehicle->GetVehicle(id);
+    // Only a vehicle sold for gold can be bought here; the others need an ad watched in the garage.
+    if (vehicle && !GameEntry::Vehicle->IsUnlock(id) && vehicle->UnlockType == 1) GameEntry::Vehicle->UnlockVehicle(id);
+    if (vehicle && GameEntry::Vehicle->IsUnlock(id)) {
+      GameEntry::Vehicle->Select(id);
+    } else if (!_toldVehicle) {
+      _toldVehicle = true;
+      Say(vehicle ? fmt::format("autopilot: vehicle {} is not owned and cannot be bought with gold now; driving the "
+                                "selected vehicle",
+                                id)
+                  : fmt::format("autopilot: there is no vehicle {}; driving the selected vehicle", id));
+    }
+  }
 }
 
 bool RunSession::SpendGold(MainView& view) {
@@ -261,11 +429,28 @@ void RunSession::Record(GameController& run, std::int64_t frame) {
   line["balance"] = Gold();
   _spentBeforeRun = 0;
   line["bestDistance"] = map ? std::round(map->MaxDistance * 10.0f) / 10.0f : 0.0f;
+  if (const auto memory = ProcessMemory::Read()) {
+    line["rssKb"] = memory->rssKb;
+    line["peakRssKb"] = memory->peakKb;
+  }
+  if (const auto heap = ProcessMemory::LiveHeapKb()) line["heapKb"] = *heap;
+  nlohmann::json physics = nlohmann::json::object();
+  physics["start"] = CountsJson(_startCounts);
+  physics["swaps"] = _swaps;
+  if (_swaps > 0) {
+    physics["swapMin"] = CountsJson(_swapMin);
+    physics["swapMax"] = CountsJson(_swapMax);
+    physics["staleSensors"] = _staleSensors;
+  }
+  physics["end"] = CountsJson(PhysicsCounts::Sample());
+  line["physics"] = std::move(physics);
 }
 
 void RunSession::Print() {
   if (_pending.is_null() || _pending.empty()) return;
   if (_options.summary) {
+    // Back in the menu: the run's scene is gone.
+    _pending["physics"]["menu"] = CountsJson(PhysicsCounts::Sample());
     _pending["procedures"] = _trace;
     std::printf("%s\n", _pending.dump().c_str());
     std::fflush(stdout);

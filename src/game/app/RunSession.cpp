@@ -40,6 +40,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ui/framework/UIExtension.h"
 #include "game/ui/game/GameView.h"
+#include "game/ads/AdOverlayView.h"
 #include "game/ui/settle/SettleMultipleRewardPopup.h"
 #include "game/ui/settle/SettlePopup.h"
 
@@ -49,20 +50,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((
 namespace Velmora {
 
 namespace {
-
-// The settlement's buttons, pressed the way a player would.
-void PressSettlement() {
-  if (!GameEntry::UI) return;
-  // Decline the bonus offer with its close button, then tap continue once it is free.
-  if (BasePopup* bonus = UIExtension::GetPopup(*GameEntry::UI, SettleMultipleRewardPopup::FormName)) {
-    if (!bonus->IsClosing()) bonus->OnCloseButtonClick(bonus->closeBtn ? &bonus->closeBtn->sceneObject() : nullptr);
-    return;
-  }
-  auto* settle = dynamic_cast<SettlePopup*>(UIExtension::GetPopup(*GameEntry::UI, SettlePopup::FormName));
-  if (!settle || settle->IsClosingSettlement()) return;
-  velmora::Button* next = settle->ContinueButton();
-  if (next && next->IsInteractable()) next->onClick.Invoke();
-}
 
 // The number of kB on the status line that starts with `key` ("VmRSS:       123456 kB").
 std::optional<std::int64_t> StatusValueKb(std::string_view status, std::string_view key) {
@@ -148,6 +135,33 @@ bool PopupOnTop() {
   if (!GameEntry::UI) return false;
   velmora::UIGroup* group = GameEntry::UI->GetUIGroup(UIExtension::PopupGroup);
   return group && group->CurrentUIForm();
+}
+
+// The settlement's buttons, pressed the way a player would: the bonus video is watched when
+// `watch` is set (a tap on its button; an offer that still stands after a few taps, with no
+// video ready, is declined), else declined with the close button; then continue once it is free.
+void PressSettlement(bool watch, int& bonusTaps) {
+  if (!GameEntry::UI) return;
+  if (auto* bonus = dynamic_cast<SettleMultipleRewardPopup*>(UIExtension::GetPopup(*GameEntry::UI, SettleMultipleRewardPopup::FormName))) {
+    if (bonus->IsClosing()) return;
+    if (watch && bonusTaps < 3 && bonus->WatchButton() && TapScreen(bonus->WatchButton()->sceneObject())) {
+      ++bonusTaps;
+      return;
+    }
+    bonus->OnCloseButtonClick(bonus->closeBtn ? &bonus->closeBtn->sceneObject() : nullptr);
+    return;
+  }
+  auto* settle = dynamic_cast<SettlePopup*>(UIExtension::GetPopup(*GameEntry::UI, SettlePopup::FormName));
+  if (!settle || settle->IsClosingSettlement()) return;
+  velmora::Button* next = settle->ContinueButton();
+  if (next && next->IsInteractable()) next->onClick.Invoke();
+}
+
+// A full-screen advertisement is up (it closes by itself for the autopilot once it may).
+bool AdOnScreen() {
+  GameApp* app = GameApp::Current();
+  const AdOverlayView* overlay = app ? app->world().FindObjectOfType<AdOverlayView>() : nullptr;
+  return overlay && overlay->IsAdShown();
 }
 
 int Gold() { return GameEntry::Currency ? GameEntry::Currency->Get(CurrencyType::Gold) : 0; }
@@ -256,6 +270,8 @@ void RunSession::AfterFrame(const std::string& procedure, std::int64_t framesInP
       _goldBeforeShopping = Gold();
     }
     if (framesInProcedure >= 30 && framesInProcedure % 6 == 0 && main) {
+      // An advertisement on screen is waited out.
+      if (AdOnScreen()) return;
       // A part on a free-upgrade offer asks first: paid with gold, as the shopping is for.
       if (_shopping && GameEntry::UI && GameEntry::UI->IsLoadingUIForm(VehiclePartUpgradePopup::FormName)) return;
       if (auto* offer = _shopping && GameEntry::UI ? dynamic_cast<VehiclePartUpgradePopup*>(UIExtension::GetPopup(
@@ -288,7 +304,11 @@ void RunSession::AfterFrame(const std::string& procedure, std::int64_t framesInP
       }
     }
   }
-  if (procedure == "ProcedureSettle" && framesInProcedure >= 120 && framesInProcedure % 30 == 0) PressSettlement();
+  if (procedure == "ProcedureSettle" && framesInProcedure == 1) _bonusTaps = 0;
+  // Every second settlement the bonus video is watched, as a player saving up would.
+  if (procedure == "ProcedureSettle" && framesInProcedure >= 120 && framesInProcedure % 30 == 0 && !AdOnScreen()) {
+    PressSettlement(_runsCompleted % 2 == 0, _bonusTaps);
+  }
 }
 
 void RunSession::WatchGround() {

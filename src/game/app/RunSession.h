@@ -99,6 +99,7 @@ class RunSession {
   int _shoppingTaps = 0;
   int _startTaps = 0;
   int _escapes = 0;
+  int _bonusTaps = 0;
   int _goldBeforeShopping = 0;
   int _spentBeforeRun = 0;
   std::int64_t _runStartFrame = 0;

@@ -71,7 +71,8 @@ bool GameApp::Init(std::function<void(std::string_view)> onProcedureEntered) {
   _ui = std::make_unique<velmora::UISystem>(*_world, _platform->renderer(), _render.get());
   _events = std::make_unique<velmora::EventSystem>(*_world, _platform->input(), *_ui);
   velmora::UIStyle::RegisterSprites(_platform->renderer().sprites());
-  if (_options.autopilot || _options.summary || _options.runs > 0 || _options.maxRunSeconds > 0.0f) {
+  if (_options.autopilot || _options.summary || _options.runs > 0 || _options.maxRunSeconds > 0.0f || _options.mapId ||
+      _options.vehicleId) {
     _session = std::make_unique<RunSession>(_options);
   }
   StartScene::Build(*_world, _options, [this, observer = std::move(onProcedureEntered)](std::string_view name) {

@@ -25,6 +25,7 @@
 #include "game/data/CurrencyComponent.h"
 #include "game/ui/framework/EventTriggerListener.h"
 #include "game/ui/main/MainView.h"
+#include "game/ui/main/VehicleItem.h"
 #include "game/ui/main/VehiclePartItem.h"
 #include "game/ui/popups/VehiclePartUpgradePopup.h"
 #include "game/app/procedures/SceneProcedures.h"
@@ -38,6 +39,7 @@
 #include "game/vehicle/Autopilot.h"
 #include "game/vehicle/VehicleEntity.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollSnap.h"
 #include "game/ui/framework/UIExtension.h"
 #include "game/ui/game/GameView.h"
 #include "game/ads/AdOverlayView.h"
@@ -255,7 +257,14 @@ void RunSession::AfterFrame(const std::string& procedure, std::int64_t framesInP
   }
   if (procedure == "ProcedureSettle" && framesInProcedure == 1 && run) Record(*run, frame);
 
-  if (!_options.autopilot) return;
+  // A player's launch with --map / --vehicle finds them picked in the menu (when owned).
+  if (!_options.autopilot) {
+    if (procedure == "ProcedureMain" && framesInProcedure == 30 && !_choseForPlayer) {
+      _choseForPlayer = true;
+      ChooseAsked();
+    }
+    return;
+  }
   // In the menu: a moment's look, on every fifth visit some shopping (one tap every few frames),
   // then the start button.
   if (procedure == "ProcedureMain" && !_finished) {
@@ -329,30 +338,41 @@ void RunSession::ChooseAsked() {
   if (_options.mapId && GameEntry::Map) {
     const int id = *_options.mapId;
     MapInfo* map = GameEntry::Map->GetMapInfo(id);
-    if (map && !map->IsUnlock) GameEntry::Map->UnlockMap(id);
+    // The autopilot buys what it was sent to play; a player only gets what they own.
+    if (map && !map->IsUnlock && _options.autopilot) GameEntry::Map->UnlockMap(id);
     if (map && map->IsUnlock) {
       GameEntry::Map->Select(id);
     } else if (!_toldMap) {
       _toldMap = true;
       // Said on stderr like the other command-line answers: the game's log may be switched off.
-      Say(map ? fmt::format("autopilot: map {} is not owned and its {} gold cannot be paid; playing the selected map",
-                            id, map->UnlockGold)
-              : fmt::format("autopilot: there is no map {}; playing the selected map", id));
+      Say(!map ? fmt::format("--map {}: there is no such map; playing the selected map", id)
+               : _options.autopilot ? fmt::format("--map {}: not owned and its {} gold cannot be paid; playing the selected map",
+                                                  id, map->UnlockGold)
+                                    : fmt::format("--map {}: not owned yet (buy it in the map list); playing the selected map", id));
     }
   }
   if (_options.vehicleId && GameEntry::Vehicle) {
     const int id = *_options.vehicleId;
     VehicleInfo* vehicle = GameEntry::Vehicle->GetVehicle(id);
     // Only a vehicle sold for gold can be bought here; the others need an ad watched in the garage.
-    if (vehicle && !GameEntry::Vehicle->IsUnlock(id) && vehicle->UnlockType == 1) GameEntry::Vehicle->UnlockVehicle(id);
+    if (vehicle && !GameEntry::Vehicle->IsUnlock(id) && vehicle->UnlockType == 1 && _options.autopilot) {
+      GameEntry::Vehicle->UnlockVehicle(id);
+    }
     if (vehicle && GameEntry::Vehicle->IsUnlock(id)) {
       GameEntry::Vehicle->Select(id);
+      // The garage shows it too: the carousel turns to it (its centring selects it again).
+      auto* main = GameEntry::Procedure ? dynamic_cast<ProcedureMain*>(GameEntry::Procedure->CurrentProcedure()) : nullptr;
+      if (auto* view = main ? dynamic_cast<MainView*>(main->MainView()) : nullptr; view && view->Carousel()) {
+        for (std::size_t i = 0; i < view->Items().size(); ++i) {
+          const VehicleInfo* shown = view->Items()[i]->GetVehicleInfo();
+          if (shown && shown->Id == id) view->Carousel()->GoToPanel(static_cast<int>(i), true);
+        }
+      }
     } else if (!_toldVehicle) {
       _toldVehicle = true;
-      Say(vehicle ? fmt::format("autopilot: vehicle {} is not owned and cannot be bought with gold now; driving the "
-                                "selected vehicle",
-                                id)
-                  : fmt::format("autopilot: there is no vehicle {}; driving the selected vehicle", id));
+      Say(!vehicle ? fmt::format("--vehicle {}: there is no such vehicle; driving the selected vehicle", id)
+                   : fmt::format("--vehicle {}: not owned{}; driving the selected vehicle", id,
+                                 _options.autopilot ? " and it cannot be bought with gold now" : " yet (buy it in the garage)"));
     }
   }
 }

@@ -114,6 +114,7 @@ class RunSession {
   bool _finished = false;
   bool _toldMap = false;
   bool _toldVehicle = false;
+  bool _choseForPlayer = false;
   bool _pedalGas = false;
   bool _pedalBrake = false;
 };

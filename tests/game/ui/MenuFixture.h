@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <filesystem>
+
+#include <unistd.h>
 #include <memory>
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -56,7 +58,7 @@ class MenuFixture : public ::testing::Test {
 
   void SetUp() override {
     _dir = std::filesystem::temp_directory_path() /
-           (DirectoryPrefix() + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           (DirectoryPrefix() + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(_dir);
     AppComponent::SetDeterministic(true);
     // A returning player: past the first run's tutorial, so the launch stops in the menu.

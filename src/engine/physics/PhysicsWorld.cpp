@@ -97,6 +97,33 @@ void PhysicsWorld::SetIterations(int velocity, int position) {
 
 int PhysicsWorld::BodyCount() const { return _impl->world.GetBodyCount() - 1; }
 int PhysicsWorld::JointCount() const { return _impl->world.GetJointCount(); }
+namespace {
+
+bool IsSensorBody(const b2Body& body) {
+  const b2Fixture* f = body.GetFixtureList();
+  if (!f) return false;
+  for (; f; f = f->GetNext()) {
+    if (!f->IsSensor()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int PhysicsWorld::SensorBodyCount() const {
+  int n = 0;
+  for (const b2Body* b = _impl->world.GetBodyList(); b; b = b->GetNext()) n += IsSensorBody(*b) ? 1 : 0;
+  return n;
+}
+
+int PhysicsWorld::SensorBodyCountLeftOf(float x) const {
+  int n = 0;
+  for (const b2Body* b = _impl->world.GetBodyList(); b; b = b->GetNext()) {
+    n += IsSensorBody(*b) && b->GetPosition().x < x ? 1 : 0;
+  }
+  return n;
+}
+
 int PhysicsWorld::ContactCount() const { return _impl->world.GetContactCount(); }
 
 void PhysicsWorld::RefilterAll() {

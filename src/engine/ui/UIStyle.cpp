@@ -317,6 +317,12 @@ void UIStyle::RegisterSprites(SpriteCache& cache) {
   cache.Define("ui/pill", {96, 64, [](PixelCanvas& c) { DrawPill(c, kWhite); }, Insets{34, 30, 34, 30}});
   cache.Define("ui/pill_dark", {96, 64, [](PixelCanvas& c) { DrawPill(c, Hex(0x16213A, 0.55f)); }, Insets{34, 30, 34, 30}});
   cache.Define("ui/circle", {128, 128, [](PixelCanvas& c) { c.FillCircle({64, 64}, 63, Paint::Solid(kWhite)); }, {}});
+  // The tutorial's pulsing ring, and the dimming with a round window cut out of it.
+  cache.Define("ui/ring", {128, 128, [](PixelCanvas& c) { c.StrokeCircle({64, 64}, 57, 9, Paint::Solid(kWhite)); }, {}});
+  cache.Define("ui/spotlight", {256, 256, [](PixelCanvas& c) {
+                 c.Clear(kWhite);
+                 c.FillCircle({128, 128}, 124, Paint::Erase());
+               }, {}});
   cache.Define("ui/white", {8, 8, [](PixelCanvas& c) { c.Clear(kWhite); }, {}});
   cache.Define("ui/knob", {96, 96, DrawKnob, {}});
   cache.Define("ui/check", {96, 96, DrawCheck, {}});

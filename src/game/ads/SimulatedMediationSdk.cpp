@@ -127,8 +127,9 @@ void SimulatedMediationSdk::WorkerLoop() {
 bool SimulatedMediationSdk::WaitIdle(std::chrono::milliseconds timeout) const {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   std::unique_lock lock(_mutex);
+  // Woken after every task the worker ran; a task it posts for now keeps the wait going.
   return _idle.wait_until(lock, deadline, [&] {
-    return !_running && (_tasks.empty() || _tasks.top().due > deadline);
+    return !_running && (_tasks.empty() || _tasks.top().due > std::chrono::steady_clock::now());
   });
 }
 

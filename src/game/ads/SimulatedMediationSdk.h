@@ -144,8 +144,13 @@ class SimulatedMediationSdk {
   bool ClickAd();
   std::optional<BannerView> VisibleBanner() const;
 
-  /// Waits until no report is pending or due within `timeout` (tests).
-  bool WaitIdle(std::chrono::milliseconds timeout) const;
+  /// Blocks until the worker has sent every report that is due now (a load with no latency, a
+  /// close just pressed) and is not in the middle of one; reports due later (a retry after its
+  /// delay, a load with latency) do not count. `timeout` only guards against a hang: false when
+  /// it passed first. Tests call this between frames, so what a frame sees never depends on how
+  /// fast the worker thread happened to be scheduled. Never call it from inside a dispatcher
+  /// drain: the worker may be waiting to hand a report to that very drain.
+  bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
   /// Entry-scenario calls seen, as "unit|scene" (tests and diagnostics).
   std::vector<std::string> EntryScenarios() const;
 

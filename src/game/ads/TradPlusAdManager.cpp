@@ -240,6 +240,7 @@ void TradPlusAdManager::LoadBannerAd(const std::string& adUnitId) {
   }
   _sdk->SetBannerCustomParams(adUnitId, {{"width", width}, {"height", height}});
   _sdk->CreateBanner(adUnitId, "bottom-center");
+  _bannersCreated.insert(adUnitId);
   _sdk->ShowBanner(adUnitId, _bannersWanted.count(adUnitId) != 0);
 }
 
@@ -251,13 +252,15 @@ void TradPlusAdManager::ShowBanner(const std::optional<std::string>& bannerId, B
   BaseAdManager::ShowBanner(bannerId, position, std::move(onBannerLoaded));
   const std::string id = bannerId.value_or(FirstBannerId());
   _bannersWanted.insert(id);
-  _sdk->ShowBanner(id, true);
+  // A banner the SDK has not created yet would only answer with a show failure; it comes up
+  // visible when it is created.
+  if (_bannersCreated.count(id) != 0) _sdk->ShowBanner(id, true);
 }
 
 void TradPlusAdManager::HideBannerAd(const std::optional<std::string>& bannerId) {
   const std::string id = bannerId.value_or(FirstBannerId());
   _bannersWanted.erase(id);
-  _sdk->ShowBanner(id, false);
+  if (_bannersCreated.count(id) != 0) _sdk->ShowBanner(id, false);
 }
 
 void TradPlusAdManager::RemoveBannerAd(const std::optional<std::string>&) {

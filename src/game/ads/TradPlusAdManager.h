@@ -87,6 +87,8 @@ class TradPlusAdManager : public BaseAdManager {
   /// Banners a view asked to show; a banner created later (its load follows the SDK's start)
   /// comes up visible instead of hidden, so an early ShowBanner is not lost.
   std::set<std::string> _bannersWanted;
+  /// Banners created in the SDK; only these are shown or hidden there.
+  std::set<std::string> _bannersCreated;
 };
 
 }  // namespace Velmora

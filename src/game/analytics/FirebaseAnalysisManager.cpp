@@ -1,5 +1,6 @@
 #include "game/analytics/FirebaseAnalysisManager.h"
 
+#include "game/analytics/AnalysisConstant.h"
 #include "game/app/DateUtil.h"
 
 namespace Velmora {
@@ -9,13 +10,28 @@ FirebaseAnalysisManager::FirebaseAnalysisManager(const BuildConfig*, std::filesy
   _isInitialized = true;
 }
 
-void FirebaseAnalysisManager::Log(const std::string& eventId, nlohmann::json params) {
-  _file.Append({{"time", DateUtil::GetTimeStamp(true)}, {"event", eventId}, {"params", std::move(params)}});
+void FirebaseAnalysisManager::Log(const std::string& eventId, nlohmann::ordered_json params) {
+  const std::int64_t now = DateUtil::GetTimeStamp(true);
+  _file.Append({{"time", now}, {"utc", JsonLineFile::UtcText(now)}, {"event", eventId}, {"params", std::move(params)}});
 }
 
 void FirebaseAnalysisManager::OnEvent(const std::string& eventId, const EventParams& params) {
-  nlohmann::json p = nlohmann::json::object();
-  for (const auto& [key, value] : params) p[key] = value;
+  // The event's own parameters first, then the four every event carries, in their fixed order.
+  static constexpr const char* Common[] = {Constant::Analysis::CountRound, Constant::Analysis::LifetimeDay,
+                                           Constant::Analysis::Map1MaxDistance, Constant::Analysis::Car1SumPrompt};
+  auto isCommon = [](const std::string& key) {
+    for (const char* c : Common) {
+      if (key == c) return true;
+    }
+    return false;
+  };
+  nlohmann::ordered_json p = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : params) {
+    if (!isCommon(key)) p[key] = value;
+  }
+  for (const char* key : Common) {
+    if (auto it = params.find(key); it != params.end()) p[key] = it->second;
+  }
   Log(eventId, std::move(p));
 }
 

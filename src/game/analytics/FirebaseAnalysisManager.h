@@ -1,7 +1,8 @@
 #pragma once
 // The Firebase Analytics backend. Our Firebase layer logs each event as one JSON line
-// {"time", "event", "params"} to a file in the data dir; level events use Firebase's predefined
-// names "level_start" / "level_end" with the parameter "level".
+// {"time" (Unix seconds), "utc", "event", "params"} to a file in the data dir, the event's own
+// parameters before the four common ones; level events use Firebase's predefined names
+// "level_start" / "level_end" with the parameter "level".
 
 #include <filesystem>
 
@@ -25,7 +26,7 @@ class FirebaseAnalysisManager : public BaseAnalysisManager {
   const std::filesystem::path& OutputFile() const { return _file.Path(); }
 
  private:
-  void Log(const std::string& eventId, nlohmann::json params);
+  void Log(const std::string& eventId, nlohmann::ordered_json params);
   JsonLineFile _file;
 };
 

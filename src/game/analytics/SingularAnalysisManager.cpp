@@ -47,9 +47,10 @@ void SingularAnalysisManager::OnEvent(const std::string& eventId, const EventPar
     name = _eventFilter->FilterEvent(eventId, attributes);
     if (name.empty()) return;
   }
-  nlohmann::json a = nlohmann::json::object();
+  nlohmann::ordered_json a = nlohmann::ordered_json::object();
   for (const auto& [k, v] : attributes) a[k] = v;
-  _file.Append({{"time", DateUtil::GetTimeStamp(true)}, {"event", name}, {"attributes", std::move(a)}});
+  const std::int64_t now = DateUtil::GetTimeStamp(true);
+  _file.Append({{"time", now}, {"utc", JsonLineFile::UtcText(now)}, {"event", name}, {"attributes", std::move(a)}});
 }
 
 void SingularAnalysisManager::OnAdRevenueEvent(const AdRevenueRecord& record) {
@@ -98,12 +99,15 @@ void SingularAnalysisManager::OnAdRevenueEvent(const AdRevenueRecord& record) {
   const std::string adGroupId = text(A::AD_PLATFORMID, true);
   const std::string networkName = text(A::AD_NETWORKNAME, true);
 
-  _file.Append({{"time", DateUtil::GetTimeStamp(true)},
-                {"platform", platform},
-                {"currency", _currencyCode},
+  const std::int64_t now = DateUtil::GetTimeStamp(true);
+  _file.Append({{"time", now},
+                {"utc", JsonLineFile::UtcText(now)},
+                {"event", RevenueEventName},
                 {"revenue", revenue},
-                {"ad_group_id", adGroupId},
-                {"network_name", networkName}});
+                {"currency", _currencyCode},
+                {"platform", platform},
+                {"network_name", networkName},
+                {"ad_group_id", adGroupId}});
 }
 
 }  // namespace Velmora

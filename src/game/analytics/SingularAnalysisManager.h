@@ -1,8 +1,9 @@
 #pragma once
 // The Singular backend. Custom events pass its filter only when the filter names them (none
-// does); ad revenue is reported as one JSON line {"time", "platform", "currency", "revenue",
-// "ad_group_id", "network_name"} to a file in the data dir. The API key and secret are handed
-// to our Singular layer and never written or logged.
+// does); ad revenue is reported as one JSON line {"time" (Unix seconds), "utc", "event":
+// "ad_revenue", "revenue" (USD of this one impression), "currency", "platform", "network_name",
+// "ad_group_id" (the ad unit)} to a file in the data dir. The API key and secret are handed to
+// our Singular layer and never written or logged.
 
 #include <filesystem>
 
@@ -15,6 +16,8 @@ namespace Velmora {
 class SingularAnalysisManager : public BaseAnalysisManager {
  public:
   static constexpr const char* FilterClassName = "Velmora.Analysis.SingularAnalysisEventFilter";
+  /// What a revenue line of the file calls itself.
+  static constexpr const char* RevenueEventName = "ad_revenue";
 
   /// A null configuration logs "SingularAnalysisManager singularConfig is null!" and leaves the
   /// backend uninitialised.

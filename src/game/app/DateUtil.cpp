@@ -10,7 +10,7 @@ DateUtil::Clock& DateUtil::CurrentClock() {
   return clock;
 }
 
-void DateUtil::SetClockForTests(Clock clock) { CurrentClock() = std::move(clock); }
+void DateUtil::SetClock(Clock clock) { CurrentClock() = std::move(clock); }
 
 std::chrono::system_clock::time_point DateUtil::Now() {
   return CurrentClock() ? CurrentClock()() : std::chrono::system_clock::now();

@@ -21,8 +21,12 @@ class DateUtil {
   static std::tm GetFromTimeStampSeconds(std::int64_t seconds);
   static std::chrono::system_clock::time_point Now();
 
-  /// Replaces the clock (tests); an empty function restores the system clock.
-  static void SetClockForTests(Clock clock);
+  /// Replaces the clock (tests, and the simulated time of a headless autopilot launch); an empty
+  /// function restores the system clock.
+  static void SetClock(Clock clock);
+  static void SetClockForTests(Clock clock) { SetClock(std::move(clock)); }
+  /// Whether a clock other than the system's is in use.
+  static bool HasClock() { return static_cast<bool>(CurrentClock()); }
 
   /// Parses a stored decimal time stamp; nothing for text that is not a whole number.
   static std::optional<std::int64_t> ParseTimeStamp(std::string_view text);

@@ -1,5 +1,7 @@
 #include "game/app/GameApp.h"
 
+#include <chrono>
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "game/ads/AdComponent.h"
 #include "game/analytics/AnalysisComponent.h"
 #include "game/app/AppComponent.h"
+#include "game/app/DateUtil.h"
 #include "game/native/AndroidBridge.h"
 #include "game/native/DesktopVibration.h"
 #include "game/app/RunSession.h"
@@ -38,12 +41,23 @@ GameApp::~GameApp() {
   _ui.reset();
   _render.reset();
   _platform.reset();
+  if (_simulatedClock) DateUtil::SetClock({});
   if (s_current == this) s_current = nullptr;
 }
 
 bool GameApp::Init(std::function<void(std::string_view)> onProcedureEntered) {
   s_current = this;
   AppComponent::SetDeterministic(_options.headless);
+  // A headless autopilot plays far faster than real time; the calendar (ad pacing, reward
+  // waits, play days) follows the simulated frames instead, 1/60 s each, so that what happens
+  // over a session does not depend on the machine's speed.
+  if (_options.headless && _options.autopilot && !DateUtil::HasClock()) {
+    const auto start = std::chrono::system_clock::now();
+    DateUtil::SetClock([this, start] {
+      return start + std::chrono::microseconds(_frames * 1000000 / 60);
+    });
+    _simulatedClock = true;
+  }
   velmora::PlatformConfig config;
   config.headless = _options.headless;
   config.width = _options.headless ? 1920 : 1280;
@@ -57,7 +71,8 @@ bool GameApp::Init(std::function<void(std::string_view)> onProcedureEntered) {
   _ui = std::make_unique<velmora::UISystem>(*_world, _platform->renderer(), _render.get());
   _events = std::make_unique<velmora::EventSystem>(*_world, _platform->input(), *_ui);
   velmora::UIStyle::RegisterSprites(_platform->renderer().sprites());
-  if (_options.autopilot || _options.summary || _options.runs > 0 || _options.maxRunSeconds > 0.0f) {
+  if (_options.autopilot || _options.summary || _options.runs > 0 || _options.maxRunSeconds > 0.0f || _options.mapId ||
+      _options.vehicleId) {
     _session = std::make_unique<RunSession>(_options);
   }
   StartScene::Build(*_world, _options, [this, observer = std::move(onProcedureEntered)](std::string_view name) {

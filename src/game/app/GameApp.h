@@ -67,6 +67,7 @@ class GameApp {
   std::int64_t _procedureFrames = 0;
   int _shotIndex = 0;
   std::uint64_t _lastCounter = 0;
+  bool _simulatedClock = false;
   std::int64_t _frames = 0;
   static inline GameApp* s_current = nullptr;
 };

@@ -70,6 +70,18 @@ std::shared_ptr<velmora::SecureKeyValueStore>& StoreSlot() {
 }
 
 std::string SystemLanguage() {
+  // The user's preferred languages, most wanted first, as the desktop (or the phone) lists them;
+  // the first one the game has texts for wins.
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    std::string found;
+    for (const SDL_Locale* l = locales; l->language && found.empty(); ++l) {
+      const std::string_view language(l->language);
+      if (language == "zh") found = "zh";
+      if (language == "en") found = "en";
+    }
+    SDL_free(locales);
+    if (!found.empty()) return found;
+  }
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     if (const char* v = std::getenv(var); v && *v) return std::string_view(v).starts_with("zh") ? "zh" : "en";
   }

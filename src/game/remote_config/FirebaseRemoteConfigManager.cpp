@@ -74,12 +74,20 @@ void FirebaseRemoteConfigManager::OnFetched(bool success, int status, const std:
                                                ForLog(_url), status, error));
     return;
   }
-  const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
+  auto values = ParseValues(body);
+  if (!values) {
     VelmoraLogger::LogWarning(
         TAG, fmt::format("remote config reply from '{}' is not a JSON object of key to value; the defaults stay", ForLog(_url)));
     return;
   }
+  _activated = std::move(*values);
+  AfterConfigChanged();
+  _isFirebaseReady = true;
+}
+
+std::optional<std::map<std::string, std::string>> FirebaseRemoteConfigManager::ParseValues(const std::string& body) {
+  const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) return std::nullopt;
   std::map<std::string, std::string> values;
   for (const auto& [key, value] : json.items()) {
     if (value.is_string()) {
@@ -92,9 +100,7 @@ void FirebaseRemoteConfigManager::OnFetched(bool success, int status, const std:
       VelmoraLogger::LogWarning(TAG, fmt::format("remote config key '{}' holds no single value; it is ignored", key));
     }
   }
-  _activated = std::move(values);
-  AfterConfigChanged();
-  _isFirebaseReady = true;
+  return values;
 }
 
 std::optional<std::string> FirebaseRemoteConfigManager::ValueText(const std::string& key) const {

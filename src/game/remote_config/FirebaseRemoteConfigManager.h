@@ -32,6 +32,11 @@ class FirebaseRemoteConfigManager : public BaseRemoteConfigManager {
   bool GetBooleanValue(const std::string& key, bool defaultValue) override;
   void FetchConfig() override;
 
+  /// The key → value texts of a fetched reply body: texts as written, bools as "true"/"false",
+  /// numbers as JSON writes them. A key holding anything else (a list, an object, null) is
+  /// skipped with a warning. Nothing when the body is not a JSON object.
+  static std::optional<std::map<std::string, std::string>> ParseValues(const std::string& body);
+
   bool FetchStarted() const { return _fetchStarted; }
   const std::string& Url() const { return _url; }
 

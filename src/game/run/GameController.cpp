@@ -329,7 +329,8 @@ void GameController::SendLevelEvent(const char* eventId, bool withReason, bool w
     p["Duration"] = DurationText(_gameTime);
     p["Distance"] = std::to_string(DistanceStretch(_drivenDistance));
     p["SkillCount"] = std::to_string(_score ? _score->SkillCount() : 0);
-    if (withReason) p["Reason"] = _vehicle && _vehicle->IsDriverDown() ? "0" : "1";
+    // "0" the driver went down, "1" out of fuel; "2" is a launch's time limit (--max-run-seconds).
+    if (withReason) p["Reason"] = _vehicle && _vehicle->IsDriverDown() ? "0" : (_timeUp ? "2" : "1");
   }
   AnalysisExtension::OnCustomEvent(*GameEntry::Analysis, eventId, params);
 }

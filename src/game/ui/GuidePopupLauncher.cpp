@@ -5,23 +5,22 @@
 
 #include "engine/framework/UIComponent.h"
 #include "game/app/GameEntry.h"
+#include "game/ui/framework/BasePopupVo.h"
+#include "game/ui/framework/UIExtension.h"
+#include "game/ui/guide/GuidePopup.h"
 
 namespace Velmora {
 
-struct GuidePopupRequest {
-  velmora::Vector3 GuidePoint;
-  bool IsConstraint = false;
-  bool IsClicked = false;
-  velmora::Vector2 MaskScale{1.5f, 1.5f};
-  std::function<void()> OnAccepted;
-};
-
-void OpenGuidePopup(velmora::Vector3 guidePoint, bool isConstraint, bool isClicked, velmora::Vector2 maskScale,
+void OpenGuidePopup(velmora::Transform* target, bool isConstraint, bool isClicked, velmora::Vector2 maskScale,
                     std::function<void()> onAccepted) {
   if (!GameEntry::UI) return;
-  auto request = std::make_shared<GuidePopupRequest>(
-      GuidePopupRequest{guidePoint, isConstraint, isClicked, maskScale, std::move(onAccepted)});
-  GameEntry::UI->OpenUIForm("Guide/GuidePopup", "Popup", 50, false, std::any(request));
+  auto vo = std::make_shared<GuidePopupVo>();
+  vo->SourceTransform = target;
+  vo->IsConstraint = isConstraint;
+  vo->IsClicked = isClicked;
+  vo->MaskScale = maskScale;
+  vo->OnAccepted = std::move(onAccepted);
+  UIExtension::OpenUI(*GameEntry::UI, GuidePopup::FormName, UIExtension::PopupGroup, false, false, UIExtension::PopupData(vo));
 }
 
 }  // namespace Velmora

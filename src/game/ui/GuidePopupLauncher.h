@@ -1,14 +1,19 @@
 #pragma once
-// Opens the tutorial overlay ("Guide/GuidePopup") with its parameter record.
+// Opens the tutorial overlay ("Guide/GuidePopup", in the popup group) with its record.
 
 #include <functional>
 
 #include "engine/core/Math.h"
 
+namespace velmora {
+class Transform;
+}
+
 namespace Velmora {
 
-/// Opens the tutorial overlay; `onAccepted` runs when the player completes the step.
-void OpenGuidePopup(velmora::Vector3 guidePoint, bool isConstraint, bool isClicked, velmora::Vector2 maskScale,
+/// Opens the tutorial overlay over `target` (a UI control or a world object; null: the middle of
+/// the screen); `onAccepted` runs when the player completes the step.
+void OpenGuidePopup(velmora::Transform* target, bool isConstraint, bool isClicked, velmora::Vector2 maskScale,
                     std::function<void()> onAccepted);
 
 }  // namespace Velmora

@@ -94,7 +94,7 @@ Ground* GroundController::CreateSegment(int groundId, bool fixed) {
   auto* shape = o->AddComponent<SplineShape>();
   auto* collider = o->AddComponent<velmora::ChainCollider2D>();
   collider->SetEnabled(false);  // enabled when the segment starts
-  o->AddComponent<GroundRenderer>();
+  o->AddComponent<GroundRenderer>()->UseMapPalette(_settings.mapId);
   auto* ground = o->AddComponent<Ground>();
   ground->Setup(shape, collider, this);
   (void)fixed;

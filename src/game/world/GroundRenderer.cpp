@@ -1,5 +1,7 @@
 #include "game/world/GroundRenderer.h"
 
+#include <cstdint>
+
 #include <algorithm>
 #include <limits>
 
@@ -30,6 +32,24 @@ bool GroundRenderer::GetWorldBounds(RectF& bounds) const {
   }
   bounds = RectF::FromMinMax(mn, mx);
   return true;
+}
+
+void GroundRenderer::UseMapPalette(int mapId) {
+  struct Palette {
+    std::uint32_t top, edge, dirt, deep;
+  };
+  static constexpr Palette kPalettes[] = {
+      {0x5DB342, 0x3E8A2C, 0x8A5A35, 0x6B4226},  // 1 Countryside
+      {0xEBCB7E, 0xC9A052, 0xC28D52, 0x9C6B3C},  // 2 Desert
+      {0xC4C8D0, 0x8F95A0, 0x6F737D, 0x4F535C},  // 3 Moon
+      {0x52B45E, 0x357F3F, 0x7E5A3A, 0x5E4128},  // 4 River
+      {0x86A56C, 0x5D7A4B, 0x7C6C60, 0x5A4D44},  // 5 Mountain
+  };
+  const Palette& p = kPalettes[mapId >= 1 && mapId <= 5 ? mapId - 1 : 0];
+  grassColor = velmora::Hex(p.top);
+  grassEdgeColor = velmora::Hex(p.edge);
+  dirtColor = velmora::Hex(p.dirt);
+  deepDirtColor = velmora::Hex(p.deep);
 }
 
 void GroundRenderer::Draw(velmora::RenderContext& ctx) {

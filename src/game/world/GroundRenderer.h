@@ -21,6 +21,10 @@ class GroundRenderer : public velmora::RenderComponent {
   velmora::Color grassColor = velmora::Hex(0x5DB342);
   velmora::Color grassEdgeColor = velmora::Hex(0x3E8A2C);
 
+  /// The ground's colours on a map: grass on the countryside and by the river, sand in the
+  /// desert, grey dust on the moon, rock and scrub in the mountains.
+  void UseMapPalette(int mapId);
+
   void Draw(velmora::RenderContext& context) override;
   bool GetWorldBounds(velmora::RectF& bounds) const override;
 

@@ -154,10 +154,11 @@ TEST_F(AdComponentTest, BannerLoadedSetsTheFlagWithoutACallerCallback) {
   AdComponent* ads = MakeAds();
   auto sdk = std::make_shared<SimulatedMediationSdk>([] {
     SimulatedAdSdkSettings s;
-    s.LoadLatencyMs = 20;
+    s.LoadLatencyMs = 0;
     s.Seed = 1;
     return s;
   }());
+  world.Follow(sdk);
   ads->SetBackendFactory([sdk](const AdConfig& c, std::shared_ptr<AdListener> l, bool autoLoad) {
     return std::make_unique<TradPlusAdManager>(c, std::move(l), autoLoad, sdk);
   });

@@ -18,6 +18,7 @@ TEST(AdOverlayViewTest, CountsDownThenClosesAndShowsTheBannerOtherwise) {
   s.RewardedSeconds = 2.0f;
   s.Seed = 3;
   auto sdk = std::make_shared<SimulatedMediationSdk>(s);
+  world.Follow(sdk);
   AdConfig config;
   config.BannerAdIds = {"banner-0"};
   config.RewardAdIds = {"reward-0"};
@@ -83,10 +84,12 @@ TEST(AdOverlayViewTest, PlayerSeesTheBannerAndTheAdAndClosesItWithTheMouse) {
   TradPlusAdManager ads(config, listener, true, sdk);
   auto* overlay = ui.world->CreateObject("Ads")->AddComponent<AdOverlayView>();
   overlay->SetSdk(sdk);
-  for (int i = 0; i < 300 && !(ads.IsRewardLoaded("reward-0") && listener->Has("OnAdLoaded", "banner")); ++i) {
+  // Each frame first lets the SDK's worker send what is due, so frames alone decide the outcome.
+  auto frame = [&] {
+    ASSERT_TRUE(sdk->WaitIdle());
     ui.Frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  };
+  for (int i = 0; i < 30 && !(ads.IsRewardLoaded("reward-0") && listener->Has("OnAdLoaded", "banner")); ++i) frame();
   ASSERT_TRUE(ads.IsRewardLoaded("reward-0"));
 
   ads.ShowBanner(std::nullopt, BannerPosition::Bottom, {});
@@ -107,10 +110,7 @@ TEST(AdOverlayViewTest, PlayerSeesTheBannerAndTheAdAndClosesItWithTheMouse) {
   for (int i = 0; i < 40; ++i) ui.Frame();
   ASSERT_TRUE(overlay->IsCloseShown());
   ui.Click(overlay->CloseButton()->sceneObject().GetComponent<velmora::RectTransform>()->ScreenCenter());
-  for (int i = 0; i < 300 && !rewarded; ++i) {
-    ui.Frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  for (int i = 0; i < 30 && !rewarded; ++i) frame();
   EXPECT_TRUE(rewarded) << "the close button takes a real click";
   EXPECT_FALSE(overlay->IsAdShown());
 }

@@ -1,8 +1,11 @@
 #pragma once
 // A small world for the ad, analytics and remote-configuration tests: a dispatcher, the device
 // preferences of a fresh data dir, a settable clock, and a listener that records every report.
+// Frames wait for the simulated SDK's worker (never for the clock on the wall), so the tests
+// come out the same under ThreadSanitizer and on a loaded machine.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include "engine/framework/SettingComponent.h"
 #include "engine/framework/settings/SecureKeyValueStore.h"
 #include "game/ads/AdListener.h"
+#include "game/ads/SimulatedMediationSdk.h"
 #include "game/app/DateUtil.h"
 #include "game/app/GameEntry.h"
 
@@ -44,7 +48,7 @@ class AdWorld {
     GameEntry::ResetForTests();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     _dir = std::filesystem::temp_directory_path() /
-           ("velmora-ads-" + std::string(info->test_suite_name()) + "-" + info->name());
+           ("velmora-ads-" + std::to_string(::getpid()) + "-" + std::string(info->test_suite_name()) + "-" + info->name());
     std::filesystem::remove_all(_dir);
     root = world.CreateObject("Root");
     root->AddComponent<velmora::MainThreadDispatcher>();
@@ -67,10 +71,36 @@ class AdWorld {
   velmora::DevicePreferences& Preferences() { return *_store->SharedPreferences(); }
   const std::filesystem::path& Dir() const { return _dir; }
 
-  void Frame() { world.Tick(1.0f / 60); }
-  /// Runs frames until `done` holds or about five seconds of wall time passed.
-  bool FramesUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  /// The simulated SDKs whose worker threads a frame waits for (see Settle).
+  void Follow(const std::shared_ptr<SimulatedMediationSdk>& sdk) { _sdks.push_back(sdk); }
+  /// Lets every followed SDK send what is due now, so the next frame's dispatcher drain sees
+  /// the same reports however the threads were scheduled.
+  void Settle() {
+    for (const auto& weak : _sdks) {
+      if (auto sdk = weak.lock()) {
+        EXPECT_TRUE(sdk->WaitIdle()) << "the simulated SDK's worker hangs";
+      }
+    }
+  }
+  void Frame() {
+    Settle();
+    world.Tick(1.0f / 60);
+  }
+  /// Runs frames until `done` holds, at most `maxFrames` of them. With the followed SDKs at zero
+  /// latency the outcome depends on frames only, never on the speed of the machine.
+  bool FramesUntil(const std::function<bool()>& done, int maxFrames = 300) {
+    for (int i = 0; i < maxFrames; ++i) {
+      Settle();
+      if (done()) return true;
+      world.Tick(1.0f / 60);
+    }
+    Settle();
+    return done();
+  }
+  /// For work on threads that cannot be waited for directly (web requests): frames until
+  /// `done` holds, with `guard` of wall time only as a stop for a hang.
+  bool FramesUntilWithin(const std::function<bool()>& done, std::chrono::seconds guard = std::chrono::seconds(60)) {
+    const auto deadline = std::chrono::steady_clock::now() + guard;
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       Frame();
@@ -85,6 +115,7 @@ class AdWorld {
  private:
   std::filesystem::path _dir;
   std::shared_ptr<velmora::SecureKeyValueStore> _store;
+  std::vector<std::weak_ptr<SimulatedMediationSdk>> _sdks;
 };
 
 /// Records every report with the thread it arrived on.

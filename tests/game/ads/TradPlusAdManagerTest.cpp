@@ -48,6 +48,7 @@ class TradPlusAdManagerTest : public ::testing::Test {
   }
   void Start(SimulatedAdSdkSettings settings = Fast(), bool waitForFill = true) {
     sdk = std::make_shared<SimulatedMediationSdk>(std::move(settings));
+    world.Follow(sdk);
     ads = std::make_unique<TradPlusAdManager>(Config(), listener, true, sdk);
     if (waitForFill) {
       ASSERT_TRUE(world.FramesUntil([&] {
@@ -222,6 +223,20 @@ TEST_F(TradPlusAdManagerTest, BannersShowAtTheBottomAndAnEmptyIdSkipsTheShow) {
   EXPECT_FALSE(listener->Has("OnAdShow", "rewardVideo"));
 }
 
+TEST_F(TradPlusAdManagerTest, ABannerAskedForBeforeTheSdkStartedComesUpWithoutAShowError) {
+  Start(Fast(), false);
+  ads->ShowBanner(std::nullopt, BannerPosition::Bottom, {});
+  ASSERT_TRUE(world.FramesUntil([&] { return listener->Has("OnAdShow", "banner"); }));
+  EXPECT_TRUE(sdk->VisibleBanner().has_value());
+  EXPECT_FALSE(listener->Has("OnAdShowError", "banner")) << "nothing failed: the banner was simply not there yet";
+
+  // Hidden again before a second banner unit exists: nothing reaches the SDK, nothing fails.
+  ads->HideBannerAd(std::string("banner-late"));
+  ads->ShowBanner(std::string("banner-late"), BannerPosition::Bottom, {});
+  world.Frame();
+  EXPECT_FALSE(listener->Has("OnAdShowError", "banner"));
+}
+
 TEST_F(TradPlusAdManagerTest, InterstitialCloseWithoutCallbackStillReportsAndSplashIsOnlyEvaluated) {
   Start();
   clock.Advance(10);
@@ -244,9 +259,9 @@ TEST_F(TradPlusAdManagerTest, ListenerTurnsTheLifecycleIntoAnalyticsAndOneRevenu
   analysis->AddAnalysisManager(std::move(recorder));
   listener.reset();
   sdk = std::make_shared<SimulatedMediationSdk>(Fast());
+  world.Follow(sdk);
   ads = std::make_unique<TradPlusAdManager>(Config(), std::make_shared<TradPlusAdListener>(), true, sdk);
-  ASSERT_TRUE(world.FramesUntil([&] { return ads->IsRewardLoaded("reward-0"); }));
-  world.FramesUntil([&] { return rec->events.size() >= 6; });
+  ASSERT_TRUE(world.FramesUntil([&] { return rec->events.size() >= 6; })) << "the three requests and the three loads";
   bool rewarded = false;
   ASSERT_TRUE(ads->ShowRewardVideo("reward-0", [&] { rewarded = true; }));
   WatchAndClose();

@@ -51,7 +51,7 @@ class AnalysisBackendsTest : public ::testing::Test {
 TEST_F(AnalysisBackendsTest, FirebaseWritesOneLinePerEventAndSingularTakesNoCustomEvents) {
   FirebaseAnalysisManager firebase(nullptr, world.Dir() / "firebase.jsonl");
   EXPECT_TRUE(firebase.IsInitialized());
-  firebase.OnEvent("LevelEnd", {{"Duration", "12.345"}, {"Reason", "1"}});
+  firebase.OnEvent("LevelEnd", {{"Car1_SumPrompt", "5"}, {"CountRound", "2"}, {"Duration", "12.345"}, {"Reason", "1"}});
   firebase.OnEvent("Menu", {});
   firebase.StartLevel(3);
   singular.OnEvent("LevelEnd", {{"Duration", "12.345"}});
@@ -63,6 +63,12 @@ TEST_F(AnalysisBackendsTest, FirebaseWritesOneLinePerEventAndSingularTakesNoCust
   EXPECT_EQ(lines[0]["params"]["Reason"], "1");
   EXPECT_EQ(lines[0]["time"], clock.Now());
   EXPECT_TRUE(lines[1]["params"].empty());
+  // A line reads in order: when, what, the event's own parameters, then the common ones.
+  std::ifstream raw(world.Dir() / "firebase.jsonl");
+  std::string first;
+  std::getline(raw, first);
+  EXPECT_EQ(first, R"({"time":1700000000,"utc":"2023-11-14T22:13:20Z","event":"LevelEnd",)"
+                   R"("params":{"Duration":"12.345","Reason":"1","CountRound":"2","Car1_SumPrompt":"5"}})");
   EXPECT_EQ(lines[2]["event"], "level_start");
   EXPECT_EQ(lines[2]["params"]["level"], 3);
   EXPECT_TRUE(singular.HasEventFilter());
@@ -107,6 +113,9 @@ TEST_F(AnalysisBackendsTest, SingularRevenueKeepsTheLastCurrencyAndSurvivesMissi
   EXPECT_EQ(lines[0]["network_name"], "net");
   std::ifstream in(world.Dir() / "singular.jsonl");
   const std::string all((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(all.substr(0, all.find('\n')),
+            R"({"time":1700000000,"utc":"2023-11-14T22:13:20Z","event":"ad_revenue","revenue":0.0125,"currency":"EUR",)"
+            R"("platform":"tradplusad","network_name":"net","ad_group_id":"reward-0"})");
   EXPECT_EQ(all.find("secret"), std::string::npos) << "credentials are never written";
 }
 

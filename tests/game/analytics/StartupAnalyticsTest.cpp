@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -28,7 +30,7 @@ class StartupAnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     _dir = std::filesystem::temp_directory_path() /
-           ("velmora-startup-analytics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("velmora-startup-analytics-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(_dir);
     AppComponent::SetDeterministic(true);
   }

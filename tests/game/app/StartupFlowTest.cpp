@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/framework/LocalizationComponent.h"
 #include "engine/framework/ResourceComponent.h"
 #include "engine/framework/SettingComponent.h"
 #include "engine/framework/settings/SecureKeyValueStore.h"
@@ -93,3 +96,38 @@ TEST_F(StartupFlowTest, MalformedTableStopsTheFlowNamingTheAsset) {
   EXPECT_NE(StartupFailure::Message().find("MapConfig.bytes"), std::string::npos) << StartupFailure::Message();
   EXPECT_EQ(entered.back(), "ProcedurePreload");
 }
+
+namespace {
+
+// The texts follow the system's preferred language unless --lang names one.
+TEST_F(StartupFlowTest, TextsFollowTheSystemLanguageAndLangOverridesIt) {
+  const char* vars[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char* v : vars) saved.push_back(std::getenv(v) ? std::optional<std::string>(std::getenv(v)) : std::nullopt);
+  struct Case {
+    const char* system;
+    const char* lang;
+    const char* start;
+  } cases[] = {{"zh_CN.UTF-8", "", "开始"}, {"en_GB.UTF-8", "", "START"}, {"zh_CN.UTF-8", "en", "START"}, {"en_US.UTF-8", "zh", "开始"}};
+  for (const Case& c : cases) {
+    for (const char* v : vars) setenv(v, c.system, 1);
+    velmora::World world;
+    LaunchOptions options;
+    options.headless = true;
+    options.dataDir = _dir;
+    options.language = c.lang;
+    StartScene::Build(world, options, {});
+    world.Tick(1.0f / 60);
+    ASSERT_NE(GameEntry::Localization, nullptr);
+    EXPECT_EQ(GameEntry::Localization->GetString("UI/Menu/Start"), c.start) << c.system << " --lang '" << c.lang << "'";
+  }
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i]) {
+      setenv(vars[i], saved[i]->c_str(), 1);
+    } else {
+      unsetenv(vars[i]);
+    }
+  }
+}
+
+}  // namespace

@@ -146,10 +146,10 @@ TEST(ProfileTest, GuideFlagsUseThePartNames) {
   EXPECT_TRUE(w.Guide->IsCompleted(GuidePart::UpgradeGuide));
 
   // TryGuide shows the overlay only for a part not yet done.
-  EXPECT_FALSE(w.Guide->TryGuide(GuidePart::UpgradeGuide, {1, 2, 0}, true, false));
-  EXPECT_FALSE(w.UI->IsLoadingUIForm("Guide/GuidePopup"));
-  EXPECT_TRUE(w.Guide->TryGuide(GuidePart::GasGuide, {1, 2, 0}, true, false));
-  EXPECT_TRUE(w.UI->IsLoadingUIForm("Guide/GuidePopup"));
+  EXPECT_FALSE(w.Guide->TryGuide(GuidePart::UpgradeGuide, nullptr, true, false));
+  EXPECT_FALSE(w.UI->IsLoadingUIForm(UIExtension::AssetNameOf("Guide/GuidePopup")));
+  EXPECT_TRUE(w.Guide->TryGuide(GuidePart::GasGuide, nullptr, true, false));
+  EXPECT_TRUE(w.UI->IsLoadingUIForm(UIExtension::AssetNameOf("Guide/GuidePopup")));
   EXPECT_FALSE(w.Guide->IsCompleted(GuidePart::GasGuide)) << "done only when the overlay completes";
 }
 

@@ -103,7 +103,7 @@ class RemoteConfigComponentTest : public ::testing::Test {
     world.Frame();  // the initialised event, then the request
   }
   bool RequestDone() {
-    return world.FramesUntil([] { return GameEntry::WebRequest->PendingCount() == 0; });
+    return world.FramesUntilWithin([] { return GameEntry::WebRequest->PendingCount() == 0; });
   }
   InterstitialAdDisplayConditions& Pacing() { return GameEntry::Ad->AdManager()->InterstitialConditions(); }
 
@@ -123,7 +123,7 @@ class RemoteConfigComponentTest : public ::testing::Test {
 TEST_F(RemoteConfigComponentTest, ASuccessfulFetchRaisesOneChangeAndSetsThePacing) {
   server.Reply(200, R"({"InterstitialAdCd": 30, "InterstitialAdUnlockPlayCount": "3", "Other": true})");
   Launch();
-  ASSERT_TRUE(world.FramesUntil([&] { return changes > 0; }));
+  ASSERT_TRUE(world.FramesUntilWithin([&] { return changes > 0; }));
   ASSERT_TRUE(RequestDone());
   world.Frame();
   EXPECT_EQ(changes, 1);
@@ -147,7 +147,7 @@ TEST_F(RemoteConfigComponentTest, ARemoteChangeRestartsTheInterstitialCountdown)
   Launch(false);
   clock.Advance(50);
   GameEntry::RemoteConfig->FetchConfig();
-  ASSERT_TRUE(world.FramesUntil([&] { return changes == 1; }));
+  ASSERT_TRUE(world.FramesUntilWithin([&] { return changes == 1; }));
   clock.Advance(10);  // 60 s after start-up, 10 s after the change
   EXPECT_EQ(Pacing().GetCurrentState(), InterstitialAdConditionState::FirstInterstitialTooEarly);
   clock.Advance(50);
@@ -191,7 +191,7 @@ TEST_F(RemoteConfigComponentTest, FailuresAndBadRepliesKeepTheDefaultsAndRaiseNo
 TEST_F(RemoteConfigComponentTest, AnUnreadableServerValueGivesTheCallersDefault) {
   server.Reply(200, R"({"InterstitialAdCd": "soon", "Big": 4294967341})");
   Launch();
-  ASSERT_TRUE(world.FramesUntil([&] { return changes == 1; }));
+  ASSERT_TRUE(world.FramesUntilWithin([&] { return changes == 1; }));
   velmora::ScopedLogCapture log;
   EXPECT_EQ(GameEntry::RemoteConfig->GetIntValue("InterstitialAdCd", 60), 60);
   EXPECT_EQ(log.Count(velmora::LogLevel::Error), 1);

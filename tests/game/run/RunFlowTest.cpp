@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <unistd.h>
 #include <functional>
 #include <memory>
 
@@ -32,7 +34,7 @@ class RunFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     _dir = std::filesystem::temp_directory_path() /
-           ("velmora-runflow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("velmora-runflow-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(_dir);
     LaunchOptions options;
     options.headless = true;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
+
+#include <unistd.h>
 #include <memory>
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -54,7 +58,7 @@ class MenuFixture : public ::testing::Test {
 
   void SetUp() override {
     _dir = std::filesystem::temp_directory_path() /
-           (DirectoryPrefix() + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           (DirectoryPrefix() + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(_dir);
     AppComponent::SetDeterministic(true);
     // A returning player: past the first run's tutorial, so the launch stops in the menu.
@@ -92,16 +96,32 @@ class MenuFixture : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) _app->Frame();
   }
-  /// A tap on the object: the click the event system hands to the first handler under the
-  /// finger. (Headless frames that are not drawn are not laid out for ray casts, so the tap is
-  /// delivered at the object rather than through SDL's queue.)
-  void Tap(velmora::SceneObject& object) {
-    velmora::PointerEventData e;
-    e.position = object.GetComponent<velmora::RectTransform>()->ScreenRect().center();
-    e.pointerPress = &object;
-    velmora::ExecuteEvents::ExecuteHierarchy<velmora::IPointerClickHandler>(
-        &object, [&](velmora::IPointerClickHandler& h) { h.OnPointerClick(e); });
-    Frames(2);
+  /// A tap on the object, the player's way (below).
+  void Tap(velmora::SceneObject& object) { Click(object); }
+
+  /// A finger on the screen: a press and a release pushed into SDL's queue at the middle of the
+  /// object, so the tap takes the player's way (hit test under the point, press, click on
+  /// release) and lands on whatever is on top there. Returns the point.
+  velmora::Vector2 Click(velmora::SceneObject& object, int framesAfter = 2) {
+    const velmora::Vector2 at = object.GetComponent<velmora::RectTransform>()->ScreenRect().center();
+    ClickAt(at, framesAfter);
+    return at;
+  }
+  void ClickAt(velmora::Vector2 at, int framesAfter = 2) {
+    Press(SDL_MOUSEBUTTONDOWN, at);
+    Press(SDL_MOUSEBUTTONUP, at);
+    Frames(framesAfter);
+  }
+  static void Press(Uint32 type, velmora::Vector2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<Sint32>(at.x);
+    e.button.y = static_cast<Sint32>(at.y);
+    SDL_PushEvent(&e);
   }
 
   const EventParams* Sent(const std::string& id) const {

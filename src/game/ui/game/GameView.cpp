@@ -122,6 +122,7 @@ velmora::UIFormLogic* GameView::Build(velmora::World& world, velmora::Transform&
   view->_distanceProgress = DistanceProgress::Create(root, {0.5f, 1}, {0, -30});
   Button* pause = UIFactory::CreateIconButton(root, "Pause", "icon/pause", ButtonColor::Blue, {1, 1}, {-40, -36}, 120);
   pause->onClick.AddListener([view] { view->Pause(); });
+  view->_btnPause = pause;
 
   // The exit: pedals and gauges drop away, everything fades.
   auto* anim = root->AddComponent<Animator>();

@@ -18,6 +18,7 @@
 #include "game/ui/framework/BaseView.h"
 
 namespace velmora {
+class Button;
 class Animator;
 class CanvasGroup;
 class Image;
@@ -78,6 +79,7 @@ class GameView : public BaseView {
   void Hide();
   void InitState();
 
+  velmora::Button* PauseButton() const { return _btnPause; }
   bool IsPressGas() const { return _isPressGas; }
   bool IsPressBrake() const { return _isPressBrake; }
   const NeedleState& Needles() const { return _needles; }
@@ -106,6 +108,7 @@ class GameView : public BaseView {
   static velmora::InputState* Input();
 
   velmora::Image* _imgBrake = nullptr;
+  velmora::Button* _btnPause = nullptr;
   velmora::Image* _imgGas = nullptr;
   velmora::Transform* _tfBoostIndicator = nullptr;
   velmora::Transform* _tfRPMIndicator = nullptr;

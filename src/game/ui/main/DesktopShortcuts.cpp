@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/framework/SettingComponent.h"
 #include "engine/framework/UIComponent.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/Platform.h"
@@ -52,11 +53,16 @@ void DesktopShortcuts::OnEscape() {
 }
 
 void DesktopShortcuts::OnFocusLost() {
+  // Whoever looks away finds the run waiting for them, and nothing of it is left unsaved.
   if (RunPlaying()) Pause();
+  if (GameEntry::Setting) GameEntry::Setting->Save();
 }
 
 void DesktopShortcuts::Start() {
-  if (GameApp* app = GameApp::Current()) _focus = app->platform().Subscribe(velmora::AppEvent::FocusLost, [] { OnFocusLost(); });
+  if (GameApp* app = GameApp::Current()) {
+    _focus = app->platform().Subscribe(velmora::AppEvent::FocusLost, [] { OnFocusLost(); });
+    _background = app->platform().Subscribe(velmora::AppEvent::WillEnterBackground, [] { OnFocusLost(); });
+  }
 }
 
 void DesktopShortcuts::Update() {

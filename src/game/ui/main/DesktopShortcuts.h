@@ -14,7 +14,7 @@ class DesktopShortcuts : public velmora::Component {
 
   /// What Esc does.
   static void OnEscape();
-  /// What losing the window's focus does.
+  /// The window lost the focus or the app goes to the background: a run pauses, settings save.
   static void OnFocusLost();
 
  protected:
@@ -23,6 +23,7 @@ class DesktopShortcuts : public velmora::Component {
 
  private:
   velmora::AppEventConnection _focus;
+  velmora::AppEventConnection _background;
 };
 
 }  // namespace Velmora

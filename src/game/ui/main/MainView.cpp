@@ -50,7 +50,7 @@ bool HasKey(const char* key) { return GameEntry::Setting && GameEntry::Setting->
 
 GuideCircleAnimation* AddRing(velmora::SceneObject* parent, velmora::Vector2 size) {
   using namespace velmora;
-  Image* ring = UIFactory::CreateImage(parent, "GuideCircle", "ui/circle", {0.5f, 0.5f}, {0, 0}, size, Color{1, 1, 0.7f, 0.8f});
+  Image* ring = UIFactory::CreateImage(parent, "GuideCircle", "ui/ring", {0.5f, 0.5f}, {0, 0}, size, Color{1, 1, 0.7f, 0.8f});
   ring->raycastTarget = false;
   auto* cg = ring->sceneObject().AddComponent<CanvasGroup>();
   auto* anim = ring->sceneObject().AddComponent<GuideCircleAnimation>();
@@ -77,13 +77,6 @@ velmora::UIFormLogic* MainView::Build(velmora::World& world, velmora::Transform&
   hr->pivot = {0.5f, 0};
   hr->sizeDelta = {0, 420};
 
-  // Top bar: gold, questionnaire, settings.
-  view->_txtGold = UIFactory::CreateCounter(root, "Gold", "icon/coin", "0", {0.0f, 1.0f}, {200, -70}, 320);
-  view->_btnSetting = UIFactory::CreateIconButton(root, "Setting", "icon/settings", ButtonColor::Blue, {1.0f, 1.0f}, {-90, -80}, 112);
-  Button* questionnaire = UIFactory::CreateButton(root, "Questionnaire", MenuUi::Text("UI/Menu/Questionnaire"),
-                                                  ButtonColor::Orange, {1.0f, 1.0f}, {-360, -80}, {360, 112}, "icon/gem", 38);
-  view->_btnQuestionnaire = &questionnaire->sceneObject();
-
   // The carousel of vehicles.
   ScrollSnap* snap = UIFactory::CreateCarousel(root, "Vehicles", {0.5f, 0.5f}, {0, 215}, {1500, 380});
   snap->panelSpacing = 560;
@@ -91,6 +84,13 @@ velmora::UIFormLogic* MainView::Build(velmora::World& world, velmora::Transform&
   view->_snap = snap;
   view->_preArrow = snap->previousArrow.get();
   view->_nextArrow = snap->nextArrow.get();
+
+  // Top bar: gold, questionnaire, settings (over the carousel's touch area, which reaches up to it).
+  view->_txtGold = UIFactory::CreateCounter(root, "Gold", "icon/coin", "0", {0.0f, 1.0f}, {200, -70}, 320);
+  view->_btnSetting = UIFactory::CreateIconButton(root, "Setting", "icon/settings", ButtonColor::Blue, {1.0f, 1.0f}, {-90, -80}, 112);
+  Button* questionnaire = UIFactory::CreateButton(root, "Questionnaire", MenuUi::Text("UI/Menu/Questionnaire"),
+                                                  ButtonColor::Orange, {1.0f, 1.0f}, {-360, -80}, {360, 112}, "icon/gem", 38);
+  view->_btnQuestionnaire = &questionnaire->sceneObject();
 
   // The part slots, in slot order.
   for (int i = 0; i < PartSlotCount; ++i) {

@@ -2,6 +2,7 @@
 
 #include "game/app/Constant.h"
 #include "game/ui/framework/UIExtension.h"
+#include "game/ui/guide/GuidePopup.h"
 #include "game/ui/main/MainView.h"
 #include "game/ui/popups/GameExitConfirmPopup.h"
 #include "game/ui/popups/GamePausedPopup.h"
@@ -28,6 +29,8 @@ void RegisterMenuForms() {
   UIExtension::RegisterPopup(TipsPopup::FormName, &TipsPopup::Build);
   UIExtension::RegisterPopup(SettingPopup::FormName, &SettingPopup::Build);
   UIExtension::RegisterPopup(QuestionnairePopup::FormName, &QuestionnairePopup::Build);
+  // The tutorial overlay keeps its own name ("Guide/GuidePopup") in the popup group.
+  UIExtension::RegisterForm(GuidePopup::FormName, &GuidePopup::Build);
 }
 
 }  // namespace Velmora

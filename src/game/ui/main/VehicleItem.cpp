@@ -51,7 +51,10 @@ void VehicleItem::Init(VehicleInfo* vehicle, bool selected) {
   if (!vehicle) return;
   _txtName->text = MenuUi::Text(vehicle->Name);
   RefreshLock();
-  if (_txtUnlockGold) _txtUnlockGold->text = std::to_string(vehicle->UnlockGold);
+  // A vehicle a video unlocks has no price: its badge reads "Free" beside the video sign.
+  if (_txtUnlockGold) {
+    _txtUnlockGold->text = vehicle->UnlockType == 1 ? std::to_string(vehicle->UnlockGold) : MenuUi::Text("UI/Vehicle/Free");
+  }
   if (_rtfName) _rtfName->anchoredPosition = selected ? velmora::Vector2{0, 0} : velmora::Vector2{0, -150};
   // The drawn side view stands in until the picture file arrives (and stays when there is none).
   _vehicleIcon->sprite = MenuArt::VehicleSprite(vehicle->TemplateName);

@@ -83,7 +83,15 @@ VehiclePartItem* VehiclePartItem::Create(velmora::SceneObject* parent, int index
   item->_lockState = lock;
   UIFactory::CreateImage(lock, "Lock", "icon/lock", {0.5f, 0.5f}, {0, 0}, {110, 110});
 
-  Image* ring = UIFactory::CreateImage(slot, "GuideCircle", "ui/circle", {0.5f, 0.5f}, {0, 0}, {250, 250},
+  // The slot's pictures and badges lie over its background, which is the button: they let a
+  // touch through to it (the level-down button keeps its own).
+  for (SceneObject* layer : {def, lock}) {
+    for (Image* picture : layer->GetComponentsInChildren<Image>(true)) {
+      if (!picture->GetComponent<Button>()) picture->raycastTarget = false;
+    }
+  }
+
+  Image* ring = UIFactory::CreateImage(slot, "GuideCircle", "ui/ring", {0.5f, 0.5f}, {0, 0}, {250, 250},
                                        Color{1, 1, 1, 0.8f});
   ring->raycastTarget = false;
   ring->sceneObject().AddComponent<CanvasGroup>();

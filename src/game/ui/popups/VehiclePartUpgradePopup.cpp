@@ -32,7 +32,7 @@ velmora::UIFormLogic* VehiclePartUpgradePopup::Build(velmora::World& world, velm
   popup->_txtUpgradeGold = popup->_btnUpgrade->sceneObject().GetComponentInChildren<velmora::Text>();
   popup->_btnFreeUpgrade = UIFactory::CreateButton(card, "FreeUpgrade", MenuUi::Text("UI/Vehicle/Free"), ButtonColor::Orange,
                                                    {0.5f, 0.0f}, {141.5f, 110}, {260, 130}, "icon/video", 48);
-  Image* ring = UIFactory::CreateImage(&popup->_btnUpgrade->sceneObject(), "GuideCircle", "ui/circle", {0.5f, 0.5f}, {0, 0},
+  Image* ring = UIFactory::CreateImage(&popup->_btnUpgrade->sceneObject(), "GuideCircle", "ui/ring", {0.5f, 0.5f}, {0, 0},
                                        {240, 240}, Color{1, 1, 0.7f, 0.8f});
   ring->raycastTarget = false;
   auto* anim = ring->sceneObject().AddComponent<GuideCircleAnimation>();

@@ -35,6 +35,7 @@
 #include "game/ui/main/VehiclePartItem.h"
 #include "game/ui/popups/TipsPopup.h"
 
+#include "game/data/GuideComponent.h"
 #include "game/ui/MenuFixture.h"
 
 using namespace Velmora;
@@ -61,7 +62,7 @@ TEST_F(MainViewTest, TappingAnAffordableSlotBuysTheLevelShowsItAndReportsIt) {
   const int gold = GameEntry::Currency->Get(CurrencyType::Gold);
   EXPECT_EQ(slot->BackgroundIndex(), 0) << "affordable: the normal background";
 
-  Tap(slot->SlotButton()->sceneObject());
+  Click(slot->SlotButton()->sceneObject());
 
   EXPECT_EQ(GameEntry::Currency->Get(CurrencyType::Gold), gold - price);
   EXPECT_EQ(slot->PartInfo().Level, before.Level + 1);
@@ -199,9 +200,21 @@ TEST(MenuPictures, DISABLED_GarageMapListAndPause) {
     frames(40);
     shot("pause");
     UIExtension::ClosePopup(*GameEntry::UI, "GamePausedPopup");
+    UIExtension::OpenPopup(*GameEntry::UI, "SettingPopup");
+    frames(40);
+    shot("settings");
+    UIExtension::ClosePopup(*GameEntry::UI, "SettingPopup");
+    GameEntry::Guide->ShowGuide(&view->StartButton()->transform(), true, true, {});
+    frames(20);
+    shot("guide");
+    UIExtension::CloseUI(*GameEntry::UI, "Guide/GuidePopup", UIExtension::PopupGroup);
+    frames(5);
     view->Carousel()->GoToPanel(2);
     frames(60);
     shot("locked");
+    view->StartGame();
+    frames(40);
+    shot("unlock");
   }
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+// Sits on the tutorial overlay's hole and hands every press, release and click it receives on
+// to the controls underneath, as if the finger had touched the middle of the hole: each object
+// the UI ray hits there (in hit order, all of them, the hole itself left out) gets the same kind
+// of event. The matching callback runs after that.
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace velmora {
+class RectTransform;
+}
+
+namespace Velmora {
+
+class MaskEventPass : public velmora::Component,
+                      public velmora::IPointerDownHandler,
+                      public velmora::IPointerUpHandler,
+                      public velmora::IPointerClickHandler {
+ public:
+  std::function<void()> OnClicked;
+  std::function<void()> OnDown;
+  std::function<void()> OnUp;
+  /// The hole's own rectangle; its middle is where the touch is passed on.
+  velmora::RectTransform* rtf = nullptr;
+
+  void OnPointerDown(velmora::PointerEventData& e) override;
+  void OnPointerUp(velmora::PointerEventData& e) override;
+  void OnPointerClick(velmora::PointerEventData& e) override;
+
+ protected:
+  void Awake() override;
+
+ private:
+  /// Moves the event to the hole's middle and runs `handle` on every other object hit there.
+  template <typename Handler, typename Call>
+  void Pass(velmora::PointerEventData& e, Call call);
+  static void Run(const std::function<void()>& callback);
+};
+
+}  // namespace Velmora

@@ -1,0 +1,141 @@
+// What the run summary tells a soak: the process's memory and the physics world's bodies and
+// joints, and a short soak in the real program showing every count back at its baseline.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/app/GameApp.h"
+#include "game/app/RunSession.h"
+
+using namespace Velmora;
+
+TEST(ProcessMemoryTest, ReadsResidentAndPeakFromTheStatusText) {
+  const auto m = ProcessMemory::Parse("Name:\tvelmora\nVmPeak:\t  900 kB\nVmHWM:\t  51234 kB\nVmRSS:\t   49876 kB\n");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->rssKb, 49876);
+  EXPECT_EQ(m->peakKb, 51234);
+
+  for (const char* bad : {"", "VmRSS:\t100 kB\n", "VmHWM:\t100 kB\n", "VmRSS:\tlots kB\nVmHWM:\t100 kB\n",
+                          "VmRSS:\t100 MB\nVmHWM:\t100 kB\n", "VmRSSX:\t100 kB\nVmHWM:\t100 kB\n"}) {
+    EXPECT_FALSE(ProcessMemory::Parse(bad)) << bad;
+  }
+#ifdef __linux__
+  const auto self = ProcessMemory::Read();
+  ASSERT_TRUE(self);
+  EXPECT_GT(self->rssKb, 0);
+  EXPECT_GE(self->peakKb, self->rssKb);
+#endif
+}
+
+TEST(PhysicsCountsTest, TriggerOnlyBodiesAreToldApartAndFoundBehindAPoint) {
+  velmora::World world;
+  velmora::PhysicsWorld physics(world);
+  auto trigger = [&](float x) {
+    velmora::SceneObject* o = world.CreateObject("Coin");
+    o->transform().SetPosition(velmora::Vector2{x, 0});
+    o->AddComponent<velmora::CircleCollider2D>()->SetTrigger(true);
+  };
+  trigger(-5.0f);
+  trigger(3.0f);
+  velmora::SceneObject* crate = world.CreateObject("Crate");
+  crate->transform().SetPosition(velmora::Vector2{-9, 0});
+  crate->AddComponent<velmora::Rigidbody2D>();
+  crate->AddComponent<velmora::BoxCollider2D>()->SetSize({1, 1});
+  // A body with a trigger and a solid shape is solid.
+  velmora::SceneObject* mixed = world.CreateObject("Mixed");
+  mixed->AddComponent<velmora::Rigidbody2D>();
+  mixed->AddComponent<velmora::BoxCollider2D>()->SetSize({1, 1});
+  mixed->AddComponent<velmora::CircleCollider2D>()->SetTrigger(true);
+  world.Tick(0.02f);
+
+  EXPECT_EQ(physics.BodyCount(), 4);
+  EXPECT_EQ(physics.SensorBodyCount(), 2);
+  EXPECT_EQ(physics.SensorBodyCountLeftOf(0.0f), 1) << "the crate behind is solid, the coin ahead is not behind";
+  EXPECT_EQ(physics.SensorBodyCountLeftOf(-10.0f), 0);
+  EXPECT_EQ(physics.SensorBodyCountLeftOf(10.0f), 2);
+}
+
+namespace {
+
+/// The soak's own command, in the real program: autopilot runs on one data folder.
+std::vector<nlohmann::json> PlayRuns(const std::filesystem::path& dir, int runs) {
+  LaunchOptions options;
+  options.headless = true;
+  options.autopilot = true;
+  options.summary = true;
+  options.runs = runs;
+  options.maxRunSeconds = 60.0f;
+  options.dataDir = dir;
+  options.language = "en";
+  ::testing::internal::CaptureStdout();
+  int status = -1;
+  {
+    GameApp app(options);
+    if (app.Init()) status = app.Run();
+  }
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  velmora::Time::SetTimeScale(1.0f);
+  EXPECT_EQ(status, 0);
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line.front() != '{') continue;
+    lines.push_back(nlohmann::json::parse(line));
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST(RunSummarySoakTest, FiveRunsCarryMemoryAndCountsAndEveryCountIsBackAtItsBaseline) {
+  const auto dir = std::filesystem::temp_directory_path() / "velmora-run-summary-soak";
+  std::filesystem::remove_all(dir);
+  const auto lines = PlayRuns(dir, 5);
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(lines.size(), 5u);
+
+  const nlohmann::json& first = lines.front()["physics"];
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.dump());
+#ifdef __linux__
+    ASSERT_TRUE(line.contains("rssKb"));
+    ASSERT_TRUE(line.contains("peakRssKb"));
+    EXPECT_GT(line["rssKb"].get<std::int64_t>(), 0);
+    EXPECT_GE(line["peakRssKb"].get<std::int64_t>(), line["rssKb"].get<std::int64_t>());
+#endif
+    EXPECT_EQ(line.contains("heapKb"), ProcessMemory::LiveHeapKb().has_value()) << "the live heap where a sanitizer tells";
+    ASSERT_TRUE(line.contains("physics"));
+    const nlohmann::json& p = line["physics"];
+    for (const char* moment : {"start", "end", "menu"}) {
+      ASSERT_TRUE(p.contains(moment)) << moment;
+      EXPECT_EQ(p[moment]["bodies"].get<int>(), p[moment]["solid"].get<int>() + p[moment]["sensors"].get<int>());
+    }
+    // Every run starts from the same world and leaves nothing behind in the menu.
+    EXPECT_EQ(p["start"]["solid"], first["start"]["solid"]);
+    EXPECT_EQ(p["start"]["joints"], first["start"]["joints"]);
+    EXPECT_GT(p["start"]["solid"].get<int>(), 1) << "the vehicle and the first segment are in the world";
+    EXPECT_EQ(p["menu"]["bodies"], 0);
+    EXPECT_EQ(p["menu"]["joints"], 0);
+    // A minute of driving passes several segments; right after each swap one segment is live, as at
+    // the start, so the solid bodies are the start's and no pick-up of a removed segment remains.
+    ASSERT_GT(p["swaps"].get<int>(), 0);
+    EXPECT_EQ(p["swapMin"]["solid"], p["start"]["solid"]);
+    EXPECT_EQ(p["swapMax"]["solid"], p["start"]["solid"]);
+    EXPECT_LE(p["swapMax"]["joints"].get<int>(), p["start"]["joints"].get<int>()) << "joints only break off";
+    EXPECT_EQ(p["staleSensors"], 0);
+  }
+}

@@ -113,11 +113,8 @@ void GameApp::Frame() {
     _drawing = draw;
   }
   _world->Tick(dt);
-  // Pointer input needs this frame's rectangles even when the frame is not drawn. Headless under
-  // the autopilot nothing points (the driver presses its buttons itself) and the next frame's
-  // event pass lays the UI out before anything in it is hit-tested, so that launch skips this
-  // second layout of every frame.
-  if (!draw && !(_options.headless && _options.autopilot)) _ui->Layout();
+  // Pointer input needs this frame's rectangles even when the frame is not drawn.
+  if (!draw) _ui->Layout();
   // The developer tools draw over the world's frame.
   if (!_overlay && DeveloperOverlay::Active()) _overlay = std::make_unique<DeveloperOverlay>(*_platform);
   if (_overlay) _overlay->Frame(dt, draw);

@@ -13,13 +13,14 @@ Renderer* g_currentRenderer = nullptr;
 // Smaller draws stretch quickly enough; larger ones would hold too much memory.
 constexpr int kMinPreScaledPixels = 64 * 64;
 constexpr int kMaxPreScaledPixels = 4096 * 2304;
-// All copies together (4 bytes a pixel): about 128 MB.
-constexpr std::int64_t kMaxPreScaledTotal = 32LL * 1024 * 1024;
+// All copies together (4 bytes a pixel): at most 48 MB; a run holds about 24 MB at 1920x1080
+// (the sky, two parallax layers, the vehicle, the road items).
+constexpr std::int64_t kMaxPreScaledTotal = 12LL * 1024 * 1024;
 // Frames running a size is drawn in before its copy is made (the making costs about three
 // stretches).
 constexpr int kPreScaledAfterFrames = 4;
-// Frames a copy is kept without being drawn.
-constexpr std::uint64_t kPreScaledKeepFrames = 60;
+// Frames a copy is kept without being drawn (a zoom leaves one behind for every size it held).
+constexpr std::uint64_t kPreScaledKeepFrames = 15;
 // More bands than this and the copy is drawn in one blended piece.
 constexpr std::size_t kMaxBands = 6;
 }  // namespace
@@ -60,7 +61,7 @@ Vector2 Renderer::outputSize() const {
 void Renderer::BeginFrame() {
   _stats = {};
   ++_frame;
-  if (_frame % 30 == 0) DropUnusedPreScaled();
+  if (_frame % 5 == 0) DropUnusedPreScaled();
 }
 
 void Renderer::SetPreScaling(bool enabled) {

@@ -11,7 +11,7 @@
 // frames running are therefore stretched once into a pre-scaled copy that is then drawn pixel for pixel,
 // with its fully transparent rows skipped and its fully opaque rows copied without blending. The
 // copy is made by the same stretch the draw would do, so the picture does not change. Copies
-// unused for a second are dropped.
+// unused for a quarter of a second are dropped.
 //
 // The renderer owns the sprite and text caches. After a render device or target reset
 // (OnDeviceReset, called by the Platform) both caches drop their textures and rebuild them

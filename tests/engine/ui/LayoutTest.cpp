@@ -224,3 +224,35 @@ TEST(LayoutTest, ChildrenOfACanvasWithoutARectangleKeepTheirAnchors) {
   ExpectRectNear(badge->GetComponent<RectTransform>()->ScreenRect(), {1280 - 220 * s, 20 * s, 200 * s, 100 * s});
   EXPECT_EQ(badge->GetComponent<RectTransform>()->anchorMin, Vector2(1, 1));
 }
+
+TEST(DrawListTest, GroupsOnAnOverridingCanvasApplyOnceAndItsGraphicsSortWithIt) {
+  UIWorld ui(1920, 1080);
+  ASSERT_TRUE(ui.platform);
+  SceneObject* root = ui.Canvas("Root", 0);
+  SceneObject* backdrop = ui.Box("Backdrop", root, {0.5f, 0.5f}, {}, {400, 400}, Color::White());
+  auto* rootGroup = root->AddComponent<CanvasGroup>();
+  rootGroup->alpha = 0.8f;
+  // A popup on its own sorting order, faded by a group on the canvas object itself.
+  SceneObject* popup = ui.Canvas("Popup", 5, root, true);
+  auto* popupGroup = popup->AddComponent<CanvasGroup>();
+  popupGroup->alpha = 0.5f;
+  SceneObject* panel = ui.Box("Panel", popup, {0.5f, 0.5f}, {}, {200, 200}, Color::White());
+  // A second image on one object: both draw, in component order.
+  auto* badge = panel->AddComponent<Image>();
+  SceneObject* later = ui.Box("Later", root, {0.5f, 0.5f}, {}, {100, 100}, Color::White());
+  ui.ui->Layout();
+  const auto& items = ui.ui->drawList();
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(&items[0].graphic->sceneObject(), backdrop);
+  EXPECT_EQ(&items[1].graphic->sceneObject(), later);
+  EXPECT_EQ(items[2].graphic, panel->GetComponent<Image>());
+  EXPECT_EQ(items[3].graphic, badge);
+  EXPECT_FLOAT_EQ(items[0].alpha, 0.8f);
+  EXPECT_FLOAT_EQ(items[2].alpha, 0.4f);  // 0.8 x 0.5, each group once
+  EXPECT_FLOAT_EQ(items[3].alpha, 0.4f);
+  EXPECT_EQ(items[2].sortingOrder, 5);
+  // A group that ignores its parents starts again from 1.
+  popupGroup->ignoreParentGroups = true;
+  ui.ui->Layout();
+  EXPECT_FLOAT_EQ(ui.ui->drawList()[2].alpha, 0.5f);
+}

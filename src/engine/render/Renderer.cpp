@@ -13,12 +13,8 @@ Renderer* g_currentRenderer = nullptr;
 // Smaller draws stretch quickly enough; larger ones would hold too much memory.
 constexpr int kMinPreScaledPixels = 64 * 64;
 constexpr int kMaxPreScaledPixels = 4096 * 2304;
-// All copies together (4 bytes a pixel): at most 48 MB; a run holds about 24 MB at 1920x1080
-// (the sky, two parallax layers, the vehicle, the road items).
-constexpr std::int64_t kMaxPreScaledTotal = 12LL * 1024 * 1024;
-// Frames running a size is drawn in before its copy is made (the making costs about three
-// stretches).
-constexpr int kPreScaledAfterFrames = 4;
+// Frames running a size is drawn in before its copy is read back for its row bands.
+constexpr int kBandsAfterFrames = 4;
 // Frames a copy is kept without being drawn (a zoom leaves one behind for every size it held).
 constexpr std::uint64_t kPreScaledKeepFrames = 15;
 // More bands than this and the copy is drawn in one blended piece.
@@ -237,17 +233,77 @@ Renderer::ScaledCopy* Renderer::PreScaled(const Sprite& sprite, const SDL_Rect& 
   if (added || copy.lastFrame + 1 < _frame) copy.framesUsed = 0;  // new, or not drawn last frame
   if (added || copy.lastFrame != _frame) ++copy.framesUsed;
   copy.lastFrame = _frame;
-  if (copy.texture) return &copy;
-  // A size is stretched as usual until it has been drawn for a few frames running: while the size
-  // keeps changing (a zoom), making copies would only add work.
-  if (copy.failed || copy.framesUsed < kPreScaledAfterFrames) return nullptr;
-  if (_scaledPixels + pixels > kMaxPreScaledTotal) return nullptr;
-  if (!BuildPreScaled(copy, sprite, src, w, h)) {
-    copy.failed = true;
-    return nullptr;
+  if (!copy.texture) {
+    // Making the copy is the stretch the draw would do anyway (the software renderer stretches
+    // into a scratch surface and blends that), so even a size held for one frame costs no more.
+    if (copy.failed || !MakeRoom(pixels)) return nullptr;
+    if (!BuildPreScaled(copy, sprite, src, w, h)) {
+      copy.failed = true;
+      return nullptr;
+    }
+    _scaledPixels += pixels;
   }
-  _scaledPixels += pixels;
+  // A size that stays (not one step of a zoom) is worth reading back for its row bands.
+  if (!copy.bandsChecked && copy.framesUsed >= kBandsAfterFrames) {
+    copy.bandsChecked = true;
+    if (!sprite.opaque) FindBands(copy);
+  }
   return &copy;
+}
+
+bool Renderer::MakeRoom(std::int64_t pixels) {
+  if (_scaledPixels + pixels <= kPreScaledBudgetPixels) return true;
+  // Least recently drawn first; copies drawn this frame stay.
+  std::vector<std::pair<std::uint64_t, ScaledKey>> idle;
+  for (const auto& [key, copy] : _scaled) {
+    if (copy.texture && copy.lastFrame < _frame) idle.emplace_back(copy.lastFrame, key);
+  }
+  std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [frame, key] : idle) {
+    if (_scaledPixels + pixels <= kPreScaledBudgetPixels) break;
+    auto it = _scaled.find(key);
+    _scaledPixels -= static_cast<std::int64_t>(it->second.texture.width()) * it->second.texture.height();
+    _scaled.erase(it);
+  }
+  return _scaledPixels + pixels <= kPreScaledBudgetPixels;
+}
+
+void Renderer::FindBands(ScaledCopy& copy) {
+  const int w = copy.texture.width(), h = copy.texture.height();
+  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
+  if (SDL_SetRenderTarget(_renderer, copy.texture.get()) != 0) return;
+  const bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+  SDL_SetRenderTarget(_renderer, nullptr);
+  if (!ok) return;
+  // Each row: 0 = every pixel transparent, 1 = every pixel opaque, 2 = mixed.
+  auto rowKind = [&](int y) {
+    const Uint32* row = pixels.data() + static_cast<std::size_t>(y) * w;
+    bool anyVisible = false, allOpaque = true;
+    for (int x = 0; x < w; ++x) {
+      const Uint32 a = row[x] >> 24;
+      anyVisible = anyVisible || a != 0;
+      allOpaque = allOpaque && a == 255;
+      if (anyVisible && !allOpaque) return 2;
+    }
+    return allOpaque ? 1 : (anyVisible ? 2 : 0);
+  };
+  std::vector<Band> bands;
+  int start = 0, kind = rowKind(0);
+  auto close = [&](int end) {
+    if (kind != 0) bands.push_back({start, end, kind == 1});
+  };
+  for (int y = 1; y < h; ++y) {
+    const int k = rowKind(y);
+    if (k == kind) continue;
+    close(y);
+    start = y;
+    kind = k;
+  }
+  close(h);
+  // Too fragmented, or one blended piece anyway: the copy is drawn whole.
+  if (bands.size() > kMaxBands || (bands.size() == 1 && !bands[0].opaque && bands[0].y0 == 0 && bands[0].y1 == h)) return;
+  if (bands.empty()) bands.push_back({0, 0, false});  // nothing visible at all
+  copy.bands = std::move(bands);
 }
 
 bool Renderer::BuildPreScaled(ScaledCopy& copy, const Sprite& sprite, const SDL_Rect& src, int w, int h) {
@@ -264,51 +320,13 @@ bool Renderer::BuildPreScaled(ScaledCopy& copy, const Sprite& sprite, const SDL_
   SDL_SetTextureAlphaMod(sprite.texture, 255);
   if (SDL_SetRenderTarget(_renderer, target.get()) != 0) return false;
   const SDL_Rect whole{0, 0, w, h};
-  bool ok = SDL_RenderCopy(_renderer, sprite.texture, &src, &whole) == 0;
-  std::vector<Uint32> pixels;
-  if (ok && !sprite.opaque) {
-    pixels.resize(static_cast<std::size_t>(w) * h);
-    ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
-  }
+  const bool ok = SDL_RenderCopy(_renderer, sprite.texture, &src, &whole) == 0;
   SDL_SetRenderTarget(_renderer, nullptr);
   if (!ok) {
     Log::Warningf("Renderer: pre-scaling a sprite to {}x{} failed: {}", w, h, SDL_GetError());
     return false;
   }
   copy.bands.clear();
-  if (!sprite.opaque) {
-    // Each row: 0 = every pixel transparent, 1 = every pixel opaque, 2 = mixed.
-    auto rowKind = [&](int y) {
-      const Uint32* row = pixels.data() + static_cast<std::size_t>(y) * w;
-      bool anyVisible = false, allOpaque = true;
-      for (int x = 0; x < w; ++x) {
-        const Uint32 a = row[x] >> 24;
-        anyVisible = anyVisible || a != 0;
-        allOpaque = allOpaque && a == 255;
-        if (anyVisible && !allOpaque) return 2;
-      }
-      return allOpaque ? 1 : (anyVisible ? 2 : 0);
-    };
-    int start = 0, kind = rowKind(0);
-    auto close = [&](int end) {
-      if (kind != 0) copy.bands.push_back({start, end, kind == 1});
-    };
-    for (int y = 1; y < h; ++y) {
-      const int k = rowKind(y);
-      if (k == kind) continue;
-      close(y);
-      start = y;
-      kind = k;
-    }
-    close(h);
-    // Too fragmented, or one blended piece anyway: draw the copy whole.
-    if (copy.bands.size() > kMaxBands || (copy.bands.size() == 1 && !copy.bands[0].opaque && copy.bands[0].y0 == 0 &&
-                                           copy.bands[0].y1 == h)) {
-      copy.bands.clear();
-    } else if (copy.bands.empty()) {
-      copy.bands.push_back({0, 0, false});  // nothing visible at all
-    }
-  }
   copy.texture = std::move(target);
   return true;
 }

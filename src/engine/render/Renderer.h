@@ -7,11 +7,12 @@
 // for small shapes. On an accelerated renderer every call is cheap.
 //
 // On the software renderer a sprite drawn at another size than its pixels is stretched on every
-// draw (a full-screen sky costs milliseconds). Sprites drawn at the same size for a few
-// frames running are therefore stretched once into a pre-scaled copy that is then drawn pixel for pixel,
-// with its fully transparent rows skipped and its fully opaque rows copied without blending. The
-// copy is made by the same stretch the draw would do, so the picture does not change. Copies
-// unused for a quarter of a second are dropped.
+// draw (a full-screen sky costs milliseconds). Such draws are stretched once into a pre-scaled copy
+// that later frames at the same size draw pixel for pixel; once the size has held for a few frames,
+// the copy's fully transparent rows are skipped and its fully opaque rows copied without blending.
+// The copy is made by the same stretch the draw would do, so the picture does not change. Copies
+// unused for a quarter of a second are dropped, the least recently drawn first when the budget is
+// full.
 //
 // The renderer owns the sprite and text caches. After a render device or target reset
 // (OnDeviceReset, called by the Platform) both caches drop their textures and rebuild them
@@ -111,6 +112,9 @@ class Renderer {
   /// Reads the current back buffer into a new RGBA32 surface.
   SurfacePtr ReadPixels() const;
 
+  /// All pre-scaled copies together hold at most this many pixels (4 bytes each: 32 MB); a run at
+  /// 1920x1080 holds about 21 MB (the sky, two parallax layers, the vehicle, the road items).
+  static constexpr std::int64_t kPreScaledBudgetPixels = 8LL * 1024 * 1024;
   /// Pre-scaled sprite copies held now, and their pixels (software renderer).
   int preScaledCount() const { return static_cast<int>(_scaled.size()); }
   std::int64_t preScaledPixels() const { return _scaledPixels; }
@@ -137,7 +141,8 @@ class Renderer {
     Texture texture;
     std::vector<Band> bands;  // empty: draw the whole copy blended (or it is opaque)
     std::uint64_t lastFrame = 0;
-    int framesUsed = 0;  // frames this size was drawn in, before the copy was made
+    int framesUsed = 0;  // frames running this size was drawn in
+    bool bandsChecked = false;
     bool failed = false;
   };
 
@@ -146,6 +151,10 @@ class Renderer {
   /// The ready copy for this draw, or null (not worth it, not yet, or it failed).
   ScaledCopy* PreScaled(const Sprite& sprite, const SDL_Rect& source, int w, int h);
   bool BuildPreScaled(ScaledCopy& copy, const Sprite& sprite, const SDL_Rect& source, int w, int h);
+  /// Drops the least recently drawn copies until `pixels` more fit the budget; false if they cannot.
+  bool MakeRoom(std::int64_t pixels);
+  /// Reads the copy back and splits it into row bands (see Band).
+  void FindBands(ScaledCopy& copy);
   void DropUnusedPreScaled();
 
   SDL_Renderer* _renderer;

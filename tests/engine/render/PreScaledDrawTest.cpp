@@ -124,28 +124,28 @@ TEST(PreScaledDrawTest, AReplacedSpriteIsNeverDrawnFromTheOldCopy) {
   EXPECT_GT(now.b, 250);
 }
 
-TEST(PreScaledDrawTest, ChangingSizesAreStretchedAndUnusedCopiesAreDropped) {
+TEST(PreScaledDrawTest, CopiesStayWithinTheirBudgetAndUnusedOnesAreDropped) {
   auto platform = MakeHeadless();
   ASSERT_TRUE(platform);
   Renderer& r = platform->renderer();
   r.sprites().Define("test/sky", {32, 18, PaintSky, {}});
   const Sprite* s = r.sprites().Get("test/sky");
   ASSERT_NE(s, nullptr);
-  // A zoom: a new size every frame makes no copies.
-  for (int frame = 0; frame < 20; ++frame) {
+  // A zoom over a huge picture: a new size every frame, each copy a third of the budget.
+  for (int frame = 0; frame < 8; ++frame) {
     r.BeginFrame();
-    r.DrawSprite(*s, {0, 0, 300.0f + frame, 170.0f + frame});
-    EXPECT_EQ(r.stats().preScaledDraws, 0);
+    r.DrawSprite(*s, {-500, -500, 1600.0f + frame, 1650.0f});
+    EXPECT_EQ(r.stats().preScaledDraws, 1);
+    EXPECT_LE(r.preScaledPixels(), Renderer::kPreScaledBudgetPixels);
   }
-  EXPECT_EQ(r.preScaledPixels(), 0);
-  // A size held for a few frames gets its copy.
-  for (int frame = 0; frame < 5; ++frame) {
-    r.BeginFrame();
-    r.DrawSprite(*s, {0, 0, 320, 180});
-  }
+  EXPECT_LE(r.preScaledPixels(), Renderer::kPreScaledBudgetPixels);
+  // A copy drawn this frame is never dropped for another: the second one is stretched as usual.
+  r.BeginFrame();
+  r.DrawSprite(*s, {-500, -500, 2400, 1800});
+  r.DrawSprite(*s, {-500, -500, 2300, 1800});
   EXPECT_EQ(r.stats().preScaledDraws, 1);
-  EXPECT_EQ(r.preScaledPixels(), 320 * 180);
-  // Not drawn for a while: the copy and the sizes only seen go.
+  EXPECT_LE(r.preScaledPixels(), Renderer::kPreScaledBudgetPixels);
+  // Not drawn for a while: every copy goes.
   for (int frame = 0; frame < 120; ++frame) r.BeginFrame();
   EXPECT_EQ(r.preScaledCount(), 0);
   EXPECT_EQ(r.preScaledPixels(), 0);

@@ -10,16 +10,19 @@ SceneObject::SceneObject(World& world, Scene* scene, std::string name)
 SceneObject::~SceneObject() = default;
 
 bool SceneObject::activeInHierarchy() const {
-  for (const Transform* t = &_transform; t; t = t->parent()) {
-    if (!t->sceneObject()._activeSelf) return false;
+  if (_activeVersion != s_hierarchyVersion) {
+    const Transform* parent = _transform.parent();
+    _activeInHierarchy = _activeSelf && (!parent || parent->sceneObject().activeInHierarchy());
+    _activeVersion = s_hierarchyVersion;
   }
-  return true;
+  return _activeInHierarchy;
 }
 
 void SceneObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   const bool wasActive = activeInHierarchy();
   _activeSelf = active;
+  HierarchyChanged();
   PropagateActive(wasActive);
 }
 

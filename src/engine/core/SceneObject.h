@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // A named object in a scene: a transform, a tag, a layer, an active flag and components found
 // by type. Created and owned by the World; destroyed at the end of the frame.
 
@@ -121,6 +123,17 @@ class SceneObject {
   std::string _tag = "Untagged";
   int _layer = 0;
   bool _activeSelf = true;
+  // activeInHierarchy is asked for every component in every phase of every frame: it is kept
+  // until any object anywhere is activated, deactivated or moved to another parent.
+  mutable std::uint64_t _activeVersion = 0;
+  mutable bool _activeInHierarchy = true;
+  static inline std::uint64_t s_hierarchyVersion = 1;
+
+ public:
+  /// Forgets every object's cached activeInHierarchy (an activation or a parent changed).
+  static void HierarchyChanged() { ++s_hierarchyVersion; }
+
+ private:
   bool _destroyed = false;
   LifeToken _alive;
   Transform _transform;

@@ -98,6 +98,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   _parent = parent;
   if (_parent) _parent->_children.push_back(this);
+  SceneObject::HierarchyChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -114,6 +115,7 @@ void Transform::DetachForDestroy() {
     sibs.erase(std::remove(sibs.begin(), sibs.end(), this), sibs.end());
   }
   _parent = nullptr;
+  SceneObject::HierarchyChanged();
 }
 
 Vector3 Transform::position() const {

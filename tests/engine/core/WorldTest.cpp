@@ -118,3 +118,34 @@ TEST(WorldTest, TransformHierarchyKeepsWorldPose) {
   EXPECT_NEAR(child->transform().localPosition().y, 0, 1e-4);
   EXPECT_NEAR(child->transform().rotation(), 0, 1e-4);
 }
+
+namespace {
+
+// The answer of activeInHierarchy is kept between changes: every activation and every move to
+// another parent, anywhere above, must show at once.
+TEST(WorldTest, ActiveInHierarchyFollowsEveryActivationAndParentChange) {
+  velmora::World world;
+  velmora::SceneObject* root = world.CreateObject("Root");
+  velmora::SceneObject* middle = world.CreateObject("Middle", &root->transform());
+  velmora::SceneObject* leaf = world.CreateObject("Leaf", &middle->transform());
+  velmora::SceneObject* other = world.CreateObject("Other");
+  EXPECT_TRUE(leaf->activeInHierarchy());
+
+  root->SetActive(false);
+  EXPECT_FALSE(middle->activeInHierarchy());
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  leaf->transform().SetParent(&other->transform(), false);
+  EXPECT_TRUE(leaf->activeInHierarchy()) << "moved under an active parent";
+  other->SetActive(false);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  leaf->transform().SetParent(&middle->transform(), false);
+  root->SetActive(true);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  middle->SetActive(false);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  EXPECT_TRUE(root->activeInHierarchy());
+  leaf->transform().SetParent(nullptr, false);
+  EXPECT_TRUE(leaf->activeInHierarchy()) << "a root answers for itself";
+}
+
+}  // namespace

@@ -10,7 +10,12 @@ SecureStoreSettingHelper::SecureStoreSettingHelper(std::shared_ptr<velmora::Secu
   assert(_store && "SecureStoreSettingHelper needs a store");
 }
 
-bool SecureStoreSettingHelper::Save() { return _store->Save(); }
+bool SecureStoreSettingHelper::Written(bool ok) const {
+  if (!ok && onWriteFailed) onWriteFailed();
+  return ok;
+}
+
+bool SecureStoreSettingHelper::Save() { return Written(_store->Save()); }
 
 void SecureStoreSettingHelper::GetAllSettingNames(std::vector<std::string>* results) const {
   if (results == nullptr) throw std::invalid_argument("Results is invalid.");
@@ -18,30 +23,31 @@ void SecureStoreSettingHelper::GetAllSettingNames(std::vector<std::string>* resu
 }
 
 bool SecureStoreSettingHelper::HasSetting(std::string_view name) const { return _store->HasKey(name); }
+// An absent key is no failure, so a removal is not reported.
 bool SecureStoreSettingHelper::RemoveSetting(std::string_view name) { return _store->DeleteKey(name); }
-bool SecureStoreSettingHelper::RemoveAllSettings() { return _store->DeleteAll(); }
+bool SecureStoreSettingHelper::RemoveAllSettings() { return Written(_store->DeleteAll()); }
 
 bool SecureStoreSettingHelper::GetBool(std::string_view name, bool defaultValue) const {
   std::optional<std::int32_t> value = _store->GetInt(name);
   return value ? *value != 0 : defaultValue;
 }
-bool SecureStoreSettingHelper::SetBool(std::string_view name, bool value) { return _store->SetInt(name, value ? 1 : 0); }
+bool SecureStoreSettingHelper::SetBool(std::string_view name, bool value) { return Written(_store->SetInt(name, value ? 1 : 0)); }
 
 std::int32_t SecureStoreSettingHelper::GetInt(std::string_view name, std::int32_t defaultValue) const {
   return _store->GetInt(name).value_or(defaultValue);
 }
-bool SecureStoreSettingHelper::SetInt(std::string_view name, std::int32_t value) { return _store->SetInt(name, value); }
+bool SecureStoreSettingHelper::SetInt(std::string_view name, std::int32_t value) { return Written(_store->SetInt(name, value)); }
 
 float SecureStoreSettingHelper::GetFloat(std::string_view name, float defaultValue) const {
   return _store->GetFloat(name).value_or(defaultValue);
 }
-bool SecureStoreSettingHelper::SetFloat(std::string_view name, float value) { return _store->SetFloat(name, value); }
+bool SecureStoreSettingHelper::SetFloat(std::string_view name, float value) { return Written(_store->SetFloat(name, value)); }
 
 std::optional<std::string> SecureStoreSettingHelper::GetString(std::string_view name) const {
   return _store->GetString(name);
 }
 bool SecureStoreSettingHelper::SetString(std::string_view name, std::string_view value) {
-  return _store->SetString(name, value);
+  return Written(_store->SetString(name, value));
 }
 
 }  // namespace Velmora

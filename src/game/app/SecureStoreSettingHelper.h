@@ -2,6 +2,7 @@
 // Puts the settings service onto the tamper-protected key-value store: one store operation per
 // call. The store cannot count or list its keys, so Count is -1 and no names are listed.
 
+#include <functional>
 #include <memory>
 
 #include "engine/framework/settings/ISettingHelper.h"
@@ -16,6 +17,10 @@ class SecureStoreSettingHelper final : public velmora::ISettingHelper {
   explicit SecureStoreSettingHelper(std::shared_ptr<velmora::SecureKeyValueStore> store);
 
   velmora::SecureKeyValueStore& Store() const { return *_store; }
+
+  /// Runs after every write, removal or save the store refused (the store has logged why, with
+  /// the key); the game tells the player from here. Nothing by default.
+  std::function<void()> onWriteFailed;
 
   /// Always -1: the store does not tell.
   int Count() const override { return -1; }
@@ -42,6 +47,8 @@ class SecureStoreSettingHelper final : public velmora::ISettingHelper {
   bool SetString(std::string_view name, std::string_view value) override;
 
  private:
+  bool Written(bool ok) const;
+
   std::shared_ptr<velmora::SecureKeyValueStore> _store;
 };
 

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/ui/framework/UIExtension.h"
+#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/World.h"
@@ -204,7 +206,17 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   if (resources->ReadAllText("Assets/Project/Config/BuildInfo.json", text, error)) builtin->SetBuildInfoText(text);
 
   StoreSlot() = std::make_shared<velmora::SecureKeyValueStore>(dataDir);
-  setting->SetSettingHelper(std::make_unique<SecureStoreSettingHelper>(StoreSlot()));
+  auto helper = std::make_unique<SecureStoreSettingHelper>(StoreSlot());
+  // A write the disk refused (full, failing, read-only): the game goes on with what it has and
+  // says so, at most once every ten seconds, instead of losing progress in silence.
+  helper->onWriteFailed = [] {
+    static float lastTold = -1000.0f;
+    const float now = velmora::Time::realtimeSinceStartup();
+    if ((now >= lastTold && now - lastTold < 10.0f) || !GameEntry::UI) return;
+    lastTold = now;
+    UIExtension::OpenPopup(*GameEntry::UI, "TipsPopup", std::string("UI/Common/SaveFailed"));
+  };
+  setting->SetSettingHelper(std::move(helper));
   setting->SetDevicePreferences(StoreSlot()->SharedPreferences());
 
   entity->AddEntityGroup("Vehicle");

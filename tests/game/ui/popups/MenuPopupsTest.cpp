@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <memory>
 
@@ -147,6 +149,20 @@ TEST_F(MenuPopupsTest, EscapeClosesTheTopPopupInTheMenu) {
   Frames(1);
   EXPECT_FALSE(UIExtension::HasPopup(*GameEntry::UI, "GamePausedPopup"));
   EXPECT_EQ(velmora::Time::timeScale(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A write the store refuses is not lost in silence: the player reads that progress was not saved.
+TEST_F(MenuPopupsTest, ARefusedWriteTellsThePlayer) {
+  EXPECT_FALSE(GameEntry::Setting->SetFloat("probe", std::numeric_limits<float>::quiet_NaN()));
+  Frames(3);
+  auto* tips = Popup<TipsPopup>("TipsPopup");
+  ASSERT_NE(tips, nullptr);
+  EXPECT_EQ(tips->Message(), "Your progress could not be saved. Is the disk full?");
+  EXPECT_NE(View(), nullptr) << "the game goes on";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/app/GameApp.h"
 #include "game/world/GroundController.h"
 #include "engine/framework/ProcedureComponent.h"
+#include "engine/input/SyntheticInput.h"
 #include "engine/framework/UIComponent.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -106,31 +107,11 @@ bool TapScreen(velmora::SceneObject& object) {
   auto* rect = object.GetComponent<velmora::RectTransform>();
   if (!rect || !object.activeInHierarchy()) return false;
   const velmora::Vector2 at = rect->ScreenRect().center();
-  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.which = 0;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = static_cast<Sint32>(at.x);
-    e.button.y = static_cast<Sint32>(at.y);
-    if (SDL_PushEvent(&e) < 0) return false;
-  }
-  return true;
+  return velmora::SyntheticInput::PushClick(at);
 }
 
 // The Esc key, pressed and released: closes the popup on top in the menu.
-void PressEscape() {
-  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = SDLK_ESCAPE;
-    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    SDL_PushEvent(&e);
-  }
-}
+void PressEscape() { velmora::SyntheticInput::PushKeyTap(SDLK_ESCAPE); }
 
 // A popup is open over the menu (the questionnaire offered on the first visit, a tip).
 bool PopupOnTop() {

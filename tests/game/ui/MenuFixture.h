@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/framework/ProcedureComponent.h"
 #include "engine/framework/SettingComponent.h"
+#include "engine/input/SyntheticInput.h"
 #include "engine/framework/settings/SecureKeyValueStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
@@ -113,15 +114,7 @@ class MenuFixture : public ::testing::Test {
     Frames(framesAfter);
   }
   static void Press(Uint32 type, velmora::Vector2 at) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.which = 0;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = static_cast<Sint32>(at.x);
-    e.button.y = static_cast<Sint32>(at.y);
-    SDL_PushEvent(&e);
+    velmora::SyntheticInput::PushMouseButton(type == SDL_MOUSEBUTTONDOWN, at);
   }
 
   const EventParams* Sent(const std::string& id) const {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/framework/UIComponent.h"
+#include "engine/input/SyntheticInput.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -53,14 +54,7 @@ class PlayerJourneyTest : public Velmora::testing::MenuFixture {
   }
   /// A key pressed and released on the keyboard.
   void Key(SDL_Keycode key) {
-    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.key.keysym.sym = key;
-      e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-      SDL_PushEvent(&e);
-    }
+    velmora::SyntheticInput::PushKeyTap(key);
     Frames(5);
   }
   /// Frames until `done`, at most `limit`.

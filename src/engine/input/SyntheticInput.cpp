@@ -1,0 +1,31 @@
+#include "engine/input/SyntheticInput.h"
+
+namespace velmora::SyntheticInput {
+
+bool PushMouseButton(bool down, Vector2 at) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.which = 0;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = static_cast<Sint32>(at.x);
+  e.button.y = static_cast<Sint32>(at.y);
+  return SDL_PushEvent(&e) >= 0;
+}
+
+bool PushClick(Vector2 at) { return PushMouseButton(true, at) && PushMouseButton(false, at); }
+
+bool PushKeyTap(SDL_Keycode key) {
+  for (const bool down : {true, false}) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    if (SDL_PushEvent(&e) < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace velmora::SyntheticInput

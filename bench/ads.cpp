@@ -20,7 +20,7 @@ namespace {
 void BM_CustomEventToFirebaseFile(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / "velmora-bench-ads";
   std::filesystem::remove_all(dir);
-  velmora::World world;
+  vengine::World world;
   auto* root = world.CreateObject("Root");
   auto* analysis = root->AddComponent<Velmora::AnalysisComponent>();
   analysis->AddAnalysisManager(std::make_unique<Velmora::FirebaseAnalysisManager>(nullptr, dir / "events.jsonl"));
@@ -42,8 +42,8 @@ void BM_InterstitialPacingQuestion(benchmark::State& state) {
 BENCHMARK(BM_InterstitialPacingQuestion);
 
 void BM_RewardedRoundTrip(benchmark::State& state) {
-  velmora::World world;
-  world.CreateObject("Dispatcher")->AddComponent<velmora::MainThreadDispatcher>();
+  vengine::World world;
+  world.CreateObject("Dispatcher")->AddComponent<vengine::MainThreadDispatcher>();
   Velmora::SimulatedAdSdkSettings settings;
   settings.LoadLatencyMs = 0;
   settings.RewardedSeconds = 0.0f;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace velmora;
+using namespace vengine;
 
 struct BenchEventArgs final : GameEventArgs {
   int value = 0;

@@ -90,7 +90,7 @@ constexpr int kWarmupFrames = 120;
 class RunningGame {
  public:
   RunningGame(const std::string& name, bool drawEveryFrame) {
-    velmora::Log::SetEnabled(false);
+    vengine::Log::SetEnabled(false);
     _dir = std::filesystem::temp_directory_path() / ("velmora-bench-" + name);
     std::filesystem::remove_all(_dir);
     Velmora::LaunchOptions o;

@@ -106,29 +106,29 @@ void RawStep(benchmark::State& state) {
 BENCHMARK(RawStep);
 
 struct OurScene {
-  velmora::World world;
-  std::unique_ptr<velmora::PhysicsWorld> physics = std::make_unique<velmora::PhysicsWorld>(world);
+  vengine::World world;
+  std::unique_ptr<vengine::PhysicsWorld> physics = std::make_unique<vengine::PhysicsWorld>(world);
 
-  velmora::Rigidbody2D* Body(velmora::Vector2 at, velmora::Transform* parent = nullptr) {
-    velmora::SceneObject* o = world.CreateObject("Body", parent);
+  vengine::Rigidbody2D* Body(vengine::Vector2 at, vengine::Transform* parent = nullptr) {
+    vengine::SceneObject* o = world.CreateObject("Body", parent);
     o->transform().SetPosition(at);
-    return o->AddComponent<velmora::Rigidbody2D>();
+    return o->AddComponent<vengine::Rigidbody2D>();
   }
 
   OurScene() {
     for (auto [from, to] : {std::pair{-200.0f, 99.0f}, std::pair{119.0f, 219.0f}}) {
-      velmora::SceneObject* road = world.CreateObject("Road");
-      std::vector<velmora::Vector2> pts;
+      vengine::SceneObject* road = world.CreateObject("Road");
+      std::vector<vengine::Vector2> pts;
       for (float x = from; x <= to + 1e-3f; x += 4.0f) pts.push_back({x, 0.0f});
-      road->AddComponent<velmora::ChainCollider2D>()->SetPoints(pts);
+      road->AddComponent<vengine::ChainCollider2D>()->SetPoints(pts);
     }
 
-    velmora::Rigidbody2D* chassis = Body({0, 1.5f});
-    chassis->sceneObject().AddComponent<velmora::BoxCollider2D>()->SetSize({2.4f, 0.6f});
+    vengine::Rigidbody2D* chassis = Body({0, 1.5f});
+    chassis->sceneObject().AddComponent<vengine::BoxCollider2D>()->SetSize({2.4f, 0.6f});
     for (float x : {-0.9f, 0.9f}) {
-      velmora::Rigidbody2D* wheel = Body({x, 0.4f}, &chassis->transform());
-      wheel->sceneObject().AddComponent<velmora::CircleCollider2D>()->SetRadius(0.4f);
-      auto* wj = chassis->sceneObject().AddComponent<velmora::WheelJoint2D>();
+      vengine::Rigidbody2D* wheel = Body({x, 0.4f}, &chassis->transform());
+      wheel->sceneObject().AddComponent<vengine::CircleCollider2D>()->SetRadius(0.4f);
+      auto* wj = chassis->sceneObject().AddComponent<vengine::WheelJoint2D>();
       wj->SetAnchor({x, -1.1f});
       wj->SetConnectedBody(wheel);
       wj->SetUseMotor(true);
@@ -136,24 +136,24 @@ struct OurScene {
       wj->SetSuspension({0.7f, 4.0f, 90.0f});
     }
     for (float y : {2.1f, 2.7f}) {
-      velmora::Rigidbody2D* part = Body({0, y}, &chassis->transform());
-      part->sceneObject().AddComponent<velmora::BoxCollider2D>()->SetSize({0.4f, 0.6f});
-      auto* h = part->sceneObject().AddComponent<velmora::HingeJoint2D>();
+      vengine::Rigidbody2D* part = Body({0, y}, &chassis->transform());
+      part->sceneObject().AddComponent<vengine::BoxCollider2D>()->SetSize({0.4f, 0.6f});
+      auto* h = part->sceneObject().AddComponent<vengine::HingeJoint2D>();
       h->SetAnchor({0, -0.3f});
       h->SetConnectedBody(chassis);
     }
-    velmora::Rigidbody2D* prev = nullptr;
+    vengine::Rigidbody2D* prev = nullptr;
     for (int i = 0; i < kPlanks; ++i) {
-      velmora::Rigidbody2D* p = Body({100.0f + 1.48f * i, 0.0f});
-      p->sceneObject().AddComponent<velmora::BoxCollider2D>()->SetSize({1.5f, 0.25f});
-      auto* h = p->sceneObject().AddComponent<velmora::HingeJoint2D>();
+      vengine::Rigidbody2D* p = Body({100.0f + 1.48f * i, 0.0f});
+      p->sceneObject().AddComponent<vengine::BoxCollider2D>()->SetSize({1.5f, 0.25f});
+      auto* h = p->sceneObject().AddComponent<vengine::HingeJoint2D>();
       h->SetAnchor({-0.74f, 0});
       if (prev) h->SetConnectedBody(prev);
       prev = p;
     }
-    prev->sceneObject().AddComponent<velmora::HingeJoint2D>()->SetAnchor({0.74f, 0});
+    prev->sceneObject().AddComponent<vengine::HingeJoint2D>()->SetAnchor({0.74f, 0});
     for (int i = 0; i < kBoxes; ++i) {
-      Body({10.0f + 3.0f * i, 0.4f})->sceneObject().AddComponent<velmora::BoxCollider2D>()->SetSize({0.8f, 0.8f});
+      Body({10.0f + 3.0f * i, 0.4f})->sceneObject().AddComponent<vengine::BoxCollider2D>()->SetSize({0.8f, 0.8f});
     }
     for (int i = 0; i < 100; ++i) world.Tick(kDt);
   }

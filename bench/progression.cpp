@@ -43,10 +43,10 @@ class Garage {
     _dir = pattern;
     GameEntry::ResetForTests();
     auto* root = _world.CreateObject("Root");
-    root->AddComponent<velmora::SettingComponent>()->SetSettingHelper(
-        std::make_unique<SecureStoreSettingHelper>(std::make_shared<velmora::SecureKeyValueStore>(_dir)));
-    root->AddComponent<velmora::EventComponent>();
-    auto* tables = root->AddComponent<velmora::DataTableComponent>();
+    root->AddComponent<vengine::SettingComponent>()->SetSettingHelper(
+        std::make_unique<SecureStoreSettingHelper>(std::make_shared<vengine::SecureKeyValueStore>(_dir)));
+    root->AddComponent<vengine::EventComponent>();
+    auto* tables = root->AddComponent<vengine::DataTableComponent>();
     Load<DRGlobalConfig>(*tables, "GlobalConfig");
     Load<DRMapConfig>(*tables, "MapConfig");
     Load<DRVehicleConfig>(*tables, "VehicleConfig");
@@ -74,7 +74,7 @@ class Garage {
 
  private:
   template <typename Row>
-  static void Load(velmora::DataTableComponent& tables, std::string_view name) {
+  static void Load(vengine::DataTableComponent& tables, std::string_view name) {
     const auto path = std::filesystem::path(VELMORA_GENERATED_ASSETS) / "DataTables" / (std::string(name) + ".bytes");
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -85,7 +85,7 @@ class Garage {
   }
 
   std::filesystem::path _dir;
-  velmora::World _world;
+  vengine::World _world;
 };
 
 void BM_BuildCatalogues(benchmark::State& state) {

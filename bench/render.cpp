@@ -12,7 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIStyle.h"
 
-using namespace velmora;
+using namespace vengine;
 
 namespace {
 

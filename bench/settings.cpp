@@ -33,7 +33,7 @@ class BenchDirectory {
 };
 
 // A store holding roughly what a well-played install has: a few hundred keys.
-void Populate(velmora::SecureKeyValueStore& store) {
+void Populate(vengine::SecureKeyValueStore& store) {
   for (int vehicle = 1; vehicle <= 20; ++vehicle) {
     for (int part = 1; part <= 10; ++part) {
       store.SetInt("vehicle_part_level_" + std::to_string(vehicle) + "_" + std::to_string(part), part);
@@ -45,7 +45,7 @@ void Populate(velmora::SecureKeyValueStore& store) {
 
 void BM_SetInt(benchmark::State& state) {
   BenchDirectory dir;
-  velmora::SecureKeyValueStore store(dir.Path());
+  vengine::SecureKeyValueStore store(dir.Path());
   Populate(store);
   int value = 0;
   for (auto _ : state) {
@@ -56,7 +56,7 @@ BENCHMARK(BM_SetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_GetInt(benchmark::State& state) {
   BenchDirectory dir;
-  velmora::SecureKeyValueStore store(dir.Path());
+  vengine::SecureKeyValueStore store(dir.Path());
   Populate(store);
   store.SetInt("currency_1", 1250);
   for (auto _ : state) {
@@ -68,7 +68,7 @@ BENCHMARK(BM_GetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_SetIntLatency(benchmark::State& state) {
   BenchDirectory dir;
-  velmora::SecureKeyValueStore store(dir.Path());
+  vengine::SecureKeyValueStore store(dir.Path());
   Populate(store);
   std::vector<double> micros;
   micros.reserve(200000);
@@ -90,7 +90,7 @@ BENCHMARK(BM_SetIntLatency)->Iterations(20000);
 
 void BM_SaveAfterTenWrites(benchmark::State& state) {
   BenchDirectory dir;
-  velmora::SecureKeyValueStore store(dir.Path());
+  vengine::SecureKeyValueStore store(dir.Path());
   Populate(store);
   int value = 0;
   for (auto _ : state) {

@@ -19,9 +19,9 @@
 namespace {
 
 void BM_StartAndStop32SoundsInOneFrame(benchmark::State& state) {
-  velmora::AudioDevice::Open({"null", ""});
-  velmora::World world;
-  velmora::SoundManager sound(world);
+  vengine::AudioDevice::Open({"null", ""});
+  vengine::World world;
+  vengine::SoundManager sound(world);
   Velmora::AddVelmoraSoundGroups(sound);
   sound.AddSoundGroup("Bench", 32);
   const std::string coin = Velmora::AssetUtil::GetSoundAsset("coin");
@@ -34,15 +34,15 @@ void BM_StartAndStop32SoundsInOneFrame(benchmark::State& state) {
     world.Tick(1.0f / 60.0f);  // the agents hand themselves back
   }
   state.SetItemsProcessed(state.iterations() * 32);
-  velmora::AudioDevice::Close();
+  vengine::AudioDevice::Close();
 }
 BENCHMARK(BM_StartAndStop32SoundsInOneFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_DecodeMenuMusic(benchmark::State& state) {
   const std::string path = std::string(VELMORA_GENERATED_ASSETS) + "/Audio/Music/bgm_menu.ogg";
   for (auto _ : state) {
-    velmora::AudioClip::ClearCache();
-    benchmark::DoNotOptimize(velmora::AudioClip::Load(path));
+    vengine::AudioClip::ClearCache();
+    benchmark::DoNotOptimize(vengine::AudioClip::Load(path));
   }
 }
 BENCHMARK(BM_DecodeMenuMusic)->Unit(benchmark::kMillisecond);

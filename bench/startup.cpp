@@ -21,7 +21,7 @@
 namespace {
 
 int RunToMain(const std::filesystem::path& dir) {
-  velmora::World world;
+  vengine::World world;
   Velmora::LaunchOptions options;
   options.headless = true;
   options.dataDir = dir;
@@ -37,7 +37,7 @@ int RunToMain(const std::filesystem::path& dir) {
 }
 
 void BM_StartupToMain(benchmark::State& state) {
-  velmora::Log::SetEnabled(false);
+  vengine::Log::SetEnabled(false);
   Velmora::AppComponent::SetDeterministic(true);
   const auto dir = std::filesystem::temp_directory_path() / "velmora-bench-startup";
   std::filesystem::remove_all(dir);
@@ -68,7 +68,7 @@ int LaunchToFirstDrawnMenu(const std::filesystem::path& dir) {
 }
 
 void BM_StartupToFirstDrawnMenu(benchmark::State& state) {
-  velmora::Log::SetEnabled(false);
+  vengine::Log::SetEnabled(false);
   const auto dir = std::filesystem::temp_directory_path() / "velmora-bench-startup-drawn";
   std::filesystem::remove_all(dir);
   RunToMain(dir);  // first launch: the player becomes a returning one

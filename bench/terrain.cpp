@@ -20,8 +20,8 @@ namespace {
 
 constexpr int kPoints = 60;
 
-std::vector<velmora::Vector3> Points(std::mt19937& rng, int pointCount) {
-  std::vector<velmora::Vector3> pts;
+std::vector<vengine::Vector3> Points(std::mt19937& rng, int pointCount) {
+  std::vector<vengine::Vector3> pts;
   pts.reserve(kPoints);
   pts.push_back({0, 0, 0});
   for (int i = 1; i < kPoints; ++i) {
@@ -39,8 +39,8 @@ void SegmentPoints(benchmark::State& state) {
 BENCHMARK(SegmentPoints);
 
 void OutlineAndFill(benchmark::State& state) {
-  velmora::World world;
-  velmora::SceneObject* o = world.CreateObject("Seg");
+  vengine::World world;
+  vengine::SceneObject* o = world.CreateObject("Seg");
   auto* shape = o->AddComponent<Velmora::SplineShape>();
   auto* g = o->AddComponent<Velmora::Ground>();
   g->Setup(shape, nullptr, nullptr);
@@ -56,11 +56,11 @@ void OutlineAndFill(benchmark::State& state) {
 BENCHMARK(OutlineAndFill);
 
 void ChainFixture(benchmark::State& state) {
-  velmora::World world;
-  velmora::PhysicsWorld physics(world);
-  velmora::SceneObject* o = world.CreateObject("Seg");
+  vengine::World world;
+  vengine::PhysicsWorld physics(world);
+  vengine::SceneObject* o = world.CreateObject("Seg");
   auto* shape = o->AddComponent<Velmora::SplineShape>();
-  auto* collider = o->AddComponent<velmora::ChainCollider2D>();
+  auto* collider = o->AddComponent<vengine::ChainCollider2D>();
   auto* g = o->AddComponent<Velmora::Ground>();
   g->Setup(shape, collider, nullptr);
   std::mt19937 rng(1);
@@ -77,14 +77,14 @@ void ChainFixture(benchmark::State& state) {
 BENCHMARK(ChainFixture);
 
 void WholeSegment(benchmark::State& state) {
-  velmora::World world;
-  velmora::PhysicsWorld physics(world);
+  vengine::World world;
+  vengine::PhysicsWorld physics(world);
   std::mt19937 rng(1);
   int id = 1;
   for (auto _ : state) {
-    velmora::SceneObject* o = world.CreateObject("Seg");
+    vengine::SceneObject* o = world.CreateObject("Seg");
     auto* shape = o->AddComponent<Velmora::SplineShape>();
-    auto* collider = o->AddComponent<velmora::ChainCollider2D>();
+    auto* collider = o->AddComponent<vengine::ChainCollider2D>();
     auto* g = o->AddComponent<Velmora::Ground>();
     g->Setup(shape, collider, nullptr);
     g->SetPoints(Points(rng, 120), 0.5f);

@@ -18,7 +18,7 @@
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/UISystem.h"
 
-using namespace velmora;
+using namespace vengine;
 
 namespace {
 

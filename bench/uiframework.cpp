@@ -25,25 +25,25 @@ namespace {
 
 class BenchPopup : public BasePopup {};
 
-velmora::UIFormLogic* BuildPopup(velmora::World& world, velmora::Transform& parent, int canvases) {
-  velmora::SceneObject* o = world.CreateObject("Popup", &parent);
-  o->AddComponent<velmora::RectTransform>();
-  o->AddComponent<velmora::Canvas>()->sortingOrder = 5;
+vengine::UIFormLogic* BuildPopup(vengine::World& world, vengine::Transform& parent, int canvases) {
+  vengine::SceneObject* o = world.CreateObject("Popup", &parent);
+  o->AddComponent<vengine::RectTransform>();
+  o->AddComponent<vengine::Canvas>()->sortingOrder = 5;
   for (int i = 0; i < canvases; ++i) {
-    velmora::SceneObject* c = world.CreateObject("Nested", &o->transform());
-    c->AddComponent<velmora::RectTransform>();
-    auto* canvas = c->AddComponent<velmora::Canvas>();
+    vengine::SceneObject* c = world.CreateObject("Nested", &o->transform());
+    c->AddComponent<vengine::RectTransform>();
+    auto* canvas = c->AddComponent<vengine::Canvas>();
     canvas->overrideSorting = true;
     canvas->sortingOrder = 5 + i;
-    c->AddComponent<velmora::Image>();
+    c->AddComponent<vengine::Image>();
   }
   return o->AddComponent<BenchPopup>();
 }
 
 void BM_DepthShift(benchmark::State& state) {
-  velmora::Log::SetEnabled(false);
-  velmora::World world;
-  velmora::SceneObject* root = world.CreateObject("Root");
+  vengine::Log::SetEnabled(false);
+  vengine::World world;
+  vengine::SceneObject* root = world.CreateObject("Root");
   auto* popup = static_cast<BenchPopup*>(BuildPopup(world, root->transform(), static_cast<int>(state.range(0))));
   popup->OnInit({});
   int depth = 1;
@@ -57,14 +57,14 @@ void BM_DepthShift(benchmark::State& state) {
 BENCHMARK(BM_DepthShift)->Arg(4)->Arg(32);
 
 void BM_PopupRoundTrip(benchmark::State& state) {
-  velmora::Log::SetEnabled(false);
-  velmora::World world;
-  velmora::SceneObject* root = world.CreateObject("Velmora");
-  auto* ui = root->AddComponent<velmora::UIComponent>();
+  vengine::Log::SetEnabled(false);
+  vengine::World world;
+  vengine::SceneObject* root = world.CreateObject("Velmora");
+  auto* ui = root->AddComponent<vengine::UIComponent>();
   ui->AddUIGroup("Popup", 2000);
   UGuiGroupHelper::AttachToGroups(*ui);
   GameEntry::UI = ui;
-  UIExtension::RegisterForm("Popup/BenchPopup", [](velmora::World& w, velmora::Transform& parent, std::string&) {
+  UIExtension::RegisterForm("Popup/BenchPopup", [](vengine::World& w, vengine::Transform& parent, std::string&) {
     return BuildPopup(w, parent, 8);
   });
   for (auto _ : state) {

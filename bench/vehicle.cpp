@@ -24,15 +24,15 @@
 namespace {
 
 struct Scene {
-  velmora::World world;
-  std::unique_ptr<velmora::PhysicsWorld> physics = std::make_unique<velmora::PhysicsWorld>(world);
+  vengine::World world;
+  std::unique_ptr<vengine::PhysicsWorld> physics = std::make_unique<vengine::PhysicsWorld>(world);
   Velmora::VehicleEntity* vehicle = nullptr;
   Velmora::GroundController* ground = nullptr;
-  std::vector<std::pair<velmora::Rigidbody2D*, velmora::Vector2>> start;
+  std::vector<std::pair<vengine::Rigidbody2D*, vengine::Vector2>> start;
 
   Scene() {
-    velmora::Physics2D::IgnoreLayerCollision(velmora::Physics2D::kPlayerLayer, velmora::Physics2D::kPlayerLayer);
-    velmora::SceneObject* root = world.CreateObject("Road");
+    vengine::Physics2D::IgnoreLayerCollision(vengine::Physics2D::kPlayerLayer, vengine::Physics2D::kPlayerLayer);
+    vengine::SceneObject* root = world.CreateObject("Road");
     root->AddComponent<Velmora::BridgeController>();
     ground = root->AddComponent<Velmora::GroundController>();
     Velmora::GroundSettings settings;  // map 1
@@ -46,7 +46,7 @@ struct Scene {
     ground->Init();
     std::string error;
     auto data = Velmora::PrepareShippedVehicle(1, false, error);
-    velmora::SceneObject* car = Velmora::VehicleTemplate::BuildFromFile(world, data->_templateName, error);
+    vengine::SceneObject* car = Velmora::VehicleTemplate::BuildFromFile(world, data->_templateName, error);
     data->SetPosition({0.0f, 3.0f, 0.0f});
     vehicle = car->AddComponent<Velmora::VehicleEntity>();
     vehicle->OnInit({});
@@ -58,11 +58,11 @@ struct Scene {
     ground->SetFollower(car);
     for (int i = 0; i < 120; ++i) world.Tick(0.02f);  // land and settle
     // The second segment is laid once the vehicle passes the middle of the first; then no more.
-    car->transform().SetPosition(velmora::Vector3{ground->spawnList().front()->RightPos().x * 0.5f + 1.0f, 8.0f, 0.0f});
+    car->transform().SetPosition(vengine::Vector3{ground->spawnList().front()->RightPos().x * 0.5f + 1.0f, 8.0f, 0.0f});
     for (int i = 0; i < 150; ++i) world.Tick(0.02f);
     ground->SetAdvancePredicate([] { return false; });
     vehicle->Gas();
-    for (velmora::Rigidbody2D* rb : car->GetComponentsInChildren<velmora::Rigidbody2D>()) start.emplace_back(rb, rb->position());
+    for (vengine::Rigidbody2D* rb : car->GetComponentsInChildren<vengine::Rigidbody2D>()) start.emplace_back(rb, rb->position());
   }
 
   void Reset() {

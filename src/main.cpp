@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Errors always reach stderr, whatever the developer-mode log switch says.
-  velmora::Log::SetErrorsAlwaysShown(true);
+  vengine::Log::SetErrorsAlwaysShown(true);
 
   Velmora::VehicleComponent::SetRandomSeed(options->seed);
   if (options->testRig) return Velmora::RunVehicleTestRigCommand(*options);

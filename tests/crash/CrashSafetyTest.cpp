@@ -36,7 +36,7 @@
 #include "engine/framework/settings/SecureKeyValueStore.h"
 #include "engine/framework/settings/SettingsTestSupport.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -272,4 +272,4 @@ TEST_P(CrashSafetyTest, KilledAtRandomMomentsNothingStoredIsLostOrGoesBackwards)
 INSTANTIATE_TEST_SUITE_P(FourRuns, CrashSafetyTest, ::testing::Range(0, 4));
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine

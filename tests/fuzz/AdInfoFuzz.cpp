@@ -10,9 +10,9 @@
 #include "game/ads/TradPlusAdManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool silenced = velmora::fuzz::SilenceLog();
+  static const bool silenced = vengine::fuzz::SilenceLog();
   (void)silenced;
-  const std::string text(velmora::fuzz::AsText(data, size));
+  const std::string text(vengine::fuzz::AsText(data, size));
   for (bool readIdAndPlatform : {false, true}) {
     Velmora::AdInfo info;
     std::string error;

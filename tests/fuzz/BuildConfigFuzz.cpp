@@ -10,9 +10,9 @@
 #include "game/app/BuildConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool silenced = velmora::fuzz::SilenceLog();
+  static const bool silenced = vengine::fuzz::SilenceLog();
   (void)silenced;
-  const std::string_view text = velmora::fuzz::AsText(data, size);
+  const std::string_view text = vengine::fuzz::AsText(data, size);
   std::string error;
   const auto config = Velmora::BuildConfig::Parse(text, error);
   if (!config) {
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const nlohmann::json j = nlohmann::json::parse(text);
   const nlohmann::json& record = j.at("Channels").at(std::string(Velmora::BuildConfig::ActiveChannel));
   const auto& active = config->Active();
-  using velmora::fuzz::MatchesMember;
+  using vengine::fuzz::MatchesMember;
   FUZZ_CHECK(MatchesMember(record, "GAGameKey", active.GAGameKey));
   FUZZ_CHECK(MatchesMember(record, "ApplovinSDKKey", active.ApplovinSDKKey));
   FUZZ_CHECK(MatchesMember(record, "AppsFlyerDevKey", active.AppsFlyerDevKey));

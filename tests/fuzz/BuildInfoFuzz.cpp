@@ -11,9 +11,9 @@
 #include "game/app/BuildInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool silenced = velmora::fuzz::SilenceLog();
+  static const bool silenced = vengine::fuzz::SilenceLog();
   (void)silenced;
-  const std::string_view text = velmora::fuzz::AsText(data, size);
+  const std::string_view text = vengine::fuzz::AsText(data, size);
   std::string error;
   const auto info = Velmora::BuildInfo::Parse(text, error);
   if (!info) {
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const nlohmann::json j = nlohmann::json::parse(text);
-  using velmora::fuzz::MatchesMember;
+  using vengine::fuzz::MatchesMember;
   FUZZ_CHECK(MatchesMember(j, "GameVersion", info->GameVersion));
   FUZZ_CHECK(MatchesMember(j, "InternalGameVersion", info->InternalGameVersion));
   FUZZ_CHECK(MatchesMember(j, "CheckVersionUrl", info->CheckVersionUrl));

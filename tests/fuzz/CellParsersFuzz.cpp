@@ -20,9 +20,9 @@ void ExpectReasonOnFailure(Parse parse, std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool silenced = velmora::fuzz::SilenceLog();
+  static const bool silenced = vengine::fuzz::SilenceLog();
   (void)silenced;
-  const std::string_view text = velmora::fuzz::AsText(data, size);
+  const std::string_view text = vengine::fuzz::AsText(data, size);
 
   std::string reason;
   if (auto list = DataTableExtension::ParseObject(text, &reason)) {

@@ -14,14 +14,14 @@
 using Row = VELMORA_FUZZ_ROW;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool silenced = velmora::fuzz::SilenceLog();
+  static const bool silenced = vengine::fuzz::SilenceLog();
   (void)silenced;
 
-  velmora::DataTable<Row> table;
+  vengine::DataTable<Row> table;
 #if VELMORA_FUZZ_BINARY
-  velmora::ParseResult result = table.ParseBytes({data, size});
+  vengine::ParseResult result = table.ParseBytes({data, size});
 #else
-  velmora::ParseResult result = table.ParseText(velmora::fuzz::AsText(data, size));
+  vengine::ParseResult result = table.ParseText(vengine::fuzz::AsText(data, size));
 #endif
   if (!result) {
     FUZZ_CHECK(!result.Error().Reason.empty());
@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::vector<std::uint8_t> bytes = table.ToBytes();
-  velmora::DataTable<Row> again;
-  velmora::ParseResult reread = again.ParseBytes(bytes);
+  vengine::DataTable<Row> again;
+  vengine::ParseResult reread = again.ParseBytes(bytes);
   FUZZ_CHECK(reread.Ok(), reread.Message());
   FUZZ_CHECK(again.Count() == table.Count());
   FUZZ_CHECK(again.ToBytes() == bytes, "the binary form does not read back to the same bytes");

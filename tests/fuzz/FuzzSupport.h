@@ -22,12 +22,12 @@
   do {                                                                                 \
     if (!(condition)) {                                                                \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      ::velmora::fuzz::Describe(__VA_ARGS__);                                          \
+      ::vengine::fuzz::Describe(__VA_ARGS__);                                          \
       std::abort();                                                                    \
     }                                                                                  \
   } while (false)
 
-namespace velmora::fuzz {
+namespace vengine::fuzz {
 
 inline void Describe() {}
 inline void Describe(std::string_view what) {
@@ -75,4 +75,4 @@ class ScratchFolder {
   std::filesystem::path _path;
 };
 
-}  // namespace velmora::fuzz
+}  // namespace vengine::fuzz

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace velmora::fuzz {
+namespace vengine::fuzz {
 
 template <typename T>
 bool MatchesMember(const nlohmann::json& object, const char* name, const T& parsed) {
@@ -22,4 +22,4 @@ bool MatchesMember(const nlohmann::json& object, const char* name, const T& pars
   }
 }
 
-}  // namespace velmora::fuzz
+}  // namespace vengine::fuzz

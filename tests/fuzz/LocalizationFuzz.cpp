@@ -10,11 +10,11 @@
 #include "engine/framework/Localization.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool silenced = velmora::fuzz::SilenceLog();
+  static const bool silenced = vengine::fuzz::SilenceLog();
   (void)silenced;
-  const std::string_view text = velmora::fuzz::AsText(data, size);
+  const std::string_view text = vengine::fuzz::AsText(data, size);
 
-  velmora::Localization localization;
+  vengine::Localization localization;
   FUZZ_CHECK(localization.LoadLanguageFromString("en", R"({"UI/Game/Distance":"{0}M"})", "base"));
   if (!localization.LoadLanguageFromString("en", text, "fuzz.json")) {
     FUZZ_CHECK(!localization.LastError().empty());

@@ -33,9 +33,9 @@ bool ReadsAsWhole(const std::string& text, T expected) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool silenced = velmora::fuzz::SilenceLog();
+  static const bool silenced = vengine::fuzz::SilenceLog();
   (void)silenced;
-  const std::string body(velmora::fuzz::AsText(data, size));
+  const std::string body(vengine::fuzz::AsText(data, size));
   const auto values = Velmora::FirebaseRemoteConfigManager::ParseValues(body);
   const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
   const bool isObject = !j.is_discarded() && j.is_object();

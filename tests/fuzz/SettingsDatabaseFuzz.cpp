@@ -59,21 +59,21 @@ std::vector<std::string> ListedKeys(const fs::path& database, const char* table)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool silenced = velmora::fuzz::SilenceLog();
+  static const bool silenced = vengine::fuzz::SilenceLog();
   (void)silenced;
-  static velmora::fuzz::ScratchFolder scratch;
+  static vengine::fuzz::ScratchFolder scratch;
   const fs::path dir = scratch.Path() / "data";
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::create_directories(dir);
-  const fs::path database = dir / velmora::SettingsDatabase::FileName;
+  const fs::path database = dir / vengine::SettingsDatabase::FileName;
   WriteFile(database, data, size);
-  WriteFile(dir / velmora::SecureKeyValueStore::DeviceKeyFileName, kDeviceKey.data(), kDeviceKey.size());
+  WriteFile(dir / vengine::SecureKeyValueStore::DeviceKeyFileName, kDeviceKey.data(), kDeviceKey.size());
 
   std::vector<std::string> keys = ListedKeys(database, "settings");
   std::vector<std::string> prefs = ListedKeys(database, "device_prefs");
   {
-    velmora::SecureKeyValueStore store(dir);
+    vengine::SecureKeyValueStore store(dir);
     FUZZ_CHECK(!store.DeviceKeyWasReplaced(), "a valid device key was replaced");
     if (store.WasReset()) {
       FUZZ_CHECK(fs::exists(*store.MovedAsidePath()), "the unusable file was not kept");

@@ -20,13 +20,13 @@
 namespace {
 
 struct Fixture {
-  velmora::fuzz::ScratchFolder folder;
-  std::shared_ptr<velmora::SecureKeyValueStore> store = std::make_shared<velmora::SecureKeyValueStore>(folder.Path());
-  velmora::SettingManager settings{std::make_unique<Velmora::SecureStoreSettingHelper>(store)};
+  vengine::fuzz::ScratchFolder folder;
+  std::shared_ptr<vengine::SecureKeyValueStore> store = std::make_shared<vengine::SecureKeyValueStore>(folder.Path());
+  vengine::SettingManager settings{std::make_unique<Velmora::SecureStoreSettingHelper>(store)};
 };
 
 template <typename T>
-void ReadBack(velmora::SettingManager& settings, const char* key, std::string_view text) {
+void ReadBack(vengine::SettingManager& settings, const char* key, std::string_view text) {
   FUZZ_CHECK(settings.SetString(key, text), "the store refused a write");
   std::optional<T> value = settings.GetObject<T>(key);
   if (!value) return;
@@ -39,10 +39,10 @@ void ReadBack(velmora::SettingManager& settings, const char* key, std::string_vi
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool silenced = velmora::fuzz::SilenceLog();
+  static const bool silenced = vengine::fuzz::SilenceLog();
   (void)silenced;
   static Fixture fixture;
-  const std::string_view text = velmora::fuzz::AsText(data, size);
+  const std::string_view text = vengine::fuzz::AsText(data, size);
   ReadBack<Velmora::UserInfo>(fixture.settings, Velmora::UserComponent::UserInfoKey, text);
   ReadBack<std::vector<int>>(fixture.settings, Velmora::MapComponent::UnlockListKey, text);
   ReadBack<std::vector<int>>(fixture.settings, Velmora::VehicleComponent::UnlockListKey, text);

@@ -10,9 +10,9 @@
 #include "game/app/BuildInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool silenced = velmora::fuzz::SilenceLog();
+  static const bool silenced = vengine::fuzz::SilenceLog();
   (void)silenced;
-  const std::string_view text = velmora::fuzz::AsText(data, size);
+  const std::string_view text = vengine::fuzz::AsText(data, size);
   std::string error;
   const auto info = Velmora::VersionInfo::Parse(text, error);
   if (!info) {
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const nlohmann::json j = nlohmann::json::parse(text);
-  using velmora::fuzz::MatchesMember;
+  using vengine::fuzz::MatchesMember;
   FUZZ_CHECK(MatchesMember(j, "ForceUpdateGame", info->ForceUpdateGame));
   FUZZ_CHECK(MatchesMember(j, "LatestGameVersion", info->LatestGameVersion));
   FUZZ_CHECK(MatchesMember(j, "InternalGameVersion", info->InternalGameVersion));

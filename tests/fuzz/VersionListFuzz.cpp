@@ -12,22 +12,22 @@
 #include "engine/framework/resource/VersionList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool silenced = velmora::fuzz::SilenceLog();
+  static const bool silenced = vengine::fuzz::SilenceLog();
   (void)silenced;
-  const std::string_view text = velmora::fuzz::AsText(data, size);
+  const std::string_view text = vengine::fuzz::AsText(data, size);
   std::string error;
-  const auto list = velmora::VersionList::Parse(text, error);
+  const auto list = vengine::VersionList::Parse(text, error);
   if (!list) {
     FUZZ_CHECK(!error.empty());
     return 0;
   }
   const nlohmann::json j = nlohmann::json::parse(text);
-  FUZZ_CHECK(velmora::fuzz::MatchesMember(j, "InternalResourceVersion", list->InternalResourceVersion),
+  FUZZ_CHECK(vengine::fuzz::MatchesMember(j, "InternalResourceVersion", list->InternalResourceVersion),
              "the version is not the one the text gave");
-  for (const auto& entry : list->Resources) FUZZ_CHECK(velmora::IsSafeResourceName(entry.Name), entry.Name);
+  for (const auto& entry : list->Resources) FUZZ_CHECK(vengine::IsSafeResourceName(entry.Name), entry.Name);
 
   std::string again;
-  const auto reparsed = velmora::VersionList::Parse(list->ToJson(), again);
+  const auto reparsed = vengine::VersionList::Parse(list->ToJson(), again);
   FUZZ_CHECK(reparsed.has_value(), again);
   FUZZ_CHECK(reparsed->InternalResourceVersion == list->InternalResourceVersion);
   FUZZ_CHECK(reparsed->Resources.size() == list->Resources.size());

@@ -60,11 +60,11 @@ bool ParseMap(const std::string& text, MapSpec& out) {
 }
 
 bool WriteMap(const MapSpec& map, const std::filesystem::path& out) {
-  velmora::World world;
+  vengine::World world;
   float x = kStartX;
   for (int n = 1; n <= map.segments; ++n) {
-    velmora::SceneObject* o = world.CreateObject(fmt::format("Ground_{}", n));
-    o->transform().SetPosition(velmora::Vector2{x, 0.0f});
+    vengine::SceneObject* o = world.CreateObject(fmt::format("Ground_{}", n));
+    o->transform().SetPosition(vengine::Vector2{x, 0.0f});
     auto* shape = o->AddComponent<Velmora::SplineShape>();
     auto* gen = o->AddComponent<Velmora::GroundGenerator>();
     gen->isUsedNoise = true;

@@ -45,7 +45,7 @@ std::map<std::string, fs::path> Collect(const std::vector<fs::path>& roots) {
       }
       if (!it->is_regular_file()) continue;
       const std::string rel = fs::relative(it->path(), root).generic_string();
-      if (!velmora::IsSafeResourceName(rel)) {
+      if (!vengine::IsSafeResourceName(rel)) {
         std::fprintf(stderr, "pack: skipping '%s': not a plain relative name\n", it->path().c_str());
         continue;
       }
@@ -56,7 +56,7 @@ std::map<std::string, fs::path> Collect(const std::vector<fs::path>& roots) {
 }
 
 int Package(const fs::path& out, const std::vector<fs::path>& roots) {
-  velmora::PackageWriter writer;
+  vengine::PackageWriter writer;
   for (const auto& [name, source] : Collect(roots)) writer.Add(name, source);
   std::string error;
   if (!writer.Write(out, error)) {
@@ -68,7 +68,7 @@ int Package(const fs::path& out, const std::vector<fs::path>& roots) {
 }
 
 int Updates(const fs::path& dir, int version, const std::string& prefix, bool force, const std::vector<fs::path>& roots) {
-  velmora::VersionList list;
+  vengine::VersionList list;
   list.InternalResourceVersion = version;
   std::error_code ec;
   for (const auto& [name, source] : Collect(roots)) {
@@ -80,7 +80,7 @@ int Updates(const fs::path& dir, int version, const std::string& prefix, bool fo
       return 1;
     }
     std::uint64_t length = 0;
-    const auto hex = velmora::Sha256::HexOfFile(target, &length);
+    const auto hex = vengine::Sha256::HexOfFile(target, &length);
     if (!hex) {
       std::fprintf(stderr, "pack: '%s' could not be read back\n", target.c_str());
       return 1;
@@ -89,7 +89,7 @@ int Updates(const fs::path& dir, int version, const std::string& prefix, bool fo
   }
   const std::string text = list.ToJson();
   std::ofstream(dir / "VersionList.json", std::ios::binary) << text;
-  const int hash = velmora::Sha256::HashCode(velmora::Sha256::Of(text));
+  const int hash = vengine::Sha256::HashCode(vengine::Sha256::Of(text));
   const nlohmann::json record = {{"ForceUpdateGame", force},
                                  {"LatestGameVersion", "0.1.0"},
                                  {"InternalGameVersion", 1},

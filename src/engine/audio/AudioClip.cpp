@@ -14,7 +14,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
-namespace velmora {
+namespace vengine {
 
 namespace {
 
@@ -119,4 +119,4 @@ unsigned int AudioClip::BufferName() {
   return _buffer;
 }
 
-}  // namespace velmora
+}  // namespace vengine

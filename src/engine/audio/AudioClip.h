@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 class AudioClip {
  public:
@@ -54,4 +54,4 @@ class AudioClip {
   std::uint32_t _bufferGeneration = 0;
 };
 
-}  // namespace velmora
+}  // namespace vengine

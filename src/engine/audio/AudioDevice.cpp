@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 
 namespace {
 
@@ -186,4 +186,4 @@ void AudioDevice::SetMasterVolume(float volume) {
 
 std::uint32_t AudioDevice::Generation() { return State().generation; }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -16,7 +16,7 @@
 
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 
 class AudioDevice {
  public:
@@ -51,4 +51,4 @@ class AudioDevice {
   static std::uint32_t Generation();
 };
 
-}  // namespace velmora
+}  // namespace vengine

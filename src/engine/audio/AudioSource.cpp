@@ -13,7 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
-namespace velmora {
+namespace vengine {
 
 AudioSource::AudioSource() = default;
 
@@ -288,4 +288,4 @@ void AudioSource::OnDestroy() {
   _source = 0;
 }
 
-}  // namespace velmora
+}  // namespace vengine

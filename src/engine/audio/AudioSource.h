@@ -22,7 +22,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 
 class AudioClip;
 
@@ -133,4 +133,4 @@ class AudioSource : public Component {
   Clock::time_point _virtualSince{};
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
-namespace velmora {
+namespace vengine {
 
 Component::Component() = default;
 Component::~Component() = default;
@@ -47,4 +47,4 @@ void Component::StopAllRoutines() {
   if (_owner) world().routines().StopAll(this);
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -15,7 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
-namespace velmora {
+namespace vengine {
 
 class SceneObject;
 class Transform;
@@ -87,4 +87,4 @@ class Component {
   std::uint64_t _order = 0;  // creation order, the order of Update calls
 };
 
-}  // namespace velmora
+}  // namespace vengine

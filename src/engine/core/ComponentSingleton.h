@@ -9,7 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
-namespace velmora {
+namespace vengine {
 
 template <typename T>
 class ComponentSingleton : public Component {
@@ -35,4 +35,4 @@ class ComponentSingleton : public Component {
   bool _duplicate = false;
 };
 
-}  // namespace velmora
+}  // namespace vengine

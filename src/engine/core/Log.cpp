@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 std::mutex& SinkMutex() {
@@ -91,4 +91,4 @@ bool ScopedLogCapture::Contains(std::string_view fragment) const {
   return false;
 }
 
-}  // namespace velmora
+}  // namespace vengine

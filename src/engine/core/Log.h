@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
@@ -71,4 +71,4 @@ class ScopedLogCapture {
   std::shared_ptr<State> _state;
 };
 
-}  // namespace velmora
+}  // namespace vengine

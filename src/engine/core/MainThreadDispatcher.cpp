@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 
-namespace velmora {
+namespace vengine {
 
 std::recursive_mutex& MainThreadDispatcher::Lock() {
   static std::recursive_mutex m;
@@ -63,4 +63,4 @@ void MainThreadDispatcher::Update() {
   }
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-namespace velmora {
+namespace vengine {
 
 class MainThreadDispatcher : public Component {
  public:
@@ -49,4 +49,4 @@ class MainThreadDispatcher : public Component {
   static inline Ref<MainThreadDispatcher> s_instance;
 };
 
-}  // namespace velmora
+}  // namespace vengine

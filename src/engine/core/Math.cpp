@@ -1,6 +1,6 @@
 #include "engine/core/Math.h"
 
-namespace velmora::Mathf {
+namespace vengine::Mathf {
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {
   smoothTime = std::max(0.0001f, smoothTime);
@@ -22,4 +22,4 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return output;
 }
 
-}  // namespace velmora::Mathf
+}  // namespace vengine::Mathf

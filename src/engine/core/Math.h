@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace velmora {
+namespace vengine {
 
 struct Vector2 {
   float x = 0.0f;
@@ -130,4 +130,4 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
                  float maxSpeed = 1e30f);
 }  // namespace Mathf
 
-}  // namespace velmora
+}  // namespace vengine

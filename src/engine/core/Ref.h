@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace velmora {
+namespace vengine {
 
 /// Shared by an object and every Ref to it; the object resets it when it is destroyed.
 using LifeToken = std::shared_ptr<const bool>;
@@ -35,4 +35,4 @@ class Ref {
   std::weak_ptr<const bool> _alive;
 };
 
-}  // namespace velmora
+}  // namespace vengine

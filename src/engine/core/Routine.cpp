@@ -8,7 +8,7 @@
 #include "engine/core/RoutineRunner.h"
 #include "engine/core/Time.h"
 
-namespace velmora {
+namespace vengine {
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
   auto& p = h.promise();
@@ -168,4 +168,4 @@ void RoutineRunner::Collect() {
   _entries.erase(it, _entries.end());
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -22,7 +22,7 @@
 #include <functional>
 #include <utility>
 
-namespace velmora {
+namespace vengine {
 
 class RoutineRunner;
 
@@ -156,4 +156,4 @@ struct RoutineHandle {
   bool operator==(const RoutineHandle&) const = default;
 };
 
-}  // namespace velmora
+}  // namespace vengine

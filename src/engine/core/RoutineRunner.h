@@ -6,7 +6,7 @@
 
 #include "engine/core/Routine.h"
 
-namespace velmora {
+namespace vengine {
 
 class Component;
 
@@ -46,4 +46,4 @@ class RoutineRunner {
   int _depth = 0;  // > 0 while a routine runs: stopped entries are destroyed only after it
 };
 
-}  // namespace velmora
+}  // namespace vengine

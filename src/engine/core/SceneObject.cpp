@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 
-namespace velmora {
+namespace vengine {
 
 SceneObject::SceneObject(World& world, Scene* scene, std::string name)
     : _world(world), _scene(scene), _name(std::move(name)), _alive(std::make_shared<const bool>(true)), _transform(*this) {}
@@ -46,12 +46,12 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   _world.RegisterComponent(raw);
 }
 
-}  // namespace velmora
+}  // namespace vengine
 
-namespace velmora {
+namespace vengine {
 Scene* SceneObject::scene() const {
   const Transform* root = &_transform;
   while (root->parent()) root = root->parent();
   return root->sceneObject()._scene;
 }
-}  // namespace velmora
+}  // namespace vengine

@@ -13,7 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
-namespace velmora {
+namespace vengine {
 
 class World;
 class Scene;
@@ -145,4 +145,4 @@ T* Component::GetComponent() const {
   return _owner ? _owner->GetComponent<T>() : nullptr;
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -1,6 +1,6 @@
 #include "engine/core/Time.h"
 
-namespace velmora {
+namespace vengine {
 
 void Time::Reset() {
   s_deltaTime = 0.0f;
@@ -14,4 +14,4 @@ void Time::Reset() {
   s_inFixedStep = false;
 }
 
-}  // namespace velmora
+}  // namespace vengine

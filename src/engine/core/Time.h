@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace velmora {
+namespace vengine {
 
 class Time {
  public:
@@ -42,4 +42,4 @@ class Time {
   static inline bool s_inFixedStep = false;
 };
 
-}  // namespace velmora
+}  // namespace vengine

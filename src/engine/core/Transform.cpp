@@ -5,7 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 // A 2D affine transform: [a c tx; b d ty].
@@ -152,4 +152,4 @@ Vector2 Transform::TransformDirection(Vector2 local) const {
   return {cs * local.x - sn * local.y, sn * local.x + cs * local.y};
 }
 
-}  // namespace velmora
+}  // namespace vengine

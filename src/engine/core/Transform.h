@@ -8,7 +8,7 @@
 
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 
 class SceneObject;
 
@@ -68,4 +68,4 @@ class Transform {
   Vector3 _localScale{1, 1, 1};
 };
 
-}  // namespace velmora
+}  // namespace vengine

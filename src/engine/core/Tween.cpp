@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace velmora {
+namespace vengine {
 namespace {
 constexpr double kEndTolerance = 1e-6;
 }  // namespace
@@ -316,4 +316,4 @@ void Tween::GotoInSequence(double time) {
   GotoPosition(std::min(position, SpanInSequence() - _delay), false);
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <utility>
 
-namespace velmora {
+namespace vengine {
 
 // =============================================================================================
 // [SECTION] Ease
@@ -297,4 +297,4 @@ class ScopedTween {
   std::shared_ptr<Tween> _tween;
 };
 
-}  // namespace velmora
+}  // namespace vengine

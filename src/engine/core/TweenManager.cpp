@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace velmora {
+namespace vengine {
 
 TweenManager::~TweenManager() {
   // The owners of the callbacks may be gone already: stop every tween without running any.
@@ -92,4 +92,4 @@ int TweenManager::Count() const {
   }));
 }
 
-}  // namespace velmora
+}  // namespace vengine

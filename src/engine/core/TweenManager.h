@@ -16,7 +16,7 @@
 #include "engine/core/Tween.h"
 #include "engine/core/TweenSequence.h"
 
-namespace velmora {
+namespace vengine {
 
 class TweenManager {
  public:
@@ -89,4 +89,4 @@ class TweenManager {
   std::vector<std::shared_ptr<Tween>> _tweens;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 
 bool Sequence::CanAdd(const Tween* tween) const {
   if (_started || !IsActive()) {
@@ -127,4 +127,4 @@ void Sequence::DropReferences() {
   _items.clear();
 }
 
-}  // namespace velmora
+}  // namespace vengine

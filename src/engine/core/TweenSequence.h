@@ -15,7 +15,7 @@
 
 #include "engine/core/Tween.h"
 
-namespace velmora {
+namespace vengine {
 
 class Sequence final : public Tween {
  public:
@@ -51,4 +51,4 @@ class Sequence final : public Tween {
   double _previousLocal = -1.0;  // before the start: callbacks at 0 run on the first render
 };
 
-}  // namespace velmora
+}  // namespace vengine

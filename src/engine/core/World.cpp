@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 World* g_current = nullptr;
 }
@@ -317,4 +317,4 @@ void World::Tick(float realDeltaSeconds) {
   FlushDestroyed();
 }
 
-}  // namespace velmora
+}  // namespace vengine

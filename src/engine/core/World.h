@@ -24,7 +24,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TweenManager.h"
 
-namespace velmora {
+namespace vengine {
 
 /// A frame-loop participant that is not a component (input, physics, rendering, services).
 class WorldSystem {
@@ -151,4 +151,4 @@ class World {
   World* _previousCurrent = nullptr;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/framework/FrameworkComponent.h"
 
-namespace velmora {
+namespace vengine {
 
 class BaseComponent : public FrameworkComponent {
  public:
@@ -31,4 +31,4 @@ class BaseComponent : public FrameworkComponent {
   bool _runInBackground = false;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -1,6 +1,6 @@
 #include "engine/framework/ConfigComponent.h"
 
-namespace velmora {
+namespace vengine {
 
 bool ConfigComponent::ParseConfig(std::string_view jsonText, std::string& error) {
   nlohmann::json parsed = nlohmann::json::parse(jsonText, nullptr, false);
@@ -35,4 +35,4 @@ std::string ConfigComponent::GetString(std::string_view name, std::string_view d
   return it != _values.end() && it->is_string() ? it->get<std::string>() : std::string(defaultValue);
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -10,7 +10,7 @@
 
 #include "engine/framework/FrameworkComponent.h"
 
-namespace velmora {
+namespace vengine {
 
 class ConfigComponent : public FrameworkComponent {
  public:
@@ -28,4 +28,4 @@ class ConfigComponent : public FrameworkComponent {
   nlohmann::json _values = nlohmann::json::object();
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -7,7 +7,7 @@
 #include "engine/framework/ReferencePool.h"
 #include "engine/framework/ResourceComponent.h"
 
-namespace velmora {
+namespace vengine {
 
 DataTableBase* DataTableComponent::AddDataTable(std::unique_ptr<DataTableBase> table) {
   Key key{std::string(table->RowTypeName()), table->Name()};
@@ -69,4 +69,4 @@ void DataTableComponent::ReadData(DataTableBase* table, std::string assetName, i
   }, std::move(userData));
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -14,7 +14,7 @@
 #include "engine/framework/FrameworkComponent.h"
 #include "engine/framework/datatable/DataTable.h"
 
-namespace velmora {
+namespace vengine {
 
 class DataTableComponent : public FrameworkComponent {
  public:
@@ -50,4 +50,4 @@ class DataTableComponent : public FrameworkComponent {
   std::map<Key, std::unique_ptr<DataTableBase>> _tables;
 };
 
-}  // namespace velmora
+}  // namespace vengine

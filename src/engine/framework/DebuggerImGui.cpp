@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 
 DebuggerImGui::DebuggerImGui(SDL_Window* window, SDL_Renderer* renderer, const std::string& fontPath)
     : _window(window), _renderer(renderer) {
@@ -94,4 +94,4 @@ void DebuggerImGui::EndFrame(bool draw) {
   if (draw && _rendererBackend) ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
 
-}  // namespace velmora
+}  // namespace vengine

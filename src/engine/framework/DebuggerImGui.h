@@ -16,7 +16,7 @@
 
 struct ImGuiContext;
 
-namespace velmora {
+namespace vengine {
 
 class DebuggerImGui {
  public:
@@ -48,4 +48,4 @@ class DebuggerImGui {
   bool _capturing = false;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -7,7 +7,7 @@
 
 #include "engine/framework/settings/SettingManager.h"
 
-namespace velmora {
+namespace vengine {
 
 // The console lines, shared with the log sink (which may run on any thread).
 struct DebuggerWindow::Console {
@@ -170,4 +170,4 @@ void DebuggerWindow::Draw(SettingManager* settings) {
   if (changed && settings) SaveSettings(*settings);
 }
 
-}  // namespace velmora
+}  // namespace vengine

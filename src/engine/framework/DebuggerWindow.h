@@ -19,7 +19,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 
 class SettingManager;
 
@@ -77,4 +77,4 @@ class DebuggerWindow {
   std::size_t _frameCount = 0;
 };
 
-}  // namespace velmora
+}  // namespace vengine

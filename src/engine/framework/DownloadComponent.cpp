@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 
 int DownloadComponent::AddDownload(std::filesystem::path downloadPath, std::string uri, Callback onDone,
                                    std::any userData) {
@@ -51,4 +51,4 @@ int DownloadComponent::AddDownload(std::filesystem::path downloadPath, std::stri
   return serial;
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -10,7 +10,7 @@
 
 #include "engine/framework/WebRequestComponent.h"
 
-namespace velmora {
+namespace vengine {
 
 struct DownloadResult {
   int serialId = 0;
@@ -36,4 +36,4 @@ class DownloadComponent : public FrameworkComponent {
   int _pending = 0;
 };
 
-}  // namespace velmora
+}  // namespace vengine

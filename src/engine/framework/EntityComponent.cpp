@@ -8,7 +8,7 @@
 #include "engine/framework/FrameworkEvents.h"
 #include "engine/framework/ReferencePool.h"
 
-namespace velmora {
+namespace vengine {
 
 std::map<std::string, EntityComponent::TemplateFactory, std::less<>>& EntityComponent::Factories() {
   static std::map<std::string, TemplateFactory, std::less<>> factories;
@@ -218,4 +218,4 @@ void EntityComponent::AttachEntity(int childId, int parentId, std::string_view p
   child->OnAttachTo(*parent, target, userData);
 }
 
-}  // namespace velmora
+}  // namespace vengine

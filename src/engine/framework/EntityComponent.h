@@ -16,7 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/framework/ResourceComponent.h"
 
-namespace velmora {
+namespace vengine {
 
 class SceneObject;
 
@@ -102,4 +102,4 @@ class EntityComponent : public FrameworkComponent {
   std::map<std::string, Ref<SceneObject>, std::less<>> _groups;
 };
 
-}  // namespace velmora
+}  // namespace vengine

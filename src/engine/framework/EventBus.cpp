@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 
 // ---------------------------------------------------------------------------------------------
 // Event ids
@@ -213,4 +213,4 @@ void EventBus::Shutdown() {
   _shared->handlers.clear();
 }
 
-}  // namespace velmora
+}  // namespace vengine

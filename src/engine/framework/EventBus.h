@@ -25,7 +25,7 @@
 
 #include "engine/framework/ReferencePool.h"
 
-namespace velmora {
+namespace vengine {
 
 /// Base of every event-argument class; also a reference-pool item.
 class GameEventArgs : public IReference {
@@ -136,4 +136,4 @@ class EventBus {
   std::vector<QueuedEvent> _queue;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -6,7 +6,7 @@
 #include "engine/framework/EventBus.h"
 #include "engine/framework/FrameworkComponent.h"
 
-namespace velmora {
+namespace vengine {
 
 class EventComponent : public FrameworkComponent {
  public:
@@ -32,4 +32,4 @@ class EventComponent : public FrameworkComponent {
   EventBus _bus;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 std::vector<FrameworkComponent*>& List() {
   static std::vector<FrameworkComponent*> list;
@@ -38,4 +38,4 @@ void FrameworkComponent::Unregister() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-}  // namespace velmora
+}  // namespace vengine

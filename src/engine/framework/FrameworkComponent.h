@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 
-namespace velmora {
+namespace vengine {
 
 class FrameworkComponent : public Component {
  public:
@@ -30,4 +30,4 @@ class FrameworkComponent : public Component {
   void Unregister();
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -8,7 +8,7 @@
 
 #include "engine/framework/EventBus.h"
 
-namespace velmora {
+namespace vengine {
 
 /// True when `userData` holds exactly the pointer `owner`.
 template <typename T>
@@ -121,4 +121,4 @@ struct WebRequestFailureEventArgs : FrameworkEventArgs<WebRequestFailureEventArg
   void Clear() override { SerialId = 0; WebRequestUri.clear(); ErrorMessage.clear(); UserData.reset(); }
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 std::string ClassName(std::type_index type) {
@@ -148,4 +148,4 @@ void Fsm::LogTypeMismatch(std::string_view name) const {
   Log::Errorf("Fsm '{}': data '{}' holds a value of another type.", _name, name);
 }
 
-}  // namespace velmora
+}  // namespace vengine

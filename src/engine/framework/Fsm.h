@@ -22,7 +22,7 @@
 #include <variant>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 class Fsm;
 
@@ -141,4 +141,4 @@ bool FsmState::ChangeState(Fsm& fsm) {
   return fsm.RequestChange(*this, typeid(T));
 }
 
-}  // namespace velmora
+}  // namespace vengine

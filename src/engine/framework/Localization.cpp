@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 
 bool Localization::Fail(std::string message) {
   _lastError = std::move(message);
@@ -92,4 +92,4 @@ std::string Localization::FormatText(std::string_view key, const std::string& te
   }
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 class Localization {
  public:
@@ -67,4 +67,4 @@ class Localization {
   mutable std::set<std::string, std::less<>> _warnedMissing;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -4,8 +4,8 @@
 #include "engine/framework/FrameworkComponent.h"
 #include "engine/framework/Localization.h"
 
-namespace velmora {
+namespace vengine {
 
 class LocalizationComponent : public FrameworkComponent, public Localization {};
 
-}  // namespace velmora
+}  // namespace vengine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace velmora {
+namespace vengine {
 
 void DataNodeComponent::RemoveNode(std::string_view path) {
   // Removes the node and everything below it.
@@ -22,4 +22,4 @@ bool FsmComponent::HasFsm(std::string_view name) const {
   return std::find(_names.begin(), _names.end(), name) != _names.end();
 }
 
-}  // namespace velmora
+}  // namespace vengine

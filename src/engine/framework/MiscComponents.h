@@ -10,7 +10,7 @@
 
 #include "engine/framework/FrameworkComponent.h"
 
-namespace velmora {
+namespace vengine {
 
 /// A tree of named values addressed by dotted paths ("Player.Name").
 class DataNodeComponent : public FrameworkComponent {
@@ -58,4 +58,4 @@ class DebuggerComponent : public FrameworkComponent {
   bool _activeWindow = false;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -5,7 +5,7 @@
 #include "engine/framework/FrameworkComponent.h"
 #include "engine/framework/ObjectPoolManager.h"
 
-namespace velmora {
+namespace vengine {
 
 class ObjectPoolComponent : public FrameworkComponent, public ObjectPoolManager {
  protected:
@@ -16,4 +16,4 @@ class ObjectPoolComponent : public FrameworkComponent, public ObjectPoolManager 
   }
 };
 
-}  // namespace velmora
+}  // namespace vengine

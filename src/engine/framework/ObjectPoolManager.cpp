@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 std::string ShortTypeName(std::type_index type) {
@@ -323,4 +323,4 @@ void ObjectPoolManager::Shutdown() {
   while (!_pools.empty()) DestroyObjectPool(_pools.back().get());
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -26,7 +26,7 @@
 
 #include "engine/framework/ReferencePool.h"
 
-namespace velmora {
+namespace vengine {
 
 // =============================================================================================
 // [SECTION] ObjectBase
@@ -270,4 +270,4 @@ class ObjectPoolManager {
   std::vector<std::shared_ptr<ObjectPoolBase>> _pools;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -6,7 +6,7 @@
 #include "engine/framework/FrameworkComponent.h"
 #include "engine/framework/ProcedureManager.h"
 
-namespace velmora {
+namespace vengine {
 
 class ProcedureComponent : public FrameworkComponent, public ProcedureManager {
  protected:
@@ -17,4 +17,4 @@ class ProcedureComponent : public FrameworkComponent, public ProcedureManager {
   }
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -1,6 +1,6 @@
 #include "engine/framework/ProcedureManager.h"
 
-namespace velmora {
+namespace vengine {
 
 bool ProcedureManager::Initialize(std::vector<std::unique_ptr<ProcedureBase>> procedures) {
   std::vector<std::unique_ptr<FsmState>> states;
@@ -9,4 +9,4 @@ bool ProcedureManager::Initialize(std::vector<std::unique_ptr<ProcedureBase>> pr
   return _fsm.Initialize(std::move(states));
 }
 
-}  // namespace velmora
+}  // namespace vengine

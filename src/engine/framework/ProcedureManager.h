@@ -17,7 +17,7 @@
 
 #include "engine/framework/Fsm.h"
 
-namespace velmora {
+namespace vengine {
 
 /// The machine a procedure receives in its steps.
 using ProcedureOwner = Fsm;
@@ -88,4 +88,4 @@ class ProcedureManager {
   Fsm _fsm;
 };
 
-}  // namespace velmora
+}  // namespace vengine

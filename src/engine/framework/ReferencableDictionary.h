@@ -10,7 +10,7 @@
 
 #include "engine/framework/ReferencePool.h"
 
-namespace velmora {
+namespace vengine {
 
 template <typename K, typename V>
 class ReferencableDictionary final : public IReference {
@@ -53,4 +53,4 @@ class ReferencableDictionary final : public IReference {
   Map _items;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 std::string ReadableTypeName(std::type_index type) {
@@ -167,4 +167,4 @@ int ReferencePool::Count() {
   return static_cast<int>(s.pools.size());
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -16,7 +16,7 @@
 #include <typeindex>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 /// An object the reference pool can recycle. `Clear` must put every field back to its initial
 /// value so that a reused object carries nothing of its previous use.
@@ -108,4 +108,4 @@ ReferencePtr<T> AcquireReference() {
   return ReferencePtr<T>(ReferencePool::Acquire<T>());
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -14,7 +14,7 @@
 #include "engine/framework/resource/ResourceUpdateEvents.h"
 #include "engine/framework/resource/Sha256.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 constexpr std::string_view kAssetPrefix = "Assets/Project/";
@@ -574,4 +574,4 @@ void ResourceComponent::OnDownloadReport(int serialId, int kind, std::uint64_t c
   }
 }
 
-}  // namespace velmora
+}  // namespace vengine

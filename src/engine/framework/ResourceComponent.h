@@ -35,7 +35,7 @@
 #include "engine/framework/FrameworkComponent.h"
 #include "engine/framework/resource/VersionList.h"
 
-namespace velmora {
+namespace vengine {
 
 class PackageArchive;
 class ResourceDownloader;
@@ -208,4 +208,4 @@ class ResourceComponent : public FrameworkComponent {
 /// Returns nothing for names that are absolute or contain a ".." segment.
 std::optional<std::filesystem::path> RelativeAssetPath(std::string_view assetName);
 
-}  // namespace velmora
+}  // namespace vengine

@@ -9,7 +9,7 @@
 #include "engine/framework/FrameworkEvents.h"
 #include "engine/framework/ReferencePool.h"
 
-namespace velmora {
+namespace vengine {
 
 std::string SceneNameOf(std::string_view assetName) {
   const auto slash = assetName.find_last_of('/');
@@ -120,4 +120,4 @@ void SceneComponent::Update() {
   }
 }
 
-}  // namespace velmora
+}  // namespace vengine

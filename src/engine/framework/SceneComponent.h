@@ -12,7 +12,7 @@
 
 #include "engine/framework/FrameworkComponent.h"
 
-namespace velmora {
+namespace vengine {
 
 class Scene;
 
@@ -52,4 +52,4 @@ class SceneComponent : public FrameworkComponent {
 /// The scene name of an asset name: "Assets/Project/Scenes/Game.scene" -> "Game".
 std::string SceneNameOf(std::string_view sceneAssetName);
 
-}  // namespace velmora
+}  // namespace vengine

@@ -8,7 +8,7 @@
 #include "engine/framework/settings/DevicePreferences.h"
 #include "engine/framework/settings/SettingManager.h"
 
-namespace velmora {
+namespace vengine {
 
 class SettingComponent : public FrameworkComponent, public SettingManager {
  public:
@@ -27,4 +27,4 @@ class SettingComponent : public FrameworkComponent, public SettingManager {
   std::shared_ptr<DevicePreferences> _devicePreferences;
 };
 
-}  // namespace velmora
+}  // namespace vengine

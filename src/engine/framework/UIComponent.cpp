@@ -9,7 +9,7 @@
 #include "engine/framework/FrameworkEvents.h"
 #include "engine/framework/ReferencePool.h"
 
-namespace velmora {
+namespace vengine {
 
 void UIFormLogic::SetVisible(bool visible) {
   _visible = visible;
@@ -306,4 +306,4 @@ void UIComponent::OnDestroy() {
   FrameworkComponent::OnDestroy();
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -16,7 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/framework/FrameworkComponent.h"
 
-namespace velmora {
+namespace vengine {
 
 class UIForm;
 class UIGroup;
@@ -151,4 +151,4 @@ class UIComponent : public FrameworkComponent {
   int _serial = 0;
 };
 
-}  // namespace velmora
+}  // namespace vengine

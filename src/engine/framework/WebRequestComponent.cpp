@@ -7,7 +7,7 @@
 #include "engine/framework/FrameworkEvents.h"
 #include "engine/framework/ReferencePool.h"
 
-namespace velmora {
+namespace vengine {
 
 WebRequestComponent::WebRequestComponent() = default;
 
@@ -126,4 +126,4 @@ void WebRequestComponent::OnDestroy() {
   FrameworkComponent::OnDestroy();
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -15,7 +15,7 @@
 
 #include "engine/framework/FrameworkComponent.h"
 
-namespace velmora {
+namespace vengine {
 
 struct WebResponse {
   int serialId = 0;
@@ -71,4 +71,4 @@ class WebRequestComponent : public FrameworkComponent {
   int _inFlight = 0;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 
 // --- Gamepad ---------------------------------------------------------------------------------
 
@@ -300,4 +300,4 @@ bool InputState::GetMouseButton(int b) const { return b >= 0 && b < 3 && _mouseN
 bool InputState::GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && _mouseDown[static_cast<std::size_t>(b)]; }
 bool InputState::GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && _mouseUp[static_cast<std::size_t>(b)]; }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -18,7 +18,7 @@
 
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
@@ -158,4 +158,4 @@ class InputState {
   Vector2 _drawableSize{1920, 1080};
 };
 
-}  // namespace velmora
+}  // namespace vengine

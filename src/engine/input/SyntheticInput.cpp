@@ -1,6 +1,6 @@
 #include "engine/input/SyntheticInput.h"
 
-namespace velmora::SyntheticInput {
+namespace vengine::SyntheticInput {
 
 bool PushMouseButton(bool down, Vector2 at) {
   SDL_Event e{};
@@ -28,4 +28,4 @@ bool PushKeyTap(SDL_Keycode key) {
   return true;
 }
 
-}  // namespace velmora::SyntheticInput
+}  // namespace vengine::SyntheticInput

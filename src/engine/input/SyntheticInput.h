@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 
-namespace velmora::SyntheticInput {
+namespace vengine::SyntheticInput {
 
 /// A left mouse button going down (or up) at a window point. False when SDL refused the event.
 bool PushMouseButton(bool down, Vector2 at);
@@ -16,4 +16,4 @@ bool PushClick(Vector2 at);
 /// A key pressed and released.
 bool PushKeyTap(SDL_Keycode key);
 
-}  // namespace velmora::SyntheticInput
+}  // namespace vengine::SyntheticInput

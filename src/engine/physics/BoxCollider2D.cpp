@@ -5,7 +5,7 @@
 
 #include "engine/physics/ShapeSink.h"
 
-namespace velmora {
+namespace vengine {
 
 void BoxCollider2D::SetSize(Vector2 size) {
   _size = {std::max(0.01f, std::fabs(size.x)), std::max(0.01f, std::fabs(size.y))};
@@ -22,4 +22,4 @@ void BoxCollider2D::BuildShapes(ShapeSink& sink) const {
   sink.AddPolygon({{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}}, _edgeRadius);
 }
 
-}  // namespace velmora
+}  // namespace vengine

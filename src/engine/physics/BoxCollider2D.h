@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/physics/Collider2D.h"
 
-namespace velmora {
+namespace vengine {
 
 class BoxCollider2D : public Collider2D {
  public:
@@ -20,4 +20,4 @@ class BoxCollider2D : public Collider2D {
   float _edgeRadius = 0.0f;
 };
 
-}  // namespace velmora
+}  // namespace vengine

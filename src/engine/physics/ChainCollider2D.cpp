@@ -2,7 +2,7 @@
 
 #include "engine/physics/ShapeSink.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 constexpr float kMinSpacing = 0.00505f;  // just above Box2D's linear slop
@@ -64,4 +64,4 @@ void ChainCollider2D::BuildShapes(ShapeSink& sink) const {
   sink.AddChain(std::vector<Vector2>(_points.rbegin(), _points.rend()), after, before);
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -12,7 +12,7 @@
 
 #include "engine/physics/Collider2D.h"
 
-namespace velmora {
+namespace vengine {
 
 class ChainCollider2D : public Collider2D {
  public:
@@ -36,4 +36,4 @@ class ChainCollider2D : public Collider2D {
   bool _loop = false;
 };
 
-}  // namespace velmora
+}  // namespace vengine

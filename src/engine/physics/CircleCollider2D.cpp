@@ -4,7 +4,7 @@
 
 #include "engine/physics/ShapeSink.h"
 
-namespace velmora {
+namespace vengine {
 
 void CircleCollider2D::SetRadius(float radius) {
   _radius = std::max(0.005f, radius);
@@ -13,4 +13,4 @@ void CircleCollider2D::SetRadius(float radius) {
 
 void CircleCollider2D::BuildShapes(ShapeSink& sink) const { sink.AddCircle({0, 0}, _radius); }
 
-}  // namespace velmora
+}  // namespace vengine

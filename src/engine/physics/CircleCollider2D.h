@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/physics/Collider2D.h"
 
-namespace velmora {
+namespace vengine {
 
 class CircleCollider2D : public Collider2D {
  public:
@@ -16,4 +16,4 @@ class CircleCollider2D : public Collider2D {
   float _radius = 0.5f;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -12,7 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/ShapeSink.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 /// Maps object-local shapes into the carrying body's frame and creates one fixture per shape.
@@ -289,4 +289,4 @@ bool Collider2D::IsTouchingLayers(std::uint32_t layerMask) const {
   return false;
 }
 
-}  // namespace velmora
+}  // namespace vengine

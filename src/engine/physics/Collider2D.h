@@ -15,7 +15,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorldRef.h"
 
-namespace velmora {
+namespace vengine {
 
 class PhysicsWorld;
 class Rigidbody2D;
@@ -91,4 +91,4 @@ class Collider2D : public Component {
   float _syncedRotation = 0.0f;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -2,7 +2,7 @@
 
 #include "engine/physics/ShapeSink.h"
 
-namespace velmora {
+namespace vengine {
 
 void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
   _points = std::move(points);
@@ -13,4 +13,4 @@ void EdgeCollider2D::BuildShapes(ShapeSink& sink) const {
   for (std::size_t i = 1; i < _points.size(); ++i) sink.AddEdge(_points[i - 1], _points[i]);
 }
 
-}  // namespace velmora
+}  // namespace vengine

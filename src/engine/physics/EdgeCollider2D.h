@@ -5,7 +5,7 @@
 
 #include "engine/physics/Collider2D.h"
 
-namespace velmora {
+namespace vengine {
 
 class EdgeCollider2D : public Collider2D {
  public:
@@ -20,4 +20,4 @@ class EdgeCollider2D : public Collider2D {
   std::vector<Vector2> _points;
 };
 
-}  // namespace velmora
+}  // namespace vengine

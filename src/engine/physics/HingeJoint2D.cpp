@@ -5,7 +5,7 @@
 
 #include "engine/physics/PhysicsNative.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 b2RevoluteJoint* Revolute(NativeJoint* j) { return static_cast<b2RevoluteJoint*>(J(j)); }
@@ -63,4 +63,4 @@ float HingeJoint2D::jointAngle() const { return native() ? Revolute(native())->G
 
 float HingeJoint2D::jointSpeed() const { return native() ? Revolute(native())->GetJointSpeed() * Rad2Deg : 0.0f; }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -4,7 +4,7 @@
 
 #include "engine/physics/Joint2D.h"
 
-namespace velmora {
+namespace vengine {
 
 class HingeJoint2D : public Joint2D {
  public:
@@ -34,4 +34,4 @@ class HingeJoint2D : public Joint2D {
   float _referenceAngle = 0.0f;  // radians, taken at the first build
 };
 
-}  // namespace velmora
+}  // namespace vengine

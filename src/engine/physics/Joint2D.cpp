@@ -8,7 +8,7 @@
 #include "engine/physics/PhysicsNative.h"
 #include "engine/physics/Rigidbody2D.h"
 
-namespace velmora {
+namespace vengine {
 
 Joint2D::~Joint2D() {
   DestroyJoint();
@@ -142,4 +142,4 @@ float Joint2D::reactionTorque() const {
   return J(_joint)->GetReactionTorque(_physics->impl().lastInvDt);
 }
 
-}  // namespace velmora
+}  // namespace vengine

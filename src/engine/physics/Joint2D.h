@@ -20,7 +20,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorldRef.h"
 
-namespace velmora {
+namespace vengine {
 
 class PhysicsWorld;
 class Rigidbody2D;
@@ -108,4 +108,4 @@ class Joint2D : public Component {
   float _breakTorque = std::numeric_limits<float>::infinity();
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -11,7 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 struct LayerTable {
@@ -304,4 +304,4 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, std::uint32_t layerMask) {
   return q.found;
 }
 
-}  // namespace velmora
+}  // namespace vengine

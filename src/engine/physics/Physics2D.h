@@ -13,7 +13,7 @@
 
 #include "engine/physics/PhysicsTypes.h"
 
-namespace velmora {
+namespace vengine {
 
 class PhysicsWorld;
 
@@ -77,4 +77,4 @@ class Physics2D {
   static PhysicsWorld* CurrentWorld();
 };
 
-}  // namespace velmora
+}  // namespace vengine

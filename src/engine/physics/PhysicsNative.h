@@ -13,7 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsWorld.h"
 
-namespace velmora {
+namespace vengine {
 
 class Collider2D;
 class Rigidbody2D;
@@ -104,4 +104,4 @@ void EraseValue(std::vector<T*>& v, T* value) {
   }
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -10,7 +10,7 @@
 
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 
 class Collider2D;
 class Rigidbody2D;
@@ -91,4 +91,4 @@ struct RaycastHit2D {
 
 inline constexpr float kInfiniteForce = std::numeric_limits<float>::infinity();
 
-}  // namespace velmora
+}  // namespace vengine

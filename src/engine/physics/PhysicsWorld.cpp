@@ -18,7 +18,7 @@
 // [SECTION] Joint breaks
 // [SECTION] Delivery
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 struct Registration {
@@ -412,4 +412,4 @@ void PhysicsWorldImpl::Deliver() {
 SceneObject& Collision2D::sceneObject() const { return collider->sceneObject(); }
 const std::string& Collision2D::tag() const { return collider->tag(); }
 
-}  // namespace velmora
+}  // namespace vengine

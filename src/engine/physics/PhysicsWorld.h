@@ -20,7 +20,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 
-namespace velmora {
+namespace vengine {
 
 class Rigidbody2D;
 class Collider2D;
@@ -74,4 +74,4 @@ class PhysicsWorld : public WorldSystem {
   std::int64_t _stepCount = 0;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-namespace velmora {
+namespace vengine {
 
 class PhysicsWorld;
 
@@ -21,4 +21,4 @@ class PhysicsWorldRef {
   std::weak_ptr<const bool> _alive;
 };
 
-}  // namespace velmora
+}  // namespace vengine

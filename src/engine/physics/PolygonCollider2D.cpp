@@ -7,7 +7,7 @@
 #include "engine/physics/Triangulate.h"
 #include "engine/physics/ShapeSink.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 constexpr std::size_t kMaxVertices = 8;
@@ -76,4 +76,4 @@ void PolygonCollider2D::BuildShapes(ShapeSink& sink) const {
   }
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -6,7 +6,7 @@
 
 #include "engine/physics/Collider2D.h"
 
-namespace velmora {
+namespace vengine {
 
 class PolygonCollider2D : public Collider2D {
  public:
@@ -24,4 +24,4 @@ class PolygonCollider2D : public Collider2D {
   std::vector<std::vector<Vector2>> _pieces;
 };
 
-}  // namespace velmora
+}  // namespace vengine

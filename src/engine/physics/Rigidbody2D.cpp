@@ -10,7 +10,7 @@
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsNative.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 b2BodyType ToBodyType(RigidbodyType2D t) {
@@ -35,7 +35,7 @@ void Rigidbody2D::OnEnable() {
   // Teleport to where the object is now (it may have moved while switched off).
   const Vector2 p = transform().position().XY();
   const float r = transform().rotation();
-  body->SetTransform(velmora::ToB2(p), r * Deg2Rad);
+  body->SetTransform(vengine::ToB2(p), r * Deg2Rad);
   _syncedPosition = p;
   _syncedRotation = r;
   body->SetEnabled(true);
@@ -66,7 +66,7 @@ void Rigidbody2D::CreateBody() {
   b2BodyDef def;
   def.type = ToBodyType(_type);
   const Vector2 p = transform().position().XY();
-  def.position = velmora::ToB2(p);
+  def.position = vengine::ToB2(p);
   def.angle = transform().rotation() * Deg2Rad;
   def.gravityScale = _gravityScale;
   def.linearDamping = _drag;
@@ -160,7 +160,7 @@ void Rigidbody2D::ApplyMass() {
     md.mass = m;
   }
   if (_freezeRotation) inertiaAboutCenter = 0.0f;
-  md.center = _hasCustomCenter ? velmora::ToB2(_customCenter) : autoCenter;
+  md.center = _hasCustomCenter ? vengine::ToB2(_customCenter) : autoCenter;
   md.I = inertiaAboutCenter + md.mass * b2Dot(md.center, md.center);
   body->SetMassData(&md);
   for (Joint2D* j : _joints) j->OnNativeCreated();  // springs follow the masses
@@ -221,7 +221,7 @@ Vector2 Rigidbody2D::worldCenterOfMass() const {
 Vector2 Rigidbody2D::velocity() const { return _body ? FromB2(B(_body)->GetLinearVelocity()) : Vector2{}; }
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
-  if (_body) B(_body)->SetLinearVelocity(velmora::ToB2(v));
+  if (_body) B(_body)->SetLinearVelocity(vengine::ToB2(v));
 }
 
 float Rigidbody2D::angularVelocity() const { return _body ? B(_body)->GetAngularVelocity() * Rad2Deg : 0.0f; }
@@ -231,24 +231,24 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 }
 
 Vector2 Rigidbody2D::GetPointVelocity(Vector2 worldPoint) const {
-  return _body ? FromB2(B(_body)->GetLinearVelocityFromWorldPoint(velmora::ToB2(worldPoint))) : Vector2{};
+  return _body ? FromB2(B(_body)->GetLinearVelocityFromWorldPoint(vengine::ToB2(worldPoint))) : Vector2{};
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
   if (!_body) return;
   if (mode == ForceMode2D::Impulse) {
-    B(_body)->ApplyLinearImpulseToCenter(velmora::ToB2(force), true);
+    B(_body)->ApplyLinearImpulseToCenter(vengine::ToB2(force), true);
   } else {
-    B(_body)->ApplyForceToCenter(velmora::ToB2(force), true);
+    B(_body)->ApplyForceToCenter(vengine::ToB2(force), true);
   }
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
   if (!_body) return;
   if (mode == ForceMode2D::Impulse) {
-    B(_body)->ApplyLinearImpulse(velmora::ToB2(force), velmora::ToB2(worldPoint), true);
+    B(_body)->ApplyLinearImpulse(vengine::ToB2(force), vengine::ToB2(worldPoint), true);
   } else {
-    B(_body)->ApplyForce(velmora::ToB2(force), velmora::ToB2(worldPoint), true);
+    B(_body)->ApplyForce(vengine::ToB2(force), vengine::ToB2(worldPoint), true);
   }
 }
 
@@ -308,7 +308,7 @@ float Rigidbody2D::rotation() const { return _body ? B(_body)->GetAngle() * Rad2
 void Rigidbody2D::SetPosition(Vector2 world) {
   const Vector3 p = transform().position();
   transform().SetPosition({world.x, world.y, p.z});
-  if (_body) B(_body)->SetTransform(velmora::ToB2(world), B(_body)->GetAngle());
+  if (_body) B(_body)->SetTransform(vengine::ToB2(world), B(_body)->GetAngle());
   _syncedPosition = transform().position().XY();
 }
 
@@ -328,4 +328,4 @@ void Rigidbody2D::MoveRotation(float degrees) {
   _hasMoveRotation = true;
 }
 
-}  // namespace velmora
+}  // namespace vengine

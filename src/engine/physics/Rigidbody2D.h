@@ -14,7 +14,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorldRef.h"
 
-namespace velmora {
+namespace vengine {
 
 class PhysicsWorld;
 class Joint2D;
@@ -138,4 +138,4 @@ class Rigidbody2D : public Component {
   float _angularBeforeMove = 0.0f;
 };
 
-}  // namespace velmora
+}  // namespace vengine

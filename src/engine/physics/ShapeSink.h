@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 
 class ShapeSink {
  public:
@@ -23,4 +23,4 @@ class ShapeSink {
   virtual void AddLoop(const std::vector<Vector2>& points) = 0;
 };
 
-}  // namespace velmora
+}  // namespace vengine

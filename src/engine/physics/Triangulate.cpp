@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
@@ -81,4 +81,4 @@ std::vector<int> TriangulatePolygon(const std::vector<Vector2>& outline) {
   return out;
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 
 /// Indices into `outline`, three per triangle, each triangle counter-clockwise. Empty when the
 /// outline has fewer than three points, no area, or no ear is left to clip. A self-crossing
@@ -16,4 +16,4 @@ std::vector<int> TriangulatePolygon(const std::vector<Vector2>& outline);
 /// Twice the signed area (positive = counter-clockwise).
 float SignedArea2(const std::vector<Vector2>& outline);
 
-}  // namespace velmora
+}  // namespace vengine

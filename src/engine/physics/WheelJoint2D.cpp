@@ -5,7 +5,7 @@
 
 #include "engine/physics/PhysicsNative.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 b2WheelJoint* Wheel(NativeJoint* j) { return static_cast<b2WheelJoint*>(J(j)); }
@@ -80,4 +80,4 @@ float WheelJoint2D::motorTorque() const {
   return native() ? Wheel(native())->GetMotorTorque(lastInverseStep()) : 0.0f;
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -5,7 +5,7 @@
 
 #include "engine/physics/Joint2D.h"
 
-namespace velmora {
+namespace vengine {
 
 class WheelJoint2D : public Joint2D {
  public:
@@ -35,4 +35,4 @@ class WheelJoint2D : public Joint2D {
   bool _useMotor = false;
 };
 
-}  // namespace velmora
+}  // namespace vengine

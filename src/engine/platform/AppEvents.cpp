@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace velmora {
+namespace vengine {
 
 AppEventConnection& AppEventConnection::operator=(AppEventConnection&& o) noexcept {
   if (this != &o) {
@@ -48,4 +48,4 @@ int AppEventHub::SubscriberCount(AppEvent event) const {
   return static_cast<int>(std::count_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.event == event; }));
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 enum class AppEvent {
   QuitRequested = 0,       // window closed, SIGINT, the OS terminating the app
@@ -64,4 +64,4 @@ class AppEventHub {
   std::uint64_t _nextId = 1;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 
 std::unique_ptr<Platform> Platform::Create(const PlatformConfig& config) {
   std::unique_ptr<Platform> p(new Platform(config));
@@ -212,4 +212,4 @@ bool Platform::SaveScreenshot(const std::string& path) {
   return true;
 }
 
-}  // namespace velmora
+}  // namespace vengine

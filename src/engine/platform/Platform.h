@@ -27,7 +27,7 @@
 #include "engine/platform/AppEvents.h"
 #include "engine/render/Renderer.h"
 
-namespace velmora {
+namespace vengine {
 
 struct PlatformConfig {
   bool headless = false;
@@ -111,4 +111,4 @@ class Platform {
   bool _imageInitialised = false;
 };
 
-}  // namespace velmora
+}  // namespace vengine

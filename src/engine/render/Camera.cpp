@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
-namespace velmora {
+namespace vengine {
 
 void Camera::OnEnable() { s_cameras.push_back(this); }
 
@@ -43,4 +43,4 @@ RectF Camera::ViewRect() const {
   return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/RenderTypes.h"
 
-namespace velmora {
+namespace vengine {
 
 class Camera : public Component {
  public:
@@ -44,4 +44,4 @@ class Camera : public Component {
   Vector2 _viewport{1920.0f, 1080.0f};
 };
 
-}  // namespace velmora
+}  // namespace vengine

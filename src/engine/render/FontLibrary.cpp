@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 
 FontLibrary::FontLibrary(FontPaths paths) : _paths(std::move(paths)) {
   if (!TTF_WasInit()) {
@@ -85,4 +85,4 @@ TTF_Font* FontLibrary::Get(FontFace face, int pixelSize, bool bold) {
   return font;
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-namespace velmora {
+namespace vengine {
 
 enum class FontFace { Regular = 0, Bold = 1, Cjk = 2 };
 
@@ -44,4 +44,4 @@ class FontLibrary {
   bool _ownsTtf = false;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
-namespace velmora {
+namespace vengine {
 
 void MeshRenderer2D::RecalculateBounds() {
   if (vertices.empty()) {
@@ -66,4 +66,4 @@ bool MeshRenderer2D::GetWorldBounds(RectF& bounds) const {
   return true;
 }
 
-}  // namespace velmora
+}  // namespace vengine

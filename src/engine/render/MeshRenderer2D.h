@@ -8,7 +8,7 @@
 
 #include "engine/render/RenderComponent.h"
 
-namespace velmora {
+namespace vengine {
 
 class MeshRenderer2D : public RenderComponent {
  public:
@@ -32,4 +32,4 @@ class MeshRenderer2D : public RenderComponent {
   std::vector<Vertex> _scratch;
 };
 
-}  // namespace velmora
+}  // namespace vengine

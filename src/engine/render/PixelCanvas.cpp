@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace velmora {
+namespace vengine {
 
 PixelCanvas::PixelCanvas(int width, int height)
     : _width(std::max(1, width)), _height(std::max(1, height)), _pixels(static_cast<std::size_t>(_width) * _height, Color::Clear()) {}
@@ -196,4 +196,4 @@ SurfacePtr PixelCanvas::ToSurface() const {
   return s;
 }
 
-}  // namespace velmora
+}  // namespace vengine

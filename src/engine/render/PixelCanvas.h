@@ -17,7 +17,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
 
-namespace velmora {
+namespace vengine {
 
 /// How a shape is coloured: a flat colour or a vertical gradient between two y values.
 struct Paint {
@@ -84,4 +84,4 @@ class PixelCanvas {
   std::vector<Color> _pixels;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 
 RenderComponent::RenderComponent() : _creation(s_nextCreation++) { s_all.push_back(this); }
 
@@ -19,4 +19,4 @@ void RenderComponent::SetSortingLayer(std::string_view name) {
   _sortingLayer = index;
 }
 
-}  // namespace velmora
+}  // namespace vengine

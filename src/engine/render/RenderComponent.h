@@ -11,7 +11,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SortingLayers.h"
 
-namespace velmora {
+namespace vengine {
 
 class Renderer;
 class Camera;
@@ -49,4 +49,4 @@ class RenderComponent : public Component {
   std::uint64_t _creation;
 };
 
-}  // namespace velmora
+}  // namespace vengine

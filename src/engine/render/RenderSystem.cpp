@@ -7,7 +7,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/render/Renderer.h"
 
-namespace velmora {
+namespace vengine {
 
 RenderSystem::RenderSystem(World& world, Renderer& renderer) : _world(world), _link(world), _renderer(renderer) {
   _world.AddSystem(this);
@@ -59,4 +59,4 @@ void RenderSystem::Render() {
   for (RenderOverlay* o : overlays) o->DrawOverlay(_renderer);
 }
 
-}  // namespace velmora
+}  // namespace vengine

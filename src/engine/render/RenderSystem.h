@@ -10,7 +10,7 @@
 #include "engine/render/WorldLink.h"
 #include "engine/render/RenderTypes.h"
 
-namespace velmora {
+namespace vengine {
 
 class Renderer;
 class RenderComponent;
@@ -53,4 +53,4 @@ class RenderSystem : public WorldSystem {
   int _culled = 0;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 
 struct RectF {
   float x = 0.0f;
@@ -66,4 +66,4 @@ constexpr Color Hex(std::uint32_t rgb, float alpha = 1.0f) {
   return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 Renderer* g_currentRenderer = nullptr;
 
@@ -450,4 +450,4 @@ SurfacePtr Renderer::ReadPixels() const {
   return s;
 }
 
-}  // namespace velmora
+}  // namespace vengine

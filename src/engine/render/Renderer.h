@@ -33,7 +33,7 @@
 #include "engine/render/SpriteCache.h"
 #include "engine/render/TextCache.h"
 
-namespace velmora {
+namespace vengine {
 
 /// Options of a textured draw.
 struct DrawParams {
@@ -170,4 +170,4 @@ class Renderer {
   std::int64_t _scaledPixels = 0;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -1,6 +1,6 @@
 #include "engine/render/SortingLayers.h"
 
-namespace velmora {
+namespace vengine {
 
 int SortingLayers::IndexOf(std::string_view name) {
   for (std::size_t i = 0; i < kNames.size(); ++i) {
@@ -14,4 +14,4 @@ std::string_view SortingLayers::NameOf(int index) {
   return kNames[static_cast<std::size_t>(index)];
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace velmora {
+namespace vengine {
 
 enum class SortingLayer {
   Background = 0,
@@ -27,4 +27,4 @@ class SortingLayers {
   static std::string_view NameOf(int index);
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -9,7 +9,7 @@
 
 #include "engine/render/RenderTypes.h"
 
-namespace velmora {
+namespace vengine {
 
 struct Sprite {
   SDL_Texture* texture = nullptr;
@@ -28,4 +28,4 @@ struct Sprite {
   Vector2 worldSize() const { return {region.w / pixelsPerUnit, region.h / pixelsPerUnit}; }
 };
 
-}  // namespace velmora
+}  // namespace vengine

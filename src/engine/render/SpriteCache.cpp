@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 std::atomic<std::uint64_t> g_nextBuild{1};
 }
@@ -179,4 +179,4 @@ int SpriteCache::builtTextureCount() const {
   return n;
 }
 
-}  // namespace velmora
+}  // namespace vengine

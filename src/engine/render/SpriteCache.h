@@ -19,7 +19,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
-namespace velmora {
+namespace vengine {
 
 struct SpriteDefinition {
   int width = 0;
@@ -74,4 +74,4 @@ class SpriteCache {
   int _buildCount = 0;
 };
 
-}  // namespace velmora
+}  // namespace vengine

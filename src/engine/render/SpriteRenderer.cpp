@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
-namespace velmora {
+namespace vengine {
 
 void SpriteRenderer::Draw(RenderContext& ctx) {
   if (sprite.empty() || color.a <= 0.0f) return;
@@ -40,4 +40,4 @@ bool SpriteRenderer::GetWorldBounds(RectF& bounds) const {
   return true;
 }
 
-}  // namespace velmora
+}  // namespace vengine

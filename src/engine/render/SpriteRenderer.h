@@ -7,7 +7,7 @@
 
 #include "engine/render/RenderComponent.h"
 
-namespace velmora {
+namespace vengine {
 
 class SpriteRenderer : public RenderComponent {
  public:
@@ -28,4 +28,4 @@ class SpriteRenderer : public RenderComponent {
   Vector2 _lastWorldSize{1, 1};
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 
 TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t capacity)
     : _renderer(renderer), _fonts(fonts), _capacity(std::max<std::size_t>(capacity, 1)) {}
@@ -129,4 +129,4 @@ void TextCache::SetCapacity(std::size_t capacity) {
   }
 }
 
-}  // namespace velmora
+}  // namespace vengine

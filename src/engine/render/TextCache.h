@@ -16,7 +16,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
 
-namespace velmora {
+namespace vengine {
 
 enum class TextAlign { Left = 0, Center = 1, Right = 2 };
 enum class TextVerticalAlign { Top = 0, Middle = 1, Bottom = 2 };
@@ -78,4 +78,4 @@ class TextCache {
   int _renderCount = 0;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace velmora {
+namespace vengine {
 
 Texture::Texture(SDL_Texture* texture) : _texture(texture) {
   if (_texture) SDL_QueryTexture(_texture, nullptr, nullptr, &_width, &_height);
@@ -29,4 +29,4 @@ void Texture::Reset() {
   _width = _height = 0;
 }
 
-}  // namespace velmora
+}  // namespace vengine

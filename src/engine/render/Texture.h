@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace velmora {
+namespace vengine {
 
 class Texture {
  public:
@@ -38,4 +38,4 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-}  // namespace velmora
+}  // namespace vengine

@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 class WorldLinkProbe : public Component {
@@ -31,4 +31,4 @@ WorldLink::~WorldLink() {
   if (*_alive && _probe && !_probe->isDestroyed()) _world.Destroy(_probe);
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace velmora {
+namespace vengine {
 
 class World;
 class SceneObject;
@@ -27,4 +27,4 @@ class WorldLink {
   SceneObject* _probe = nullptr;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 
 struct Affine2 {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -36,4 +36,4 @@ struct Affine2 {
   bool IsAxisAligned() const { return std::fabs(b) < 1e-5f && std::fabs(c) < 1e-5f; }
 };
 
-}  // namespace velmora
+}  // namespace vengine

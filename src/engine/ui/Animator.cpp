@@ -10,7 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
-namespace velmora {
+namespace vengine {
 
 float Evaluate(AnimEase ease, float t) {
   t = Mathf::Clamp01(t);
@@ -195,4 +195,4 @@ void Animator::Step(float dt) {
 
 void Animator::Update() { Step(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -21,7 +21,7 @@
 
 #include "engine/core/Component.h"
 
-namespace velmora {
+namespace vengine {
 
 class SceneObject;
 
@@ -121,4 +121,4 @@ class Animator : public Component {
   float _time = 0.0f;
 };
 
-}  // namespace velmora
+}  // namespace vengine

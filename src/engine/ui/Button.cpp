@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-namespace velmora {
+namespace vengine {
 
 void Button::Press() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
@@ -17,4 +17,4 @@ void Button::OnSubmit(BaseEventData& e) {
   e.Use();
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -5,7 +5,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Signal.h"
 
-namespace velmora {
+namespace vengine {
 
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
@@ -19,4 +19,4 @@ class Button : public Selectable, public IPointerClickHandler, public ISubmitHan
   virtual void Press();
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -8,7 +8,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
-namespace velmora {
+namespace vengine {
 
 Canvas::Canvas() : _creation(s_nextCreation++) { s_all.push_back(this); }
 
@@ -73,4 +73,4 @@ CanvasGroup::Effect CanvasGroup::Combined(const SceneObject& object) {
   return e;
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 
 class RectTransform;
 
@@ -55,4 +55,4 @@ class Canvas : public Component {
   std::uint64_t _creation;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 
-namespace velmora {
+namespace vengine {
 
 class CanvasGroup : public Component {
  public:
@@ -23,4 +23,4 @@ class CanvasGroup : public Component {
   static Effect Combined(const class SceneObject& object);
 };
 
-}  // namespace velmora
+}  // namespace vengine

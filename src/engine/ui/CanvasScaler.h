@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
@@ -22,4 +22,4 @@ class CanvasScaler : public Component {
   float ComputeScale(Vector2 screen) const;
 };
 
-}  // namespace velmora
+}  // namespace vengine

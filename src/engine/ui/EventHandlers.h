@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 
-namespace velmora {
+namespace vengine {
 
 class Graphic;
 class UIRaycaster;
@@ -117,4 +117,4 @@ SceneObject* ExecuteHierarchy(SceneObject* object, Fn&& fn) {
 
 }  // namespace ExecuteEvents
 
-}  // namespace velmora
+}  // namespace vengine

@@ -9,7 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 EventSystem* g_current = nullptr;
 constexpr float kDoubleClickSeconds = 0.3f;
@@ -368,4 +368,4 @@ void EventSystem::ProcessNavigation() {
   if (_input.AnyGamepadButtonDown(SDL_CONTROLLER_BUTTON_A)) submit();
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -16,7 +16,7 @@
 #include "engine/render/WorldLink.h"
 #include "engine/ui/EventHandlers.h"
 
-namespace velmora {
+namespace vengine {
 
 class InputState;
 class UISystem;
@@ -82,4 +82,4 @@ class EventSystem : public WorldSystem {
   EventSystem* _previousCurrent = nullptr;
 };
 
-}  // namespace velmora
+}  // namespace vengine

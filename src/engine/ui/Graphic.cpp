@@ -4,10 +4,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
-namespace velmora {
+namespace vengine {
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
 Canvas* Graphic::canvas() const { return sceneObject().GetComponentInParent<Canvas>(); }
 
-}  // namespace velmora
+}  // namespace vengine

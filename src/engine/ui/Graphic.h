@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/RenderTypes.h"
 
-namespace velmora {
+namespace vengine {
 
 class Renderer;
 class RectTransform;
@@ -49,4 +49,4 @@ class Graphic : public Component {
   int _drawIndex = -1;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -8,7 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 
-namespace velmora {
+namespace vengine {
 
 void Image::SetNativeSize(Renderer& renderer) {
   RectTransform* rt = rectTransform();
@@ -149,4 +149,4 @@ void Image::DrawGraphic(UIDrawContext& ctx) {
   ctx.renderer.DrawSprite(*s, dst, {angle, {0.5f, 0.5f}, c, flipX});
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -9,7 +9,7 @@
 
 #include "engine/ui/Graphic.h"
 
-namespace velmora {
+namespace vengine {
 
 enum class ImageType { Simple = 0, Sliced = 1, Filled = 2 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
@@ -40,4 +40,4 @@ class Image : public Graphic {
   void DrawGraphic(UIDrawContext& context) override;
 };
 
-}  // namespace velmora
+}  // namespace vengine

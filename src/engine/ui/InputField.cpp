@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace velmora {
+namespace vengine {
 
 int InputField::CodePointCount(const std::string& s) {
   int n = 0;
@@ -176,4 +176,4 @@ void InputField::UpdateLabel() {
   if (Text* p = placeholder.get()) p->SetEnabled(_text.empty() && _composition.empty() && !_focused);
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -11,7 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Signal.h"
 
-namespace velmora {
+namespace vengine {
 
 class Text;
 
@@ -63,4 +63,4 @@ class InputField : public Selectable, public IPointerClickHandler, public IUpdat
   float _caretClock = 0.0f;
 };
 
-}  // namespace velmora
+}  // namespace vengine

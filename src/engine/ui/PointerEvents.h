@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/EventHandlers.h"
 
-namespace velmora {
+namespace vengine {
 
 class PointerEvents : public Component,
                       public IPointerDownHandler,
@@ -43,4 +43,4 @@ class PointerEvents : public Component,
   void OnUpdateSelected(BaseEventData& e) override { if (onUpdateSelected) onUpdateSelected(e); }
 };
 
-}  // namespace velmora
+}  // namespace vengine

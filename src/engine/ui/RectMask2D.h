@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 
-namespace velmora {
+namespace vengine {
 
 class RectMask2D : public Component {};
 
-}  // namespace velmora
+}  // namespace vengine

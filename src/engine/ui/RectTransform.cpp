@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 
-namespace velmora {
+namespace vengine {
 
 void RectTransform::ComputeLayout(const RectF& p, const Affine2& parentToCanvas, float canvasScale, float screenHeight) {
   const Vector2 aMin{p.x + p.w * anchorMin.x, p.y + p.h * anchorMin.y};
@@ -63,4 +63,4 @@ bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
   return l.x >= _rect.x && l.x <= _rect.xMax() && l.y >= _rect.y && l.y <= _rect.yMax();
 }
 
-}  // namespace velmora
+}  // namespace vengine

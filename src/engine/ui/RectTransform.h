@@ -15,7 +15,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Affine2.h"
 
-namespace velmora {
+namespace vengine {
 
 class Canvas;
 
@@ -77,4 +77,4 @@ class RectTransform : public Component {
   bool _laidOut = false;
 };
 
-}  // namespace velmora
+}  // namespace vengine

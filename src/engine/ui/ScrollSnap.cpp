@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 
-namespace velmora {
+namespace vengine {
 
 std::vector<RectTransform*> ScrollSnap::panels() const {
   std::vector<RectTransform*> out;
@@ -126,4 +126,4 @@ void ScrollSnap::OnScroll(PointerEventData& e) {
   else if (e.scrollDelta.y > 0 || e.scrollDelta.x < 0) PreviousPanel();
 }
 
-}  // namespace velmora
+}  // namespace vengine

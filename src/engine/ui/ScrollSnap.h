@@ -13,7 +13,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Signal.h"
 
-namespace velmora {
+namespace vengine {
 
 class RectTransform;
 
@@ -71,4 +71,4 @@ class ScrollSnap : public Component,
   bool _dragging = false;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -7,7 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
-namespace velmora {
+namespace vengine {
 
 Selectable::Selectable() { s_all.push_back(this); }
 
@@ -115,4 +115,4 @@ void Selectable::OnDeselect(BaseEventData&) {
   RefreshState();
 }
 
-}  // namespace velmora
+}  // namespace vengine

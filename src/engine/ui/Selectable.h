@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
 
-namespace velmora {
+namespace vengine {
 
 class Graphic;
 
@@ -84,4 +84,4 @@ class Selectable : public Component,
   bool _stateApplied = false;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 template <typename... Args>
 class Signal {
@@ -39,4 +39,4 @@ class Signal {
   std::uint64_t _nextId = 1;
 };
 
-}  // namespace velmora
+}  // namespace vengine

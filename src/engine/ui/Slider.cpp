@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
-namespace velmora {
+namespace vengine {
 
 float Slider::normalizedValue() const {
   if (maxValue == minValue) return 0.0f;
@@ -86,4 +86,4 @@ bool Slider::OnMove(MoveDirection d, BaseEventData&) {
   return true;
 }
 
-}  // namespace velmora
+}  // namespace vengine

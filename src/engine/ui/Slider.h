@@ -7,7 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Signal.h"
 
-namespace velmora {
+namespace vengine {
 
 class RectTransform;
 
@@ -46,4 +46,4 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   float _value = 0.0f;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -6,7 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 
-namespace velmora {
+namespace vengine {
 
 TextStyle Text::StyleFor(float k) const {
   TextStyle s;
@@ -67,4 +67,4 @@ void Text::DrawGraphic(UIDrawContext& ctx) {
   ctx.renderer.DrawText(text, box, style, h, v, scale);
 }
 
-}  // namespace velmora
+}  // namespace vengine

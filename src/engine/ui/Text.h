@@ -9,7 +9,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/ui/Graphic.h"
 
-namespace velmora {
+namespace vengine {
 
 enum class TextAnchor {
   UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
@@ -52,4 +52,4 @@ class Text : public Graphic {
   void DrawGraphic(UIDrawContext& context) override;
 };
 
-}  // namespace velmora
+}  // namespace vengine

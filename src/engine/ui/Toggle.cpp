@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 
-namespace velmora {
+namespace vengine {
 
 Toggle::~Toggle() {
   if (_group) _group->Unregister(this);
@@ -101,4 +101,4 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
   allowSwitchOff = old;
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -7,7 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Signal.h"
 
-namespace velmora {
+namespace vengine {
 
 class Graphic;
 class ToggleGroup;
@@ -60,4 +60,4 @@ class ToggleGroup : public Component {
   std::vector<Toggle*> _toggles;
 };
 
-}  // namespace velmora
+}  // namespace vengine

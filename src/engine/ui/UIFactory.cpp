@@ -18,7 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIRaycaster.h"
 
-namespace velmora {
+namespace vengine {
 
 SceneObject* UIFactory::CreateCanvas(World& world, const std::string& name, int sortingOrder) {
   SceneObject* o = world.CreateObject(name);
@@ -278,4 +278,4 @@ ScrollSnap* UIFactory::CreateCarousel(SceneObject* parent, const std::string& na
   return snap;
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -13,7 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/UIStyle.h"
 
-namespace velmora {
+namespace vengine {
 
 class World;
 class SceneObject;
@@ -67,4 +67,4 @@ class UIFactory {
   static void ApplyLook(Text& text, TextLook look);
 };
 
-}  // namespace velmora
+}  // namespace vengine

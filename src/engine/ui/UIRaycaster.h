@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/EventHandlers.h"
 
-namespace velmora {
+namespace vengine {
 
 class UISystem;
 
@@ -18,4 +18,4 @@ class UIRaycaster : public Component {
   static std::vector<RaycastResult> RaycastAll(UISystem& system, Vector2 screen);
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -6,7 +6,7 @@
 #include "engine/render/PixelCanvas.h"
 #include "engine/render/SpriteCache.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 // [SECTION] Drawing helpers
@@ -342,4 +342,4 @@ void UIStyle::RegisterSprites(SpriteCache& cache) {
   for (const Icon& i : icons) cache.Define(i.name, {160, 160, i.draw, {}});
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -18,7 +18,7 @@
 
 #include "engine/render/RenderTypes.h"
 
-namespace velmora {
+namespace vengine {
 
 class SpriteCache;
 
@@ -46,4 +46,4 @@ class UIStyle {
   static constexpr float kSpriteScale = 2.0f;
 };
 
-}  // namespace velmora
+}  // namespace vengine

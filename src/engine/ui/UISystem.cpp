@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRaycaster.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 enum UIKind : std::uint8_t {
@@ -207,4 +207,4 @@ std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screen) const {
 
 std::vector<RaycastResult> UIRaycaster::RaycastAll(UISystem& system, Vector2 screen) { return system.RaycastAll(screen); }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -19,7 +19,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/EventHandlers.h"
 
-namespace velmora {
+namespace vengine {
 
 class Renderer;
 class Graphic;
@@ -89,4 +89,4 @@ class UISystem : public WorldSystem, public RenderOverlay {
   float _scale = 1.0f;
 };
 
-}  // namespace velmora
+}  // namespace vengine

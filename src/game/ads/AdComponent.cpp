@@ -117,9 +117,9 @@ void AdComponent::OnApplicationPause(bool paused) {
   _adManager->OnPauseChanged(false);
 }
 
-void AdComponent::FollowApplicationEvents(velmora::AppEventHub& hub) {
-  _backgroundConnection = hub.Subscribe(velmora::AppEvent::WillEnterBackground, [this] { OnApplicationPause(true); });
-  _foregroundConnection = hub.Subscribe(velmora::AppEvent::DidEnterForeground, [this] { OnApplicationPause(false); });
+void AdComponent::FollowApplicationEvents(vengine::AppEventHub& hub) {
+  _backgroundConnection = hub.Subscribe(vengine::AppEvent::WillEnterBackground, [this] { OnApplicationPause(true); });
+  _foregroundConnection = hub.Subscribe(vengine::AppEvent::DidEnterForeground, [this] { OnApplicationPause(false); });
 }
 
 }  // namespace Velmora

@@ -24,7 +24,7 @@
 
 namespace Velmora {
 
-class AdComponent : public velmora::FrameworkComponent {
+class AdComponent : public vengine::FrameworkComponent {
  public:
   using Action = BaseAdManager::Action;
   using BackendFactory =
@@ -76,7 +76,7 @@ class AdComponent : public velmora::FrameworkComponent {
   /// The application went to (true) or came back from (false) the background.
   void OnApplicationPause(bool paused);
   /// Calls OnApplicationPause on the platform's background and foreground events from now on.
-  void FollowApplicationEvents(velmora::AppEventHub& hub);
+  void FollowApplicationEvents(vengine::AppEventHub& hub);
 
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled) { _enabled = enabled; }
@@ -90,8 +90,8 @@ class AdComponent : public velmora::FrameworkComponent {
   bool Ready(bool warn = true) const;
 
   bool _enabled = true;
-  velmora::AppEventConnection _backgroundConnection;
-  velmora::AppEventConnection _foregroundConnection;
+  vengine::AppEventConnection _backgroundConnection;
+  vengine::AppEventConnection _foregroundConnection;
   bool _isAutoFirstLoadAds = true;
   bool _isBannerLoaded = false;
   std::unique_ptr<BaseAdManager> _adManager;

@@ -20,9 +20,9 @@
 namespace Velmora {
 namespace {
 
-using velmora::Color;
-using velmora::SceneObject;
-using velmora::Vector2;
+using vengine::Color;
+using vengine::SceneObject;
+using vengine::Vector2;
 
 std::string Texts(const char* key, const char* fallback) {
   if (GameEntry::Localization && GameEntry::Localization->HasRawString(key)) return GameEntry::Localization->GetString(key);
@@ -36,16 +36,16 @@ std::string TextsWithSeconds(const char* key, const char* fallback, int seconds)
   return fmt::format(fmt::runtime(fallback), seconds);
 }
 
-SceneObject* Rect(velmora::World& world, const char* name, SceneObject* parent) {
+SceneObject* Rect(vengine::World& world, const char* name, SceneObject* parent) {
   SceneObject* o = world.CreateObject(name, &parent->transform());
-  o->AddComponent<velmora::RectTransform>();
+  o->AddComponent<vengine::RectTransform>();
   return o;
 }
 
-velmora::Text* Label(velmora::World& world, const char* name, SceneObject* parent, float size) {
+vengine::Text* Label(vengine::World& world, const char* name, SceneObject* parent, float size) {
   SceneObject* o = Rect(world, name, parent);
-  o->GetComponent<velmora::RectTransform>()->SetStretch();
-  auto* t = o->AddComponent<velmora::Text>();
+  o->GetComponent<vengine::RectTransform>()->SetStretch();
+  auto* t = o->AddComponent<vengine::Text>();
   t->fontSize = size;
   t->color = Color::White();
   t->outline = true;
@@ -57,45 +57,45 @@ velmora::Text* Label(velmora::World& world, const char* name, SceneObject* paren
 void AdOverlayView::Awake() { Build(); }
 
 void AdOverlayView::Build() {
-  velmora::World& world = sceneObject().world();
+  vengine::World& world = sceneObject().world();
   SceneObject* canvasObject = world.CreateObject("AdOverlay", &sceneObject().transform());
-  canvasObject->AddComponent<velmora::RectTransform>();
-  auto* canvas = canvasObject->AddComponent<velmora::Canvas>();
+  canvasObject->AddComponent<vengine::RectTransform>();
+  auto* canvas = canvasObject->AddComponent<vengine::Canvas>();
   canvas->sortingOrder = SortingOrder;
-  canvasObject->AddComponent<velmora::CanvasScaler>();
-  canvasObject->AddComponent<velmora::UIRaycaster>();
+  canvasObject->AddComponent<vengine::CanvasScaler>();
+  canvasObject->AddComponent<vengine::UIRaycaster>();
 
   // The full-screen advertisement; its backdrop takes every touch while it is up.
   _adRoot = Rect(world, "Advertisement", canvasObject);
-  _adRoot->GetComponent<velmora::RectTransform>()->SetStretch();
-  _adRoot->AddComponent<velmora::Image>()->color = velmora::Hex(0x101820, 0.94f);
+  _adRoot->GetComponent<vengine::RectTransform>()->SetStretch();
+  _adRoot->AddComponent<vengine::Image>()->color = vengine::Hex(0x101820, 0.94f);
   SceneObject* titleBox = Rect(world, "Title", _adRoot);
-  titleBox->GetComponent<velmora::RectTransform>()->SetAnchored({0.5f, 0.6f}, {0, 0}, {1200, 160});
+  titleBox->GetComponent<vengine::RectTransform>()->SetAnchored({0.5f, 0.6f}, {0, 0}, {1200, 160});
   _title = Label(world, "TitleText", titleBox, 96);
   SceneObject* countBox = Rect(world, "Countdown", _adRoot);
-  countBox->GetComponent<velmora::RectTransform>()->SetAnchored({0.5f, 0.42f}, {0, 0}, {1200, 100});
+  countBox->GetComponent<vengine::RectTransform>()->SetAnchored({0.5f, 0.42f}, {0, 0}, {1200, 100});
   _countdown = Label(world, "CountdownText", countBox, 56);
   _closeRoot = Rect(world, "Close", _adRoot);
-  _closeRoot->GetComponent<velmora::RectTransform>()->SetAnchored({1.0f, 1.0f}, {-40, -40}, {220, 100});
-  _closeRoot->AddComponent<velmora::Image>()->color = velmora::Hex(0xE8E8E8);
-  _closeButton = _closeRoot->AddComponent<velmora::Button>();
+  _closeRoot->GetComponent<vengine::RectTransform>()->SetAnchored({1.0f, 1.0f}, {-40, -40}, {220, 100});
+  _closeRoot->AddComponent<vengine::Image>()->color = vengine::Hex(0xE8E8E8);
+  _closeButton = _closeRoot->AddComponent<vengine::Button>();
   _closeButton->onClick.AddListener([this] {
     if (SimulatedMediationSdk* sdk = CurrentSdk()) sdk->PressClose();
   });
-  velmora::Text* closeText = Label(world, "CloseText", _closeRoot, 44);
+  vengine::Text* closeText = Label(world, "CloseText", _closeRoot, 44);
   closeText->text = Texts("UI/Ads/Close", "Close");
-  closeText->color = velmora::Hex(0x202020);
+  closeText->color = vengine::Hex(0x202020);
   closeText->outline = false;
   _adRoot->SetActive(false);
 
   // The banner, 56 units high across the bottom (the size the SDK reports scales it).
   _bannerRoot = Rect(world, "Banner", canvasObject);
-  auto* bannerRect = _bannerRoot->GetComponent<velmora::RectTransform>();
+  auto* bannerRect = _bannerRoot->GetComponent<vengine::RectTransform>();
   bannerRect->anchorMin = {0.0f, 0.0f};
   bannerRect->anchorMax = {1.0f, 0.0f};
   bannerRect->pivot = {0.5f, 0.0f};
   bannerRect->sizeDelta = {0.0f, 112.0f};
-  _bannerRoot->AddComponent<velmora::Image>()->color = velmora::Hex(0x2B5FAF, 0.96f);
+  _bannerRoot->AddComponent<vengine::Image>()->color = vengine::Hex(0x2B5FAF, 0.96f);
   _bannerText = Label(world, "BannerText", _bannerRoot, 40);
   _bannerRoot->SetActive(false);
 }
@@ -111,7 +111,7 @@ void AdOverlayView::Update() {
   SimulatedMediationSdk* sdk = CurrentSdk();
   std::optional<SimulatedMediationSdk::Presentation> ad;
   if (sdk) {
-    sdk->AdvancePresentation(velmora::Time::unscaledDeltaTime());
+    sdk->AdvancePresentation(vengine::Time::unscaledDeltaTime());
     ad = sdk->CurrentPresentation();
     if (ad && ad->CanClose && _autoClose) {
       sdk->PressClose();
@@ -136,7 +136,7 @@ void AdOverlayView::Update() {
   const auto banner = sdk ? sdk->VisibleBanner() : std::nullopt;
   const bool showBanner = banner.has_value() && !ad;
   if (showBanner) {
-    _bannerRoot->GetComponent<velmora::RectTransform>()->sizeDelta = {0.0f, static_cast<float>(banner->Height) * 2.0f};
+    _bannerRoot->GetComponent<vengine::RectTransform>()->sizeDelta = {0.0f, static_cast<float>(banner->Height) * 2.0f};
     _bannerText->text = Texts("UI/Ads/Banner", "Ad");
   }
   if (_bannerRoot->activeSelf() != showBanner) _bannerRoot->SetActive(showBanner);

@@ -11,15 +11,15 @@
 #include "engine/core/Component.h"
 #include "game/ads/SimulatedMediationSdk.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class SceneObject;
 class Text;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class AdOverlayView : public velmora::Component {
+class AdOverlayView : public vengine::Component {
  public:
   /// Above every form and popup.
   static constexpr int SortingOrder = 30000;
@@ -32,7 +32,7 @@ class AdOverlayView : public velmora::Component {
   bool IsBannerShown() const;
   bool IsCloseShown() const;
   std::string CountdownText() const;
-  velmora::Button* CloseButton() const { return _closeButton; }
+  vengine::Button* CloseButton() const { return _closeButton; }
 
  protected:
   void Awake() override;
@@ -44,13 +44,13 @@ class AdOverlayView : public velmora::Component {
 
   std::shared_ptr<SimulatedMediationSdk> _sdk;
   bool _autoClose = false;
-  velmora::SceneObject* _adRoot = nullptr;
-  velmora::SceneObject* _bannerRoot = nullptr;
-  velmora::SceneObject* _closeRoot = nullptr;
-  velmora::Text* _countdown = nullptr;
-  velmora::Text* _title = nullptr;
-  velmora::Text* _bannerText = nullptr;
-  velmora::Button* _closeButton = nullptr;
+  vengine::SceneObject* _adRoot = nullptr;
+  vengine::SceneObject* _bannerRoot = nullptr;
+  vengine::SceneObject* _closeRoot = nullptr;
+  vengine::Text* _countdown = nullptr;
+  vengine::Text* _title = nullptr;
+  vengine::Text* _bannerText = nullptr;
+  vengine::Button* _closeButton = nullptr;
 };
 
 }  // namespace Velmora

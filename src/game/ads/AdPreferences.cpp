@@ -5,7 +5,7 @@
 
 namespace Velmora {
 
-velmora::DevicePreferences* AdDevicePreferences() {
+vengine::DevicePreferences* AdDevicePreferences() {
   return GameEntry::Setting ? GameEntry::Setting->devicePreferences() : nullptr;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The plain device preferences the ad code reads and writes (pacing keys, banner size).
 
-namespace velmora {
+namespace vengine {
 class DevicePreferences;
 }
 
 namespace Velmora {
 
 /// The registry's device preferences, or null when the settings service is not up.
-velmora::DevicePreferences* AdDevicePreferences();
+vengine::DevicePreferences* AdDevicePreferences();
 
 }  // namespace Velmora

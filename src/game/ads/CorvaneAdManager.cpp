@@ -41,7 +41,7 @@ void CorvaneAdManager::CorvaneSDKListener::SetManager(CorvaneAdManager* manager)
 AndroidValue CorvaneAdManager::CorvaneSDKListener::Invoke(const std::string& method, const AndroidArgs& args) {
   std::weak_ptr<Link> weak = _link;
   // The listener object itself may be gone by the time the item runs: keep it alive.
-  velmora::MainThreadDispatcher::Enqueue([weak, method, args] {
+  vengine::MainThreadDispatcher::Enqueue([weak, method, args] {
     auto link = weak.lock();
     if (!link || !link->manager || !link->manager->_sdkListener) return;
     link->manager->_sdkListener->Handle(*link->manager, method, args);
@@ -79,7 +79,7 @@ void CorvaneAdManager::CorvaneSDKListener::Handle(CorvaneAdManager& m, const std
     if (interAdClosed) {
       ClosedHandler handler = interAdClosed;
       std::weak_ptr<Link> weak = _link;
-      velmora::MainThreadDispatcher::Enqueue([weak, handler] {
+      vengine::MainThreadDispatcher::Enqueue([weak, handler] {
         auto link = weak.lock();
         if (link && link->manager) handler(ADS_TYPE_FULLSCREEN, "");
       });
@@ -106,7 +106,7 @@ void CorvaneAdManager::CorvaneSDKListener::Handle(CorvaneAdManager& m, const std
     if (rewardAdClosed && isReward) {
       ClosedHandler handler = rewardAdClosed;
       std::weak_ptr<Link> weak = _link;
-      velmora::MainThreadDispatcher::Enqueue([weak, handler] {
+      vengine::MainThreadDispatcher::Enqueue([weak, handler] {
         auto link = weak.lock();
         if (link && link->manager) handler(ADS_TYPE_REWARDED, "");
       });

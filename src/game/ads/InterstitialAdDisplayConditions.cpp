@@ -28,7 +28,7 @@ InterstitialAdDisplayConditions::InterstitialAdDisplayConditions(int delayBefore
     : _delayInSecondsBeforeFirstInterstitialAd(delayBeforeFirst),
       _delayInSecondsBetweenInterstitialAds(delayBetween),
       _maxGamesPlayedBetweenInterstitials(maxGames) {
-  velmora::DevicePreferences* prefs = AdDevicePreferences();
+  vengine::DevicePreferences* prefs = AdDevicePreferences();
   _firstInterstitialDisplayed = prefs && prefs->HasKey(FirstAppLaunchKey);
   _lastInterstitialTime = Now();
   _lastRewardedVideoTime = _lastInterstitialTime;
@@ -63,7 +63,7 @@ bool InterstitialAdDisplayConditions::AreConditionsMet() const {
 void InterstitialAdDisplayConditions::InterstitialDisplayed() {
   if (!_firstInterstitialDisplayed) {
     _firstInterstitialDisplayed = true;
-    if (velmora::DevicePreferences* prefs = AdDevicePreferences()) prefs->SetInt(FirstAppLaunchKey, 0);
+    if (vengine::DevicePreferences* prefs = AdDevicePreferences()) prefs->SetInt(FirstAppLaunchKey, 0);
   }
   _gamesPlayedSinceLastInterstitial = 0;
   _lastInterstitialTime = Now();

@@ -27,7 +27,7 @@ void Send(const F& report, Args&&... args) {
 
 }  // namespace
 
-SimulatedAdSdkSettings SimulatedAdSdkSettings::FromConfig(const velmora::ConfigComponent* config) {
+SimulatedAdSdkSettings SimulatedAdSdkSettings::FromConfig(const vengine::ConfigComponent* config) {
   SimulatedAdSdkSettings s;
   if (!config) return s;
   s.FillRate = std::clamp(static_cast<double>(config->GetFloat("Ads.Sim.FillRate", static_cast<float>(s.FillRate))), 0.0, 1.0);

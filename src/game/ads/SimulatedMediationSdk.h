@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 class ConfigComponent;
 }
 
@@ -54,7 +54,7 @@ struct SimulatedAdSdkSettings {
   /// SDK texts the game must survive).
   std::optional<std::string> AdInfoOverride;
 
-  static SimulatedAdSdkSettings FromConfig(const velmora::ConfigComponent* config);
+  static SimulatedAdSdkSettings FromConfig(const vengine::ConfigComponent* config);
 };
 
 class SimulatedMediationSdk {

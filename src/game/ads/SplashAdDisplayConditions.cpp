@@ -18,7 +18,7 @@ std::string_view ToString(SplashAdConditionState state) {
 }
 
 SplashAdDisplayConditions::SplashAdDisplayConditions(int delay) : _delayInSecondsBetweenVideoAds(delay) {
-  velmora::DevicePreferences* prefs = AdDevicePreferences();
+  vengine::DevicePreferences* prefs = AdDevicePreferences();
   _firstSplashAdDisplayed = !(prefs && prefs->HasKey(FirstShowSplashKey));
 }
 
@@ -26,7 +26,7 @@ SplashAdConditionState SplashAdDisplayConditions::GetCurrentState() {
   const std::int64_t now = DateUtil::GetTimeStamp(true);
   if (_firstSplashAdDisplayed) {
     _firstSplashAdDisplayed = false;
-    if (velmora::DevicePreferences* prefs = AdDevicePreferences()) prefs->SetInt(FirstShowSplashKey, 1);
+    if (vengine::DevicePreferences* prefs = AdDevicePreferences()) prefs->SetInt(FirstShowSplashKey, 1);
     _lastAdTime = now;
     return SplashAdConditionState::FirstSplashAdToShow;
   }

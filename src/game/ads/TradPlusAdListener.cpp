@@ -61,7 +61,7 @@ void TradPlusAdListener::OnAdClosed(const AdInfo& info) {
 
 void TradPlusAdListener::ReportRevenue(const AdInfo& info) {
   if (!GameEntry::Analysis) return;
-  velmora::ReferencePtr<AdRevenueRecord> record = AdRevenueRecord::CreateScoped();
+  vengine::ReferencePtr<AdRevenueRecord> record = AdRevenueRecord::CreateScoped();
   record->Set(A::AD_PLATFORM, std::string(AdPlatform));
   record->Set(A::CURRENCY_CODE, info.CurrencyType);
   record->Set(A::AD_ECPM, info.Revenue / 1000.0);

@@ -81,7 +81,7 @@ void TradPlusAdManager::InitAd() {
   std::weak_ptr<Receiver> weak = _receiver;
   auto onMain = [weak](auto handler) {
     return [weak, handler](auto... args) {
-      velmora::MainThreadDispatcher::Enqueue([weak, handler, args...] {
+      vengine::MainThreadDispatcher::Enqueue([weak, handler, args...] {
         auto receiver = weak.lock();
         if (receiver && receiver->manager) handler(*receiver->manager, args...);
       });
@@ -191,7 +191,7 @@ void TradPlusAdManager::OnRewardGranted(const std::string& adInfo) {
   std::string error;
   if (!ReadAdInfo(adInfo, info, false, error)) VelmoraLogger::LogWarning(TAG, std::string(ParseErrorWarning) + error);
   std::weak_ptr<Receiver> weak = _receiver;
-  velmora::MainThreadDispatcher::Enqueue([weak] {
+  vengine::MainThreadDispatcher::Enqueue([weak] {
     auto receiver = weak.lock();
     if (!receiver || !receiver->manager) return;
     if (Action reward = receiver->manager->GetCurrentCallBackAction()) reward();
@@ -209,7 +209,7 @@ void TradPlusAdManager::OnInterstitialClosed(const std::string& adInfo) {
   std::string error;
   if (!ReadAdInfo(adInfo, info, false, error)) VelmoraLogger::LogWarning(TAG, std::string(ParseErrorWarning) + error);
   std::weak_ptr<Receiver> weak = _receiver;
-  velmora::MainThreadDispatcher::Enqueue([weak] {
+  vengine::MainThreadDispatcher::Enqueue([weak] {
     auto receiver = weak.lock();
     if (!receiver || !receiver->manager) return;
     if (Action onClose = receiver->manager->GetInterstitialClosedAction()) onClose();
@@ -234,7 +234,7 @@ std::string TradPlusAdManager::FirstBannerId() const {
 
 void TradPlusAdManager::LoadBannerAd(const std::string& adUnitId) {
   int width = 360, height = 56;
-  if (velmora::DevicePreferences* prefs = AdDevicePreferences()) {
+  if (vengine::DevicePreferences* prefs = AdDevicePreferences()) {
     width = prefs->GetInt(BannerWidthKey, 360);
     height = prefs->GetInt(BannerHeightKey, 56);
   }

@@ -173,9 +173,9 @@ void AnalysisComponent::OnApplicationPause(bool paused) {
   for (auto& m : _analysisList) m->OnPauseChanged(paused);
 }
 
-void AnalysisComponent::FollowApplicationEvents(velmora::AppEventHub& hub) {
-  _backgroundConnection = hub.Subscribe(velmora::AppEvent::WillEnterBackground, [this] { OnApplicationPause(true); });
-  _foregroundConnection = hub.Subscribe(velmora::AppEvent::DidEnterForeground, [this] { OnApplicationPause(false); });
+void AnalysisComponent::FollowApplicationEvents(vengine::AppEventHub& hub) {
+  _backgroundConnection = hub.Subscribe(vengine::AppEvent::WillEnterBackground, [this] { OnApplicationPause(true); });
+  _foregroundConnection = hub.Subscribe(vengine::AppEvent::DidEnterForeground, [this] { OnApplicationPause(false); });
 }
 
 }  // namespace Velmora

@@ -22,7 +22,7 @@ namespace Velmora {
 
 class BuildConfig;
 
-class AnalysisComponent : public velmora::FrameworkComponent {
+class AnalysisComponent : public vengine::FrameworkComponent {
  public:
   static constexpr const char* TAG = "VelmoraAnalysis";
   /// Events kept at most while nothing can send them; the oldest goes first (logged once).
@@ -56,7 +56,7 @@ class AnalysisComponent : public velmora::FrameworkComponent {
   /// The application went to (true) or came back from (false) the background.
   void OnApplicationPause(bool paused);
   /// Calls OnApplicationPause on the platform's background and foreground events from now on.
-  void FollowApplicationEvents(velmora::AppEventHub& hub);
+  void FollowApplicationEvents(vengine::AppEventHub& hub);
 
   std::size_t QueuedCount() const { return _eventQueue.size(); }
   bool IsPumping() const { return _pumping; }
@@ -77,8 +77,8 @@ class AnalysisComponent : public velmora::FrameworkComponent {
   std::vector<std::string> _resourceItemTypes;
   std::deque<std::pair<std::string, EventParams>> _eventQueue;
   bool _eventEnabled = true;
-  velmora::AppEventConnection _backgroundConnection;
-  velmora::AppEventConnection _foregroundConnection;
+  vengine::AppEventConnection _backgroundConnection;
+  vengine::AppEventConnection _foregroundConnection;
   bool _pumping = false;
   bool _overflowLogged = false;
 };

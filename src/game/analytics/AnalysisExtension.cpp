@@ -47,7 +47,7 @@ void AnalysisExtension::OnCustomEvent(AnalysisComponent& analysis, const std::st
   if (!params) params = AnalysisParams::Create();
   AddCommonParam(*params);
   analysis.OnEvent(eventId, params);
-  velmora::ReferencePool::Release(params);
+  vengine::ReferencePool::Release(params);
 }
 
 void AnalysisExtension::AddCommonParam(AnalysisParams& params) {

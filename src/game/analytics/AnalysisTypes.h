@@ -13,11 +13,11 @@ namespace Velmora {
 /// Parameters of one event as the backends receive them.
 using EventParams = std::map<std::string, std::string>;
 /// Event parameters taken from the reference pool.
-using AnalysisParams = velmora::ReferencableDictionary<std::string, std::string>;
+using AnalysisParams = vengine::ReferencableDictionary<std::string, std::string>;
 
 using AdRevenueValue = std::variant<std::string, double>;
 /// One ad-revenue record, taken from the reference pool.
-using AdRevenueRecord = velmora::ReferencableDictionary<std::string, AdRevenueValue>;
+using AdRevenueRecord = vengine::ReferencableDictionary<std::string, AdRevenueValue>;
 
 enum class ResourceFlowType { Add = 0, Sub = 1 };
 

@@ -12,7 +12,7 @@
 
 namespace Velmora {
 
-class AppComponent : public velmora::FrameworkComponent {
+class AppComponent : public vengine::FrameworkComponent {
  public:
   ~AppComponent() override;
 

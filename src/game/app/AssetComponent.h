@@ -5,7 +5,7 @@
 
 namespace Velmora {
 
-class AssetComponent : public velmora::FrameworkComponent {
+class AssetComponent : public vengine::FrameworkComponent {
  public:
   void Init() {}
 };

@@ -97,7 +97,7 @@ std::optional<BuildConfig> BuildConfig::Parse(std::string_view text, std::string
 
 const BuildConfig& BuildConfig::Load() {
   static const BuildConfig config = [] {
-    velmora::ResourceComponent resources;
+    vengine::ResourceComponent resources;
     std::string text, error;
     if (!resources.ReadAllText(AssetName, text, error)) {
       VelmoraLogger::LogError("BuildConfig", error);

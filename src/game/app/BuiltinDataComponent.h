@@ -12,7 +12,7 @@ namespace Velmora {
 
 class LoadingPage;
 
-class BuiltinDataComponent : public velmora::FrameworkComponent {
+class BuiltinDataComponent : public vengine::FrameworkComponent {
  public:
   /// The build-info text asset as the start scene assigned it (empty when missing).
   void SetBuildInfoText(std::string text) { _buildInfoText = std::move(text); }

@@ -9,8 +9,8 @@ namespace Velmora {
 
 void CommonComponent::Start() {
   if (!GameEntry::Event) return;
-  _opened = GameEntry::Event->Subscribe<velmora::OpenUIFormSuccessEventArgs>(
-      [this](const velmora::EventSender&, const velmora::OpenUIFormSuccessEventArgs& e) {
+  _opened = GameEntry::Event->Subscribe<vengine::OpenUIFormSuccessEventArgs>(
+      [this](const vengine::EventSender&, const vengine::OpenUIFormSuccessEventArgs& e) {
         if (!e.IsFor(this) || !e.Form) return;
         _opening = _opening > 0 ? _opening - 1 : 0;
         _screens.push_back(e.Form->SerialId());
@@ -26,7 +26,7 @@ void CommonComponent::SetTransparentScreen(bool show) {
   if (!GameEntry::UI) return;
   if (show) {
     ++_opening;
-    GameEntry::UI->OpenUIForm(TransparentScreenForm, "Mask", 50, false, velmora::UserDataOf(this));
+    GameEntry::UI->OpenUIForm(TransparentScreenForm, "Mask", 50, false, vengine::UserDataOf(this));
     return;
   }
   if (_screens.empty()) {

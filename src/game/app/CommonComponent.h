@@ -7,13 +7,13 @@
 #include "engine/framework/EventBus.h"
 #include "engine/framework/FrameworkComponent.h"
 
-namespace velmora {
+namespace vengine {
 class UIForm;
 }
 
 namespace Velmora {
 
-class CommonComponent : public velmora::FrameworkComponent {
+class CommonComponent : public vengine::FrameworkComponent {
  public:
   static constexpr const char* TransparentScreenForm = "Common/TransparentScreen";
 
@@ -31,7 +31,7 @@ class CommonComponent : public velmora::FrameworkComponent {
   int _opening = 0;
   int _closeWhenOpened = 0;
   bool _pauseAutoPopup = false;
-  velmora::Subscription _opened;
+  vengine::Subscription _opened;
 };
 
 }  // namespace Velmora

@@ -6,13 +6,13 @@
 namespace Velmora::Constant {
 
 // Shared waits in scaled game time, and one to the end of the frame.
-inline velmora::WaitInstruction Wait0D1Sec() { return velmora::Wait(0.1f); }
-inline velmora::WaitInstruction Wait0D2Sec() { return velmora::Wait(0.2f); }
-inline velmora::WaitInstruction Wait0D3Sec() { return velmora::Wait(0.3f); }
-inline velmora::WaitInstruction Wait0D5Sec() { return velmora::Wait(0.5f); }
-inline velmora::WaitInstruction Wait1Sec() { return velmora::Wait(1.0f); }
-inline velmora::WaitInstruction Wait5Sec() { return velmora::Wait(5.0f); }
-inline velmora::WaitInstruction WaitEndOfFrame() { return velmora::WaitEndOfFrame(); }
+inline vengine::WaitInstruction Wait0D1Sec() { return vengine::Wait(0.1f); }
+inline vengine::WaitInstruction Wait0D2Sec() { return vengine::Wait(0.2f); }
+inline vengine::WaitInstruction Wait0D3Sec() { return vengine::Wait(0.3f); }
+inline vengine::WaitInstruction Wait0D5Sec() { return vengine::Wait(0.5f); }
+inline vengine::WaitInstruction Wait1Sec() { return vengine::Wait(1.0f); }
+inline vengine::WaitInstruction Wait5Sec() { return vengine::Wait(5.0f); }
+inline vengine::WaitInstruction WaitEndOfFrame() { return vengine::WaitEndOfFrame(); }
 
 namespace Layer {
 /// Layer ids of the layers named "Default" and "UI".

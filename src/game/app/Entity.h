@@ -9,7 +9,7 @@
 
 namespace Velmora {
 
-class Entity : public velmora::EntityLogic {
+class Entity : public vengine::EntityLogic {
  public:
   const std::shared_ptr<EntityData>& Data() const { return _data; }
 

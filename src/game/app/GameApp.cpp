@@ -58,19 +58,19 @@ bool GameApp::Init(std::function<void(std::string_view)> onProcedureEntered) {
     });
     _simulatedClock = true;
   }
-  velmora::PlatformConfig config;
+  vengine::PlatformConfig config;
   config.headless = _options.headless;
   config.width = _options.headless ? 1920 : 1280;
   config.height = _options.headless ? 1080 : 720;
-  _platform = velmora::Platform::Create(config);
+  _platform = vengine::Platform::Create(config);
   if (!_platform) return false;
   // Developer launches keep the log for the debugger console from the start.
   if (_options.gm) _overlay = std::make_unique<DeveloperOverlay>(*_platform);
-  _world = std::make_unique<velmora::World>();
-  _render = std::make_unique<velmora::RenderSystem>(*_world, _platform->renderer());
-  _ui = std::make_unique<velmora::UISystem>(*_world, _platform->renderer(), _render.get());
-  _events = std::make_unique<velmora::EventSystem>(*_world, _platform->input(), *_ui);
-  velmora::UIStyle::RegisterSprites(_platform->renderer().sprites());
+  _world = std::make_unique<vengine::World>();
+  _render = std::make_unique<vengine::RenderSystem>(*_world, _platform->renderer());
+  _ui = std::make_unique<vengine::UISystem>(*_world, _platform->renderer(), _render.get());
+  _events = std::make_unique<vengine::EventSystem>(*_world, _platform->input(), *_ui);
+  vengine::UIStyle::RegisterSprites(_platform->renderer().sprites());
   if (_options.autopilot || _options.summary || _options.runs > 0 || _options.maxRunSeconds > 0.0f || _options.mapId ||
       _options.vehicleId) {
     _session = std::make_unique<RunSession>(_options);
@@ -82,7 +82,7 @@ bool GameApp::Init(std::function<void(std::string_view)> onProcedureEntered) {
     if (_session) _session->OnProcedureEntered(name);
   });
   // The audio device pauses while the app is in the background.
-  if (auto* sound = _world->FindObjectOfType<velmora::SoundComponent>()) sound->FollowApplicationEvents(_platform->events());
+  if (auto* sound = _world->FindObjectOfType<vengine::SoundComponent>()) sound->FollowApplicationEvents(_platform->events());
   if (auto* ads = _world->FindObjectOfType<AdComponent>()) ads->FollowApplicationEvents(_platform->events());
   if (auto* analysis = _world->FindObjectOfType<AnalysisComponent>()) analysis->FollowApplicationEvents(_platform->events());
   // Vibration on the desktop is a rumble of the connected gamepad.

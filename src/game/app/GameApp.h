@@ -14,13 +14,13 @@
 
 #include "game/app/LaunchOptions.h"
 
-namespace velmora {
+namespace vengine {
 class Platform;
 class World;
 class RenderSystem;
 class UISystem;
 class EventSystem;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -45,18 +45,18 @@ class GameApp {
 
   /// The program that is running, or null.
   static GameApp* Current() { return s_current; }
-  velmora::Platform& platform() { return *_platform; }
-  velmora::World& world() { return *_world; }
+  vengine::Platform& platform() { return *_platform; }
+  vengine::World& world() { return *_world; }
   const LaunchOptions& options() const { return _options; }
   std::int64_t frameCount() const { return _frames; }
 
  private:
   LaunchOptions _options;
-  std::unique_ptr<velmora::Platform> _platform;
-  std::unique_ptr<velmora::World> _world;
-  std::unique_ptr<velmora::RenderSystem> _render;
-  std::unique_ptr<velmora::UISystem> _ui;
-  std::unique_ptr<velmora::EventSystem> _events;
+  std::unique_ptr<vengine::Platform> _platform;
+  std::unique_ptr<vengine::World> _world;
+  std::unique_ptr<vengine::RenderSystem> _render;
+  std::unique_ptr<vengine::UISystem> _ui;
+  std::unique_ptr<vengine::EventSystem> _events;
   void MaybeScreenshot();
   std::string ScreenshotMoment() const;
   bool ScreenshotDue() const { return !ScreenshotMoment().empty(); }

@@ -7,14 +7,14 @@
 
 namespace Velmora {
 
-velmora::SpriteCache* GameArt::Cache() {
+vengine::SpriteCache* GameArt::Cache() {
   if (GameApp* app = GameApp::Current()) return &app->platform().renderer().sprites();
-  velmora::Renderer* renderer = velmora::Renderer::Current();
+  vengine::Renderer* renderer = vengine::Renderer::Current();
   return renderer ? &renderer->sprites() : nullptr;
 }
 
-void GameArt::Ensure(std::string_view name, const velmora::SpriteDefinition& definition) {
-  velmora::SpriteCache* cache = Cache();
+void GameArt::Ensure(std::string_view name, const vengine::SpriteDefinition& definition) {
+  vengine::SpriteCache* cache = Cache();
   if (!cache || cache->Has(name)) return;
   cache->Define(std::string(name), definition);
 }

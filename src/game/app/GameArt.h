@@ -12,9 +12,9 @@ namespace Velmora {
 class GameArt {
  public:
   /// The running program's sprite cache, or null.
-  static velmora::SpriteCache* Cache();
+  static vengine::SpriteCache* Cache();
   /// Defines `name` once (later calls with the same name do nothing).
-  static void Ensure(std::string_view name, const velmora::SpriteDefinition& definition);
+  static void Ensure(std::string_view name, const vengine::SpriteDefinition& definition);
 };
 
 }  // namespace Velmora

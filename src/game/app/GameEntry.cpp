@@ -34,28 +34,28 @@
 
 namespace Velmora {
 
-using velmora::FrameworkComponent;
+using vengine::FrameworkComponent;
 
 void GameEntry::InitBuiltinComponents() {
-  Base = FrameworkComponent::Get<velmora::BaseComponent>();
-  Config = FrameworkComponent::Get<velmora::ConfigComponent>();
-  DataNode = FrameworkComponent::Get<velmora::DataNodeComponent>();
-  DataTable = FrameworkComponent::Get<velmora::DataTableComponent>();
-  Debugger = FrameworkComponent::Get<velmora::DebuggerComponent>();
-  Download = FrameworkComponent::Get<velmora::DownloadComponent>();
-  Entity = FrameworkComponent::Get<velmora::EntityComponent>();
-  Event = FrameworkComponent::Get<velmora::EventComponent>();
-  Fsm = FrameworkComponent::Get<velmora::FsmComponent>();
-  Network = FrameworkComponent::Get<velmora::NetworkComponent>();
-  ObjectPool = FrameworkComponent::Get<velmora::ObjectPoolComponent>();
-  Procedure = FrameworkComponent::Get<velmora::ProcedureComponent>();
-  Resource = FrameworkComponent::Get<velmora::ResourceComponent>();
-  Scene = FrameworkComponent::Get<velmora::SceneComponent>();
-  Setting = FrameworkComponent::Get<velmora::SettingComponent>();
-  Sound = FrameworkComponent::Get<velmora::SoundComponent>();
-  UI = FrameworkComponent::Get<velmora::UIComponent>();
-  WebRequest = FrameworkComponent::Get<velmora::WebRequestComponent>();
-  Localization = FrameworkComponent::Get<velmora::LocalizationComponent>();
+  Base = FrameworkComponent::Get<vengine::BaseComponent>();
+  Config = FrameworkComponent::Get<vengine::ConfigComponent>();
+  DataNode = FrameworkComponent::Get<vengine::DataNodeComponent>();
+  DataTable = FrameworkComponent::Get<vengine::DataTableComponent>();
+  Debugger = FrameworkComponent::Get<vengine::DebuggerComponent>();
+  Download = FrameworkComponent::Get<vengine::DownloadComponent>();
+  Entity = FrameworkComponent::Get<vengine::EntityComponent>();
+  Event = FrameworkComponent::Get<vengine::EventComponent>();
+  Fsm = FrameworkComponent::Get<vengine::FsmComponent>();
+  Network = FrameworkComponent::Get<vengine::NetworkComponent>();
+  ObjectPool = FrameworkComponent::Get<vengine::ObjectPoolComponent>();
+  Procedure = FrameworkComponent::Get<vengine::ProcedureComponent>();
+  Resource = FrameworkComponent::Get<vengine::ResourceComponent>();
+  Scene = FrameworkComponent::Get<vengine::SceneComponent>();
+  Setting = FrameworkComponent::Get<vengine::SettingComponent>();
+  Sound = FrameworkComponent::Get<vengine::SoundComponent>();
+  UI = FrameworkComponent::Get<vengine::UIComponent>();
+  WebRequest = FrameworkComponent::Get<vengine::WebRequestComponent>();
+  Localization = FrameworkComponent::Get<vengine::LocalizationComponent>();
 }
 
 void GameEntry::InitCustomComponents() {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 
-namespace velmora {
+namespace vengine {
 class BaseComponent;
 class ConfigComponent;
 class DataNodeComponent;
@@ -28,7 +28,7 @@ class WebRequestComponent;
 class LocalizationComponent;
 class Camera;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -47,29 +47,29 @@ class VehicleComponent;
 class MapComponent;
 class GuideComponent;
 
-class GameEntry : public velmora::Component {
+class GameEntry : public vengine::Component {
  public:
   // Framework services, in look-up order.
-  static inline velmora::BaseComponent* Base = nullptr;
-  static inline velmora::ConfigComponent* Config = nullptr;
-  static inline velmora::DataNodeComponent* DataNode = nullptr;
-  static inline velmora::DataTableComponent* DataTable = nullptr;
-  static inline velmora::DebuggerComponent* Debugger = nullptr;
-  static inline velmora::DownloadComponent* Download = nullptr;
-  static inline velmora::EntityComponent* Entity = nullptr;
-  static inline velmora::EventComponent* Event = nullptr;
-  static inline velmora::FsmComponent* Fsm = nullptr;
-  static inline velmora::NetworkComponent* Network = nullptr;
-  static inline velmora::ObjectPoolComponent* ObjectPool = nullptr;
-  static inline velmora::ProcedureComponent* Procedure = nullptr;
-  static inline velmora::ResourceComponent* Resource = nullptr;
-  static inline velmora::SceneComponent* Scene = nullptr;
-  static inline velmora::SettingComponent* Setting = nullptr;
-  static inline velmora::SoundComponent* Sound = nullptr;
-  static inline velmora::UIComponent* UI = nullptr;
-  static inline velmora::WebRequestComponent* WebRequest = nullptr;
+  static inline vengine::BaseComponent* Base = nullptr;
+  static inline vengine::ConfigComponent* Config = nullptr;
+  static inline vengine::DataNodeComponent* DataNode = nullptr;
+  static inline vengine::DataTableComponent* DataTable = nullptr;
+  static inline vengine::DebuggerComponent* Debugger = nullptr;
+  static inline vengine::DownloadComponent* Download = nullptr;
+  static inline vengine::EntityComponent* Entity = nullptr;
+  static inline vengine::EventComponent* Event = nullptr;
+  static inline vengine::FsmComponent* Fsm = nullptr;
+  static inline vengine::NetworkComponent* Network = nullptr;
+  static inline vengine::ObjectPoolComponent* ObjectPool = nullptr;
+  static inline vengine::ProcedureComponent* Procedure = nullptr;
+  static inline vengine::ResourceComponent* Resource = nullptr;
+  static inline vengine::SceneComponent* Scene = nullptr;
+  static inline vengine::SettingComponent* Setting = nullptr;
+  static inline vengine::SoundComponent* Sound = nullptr;
+  static inline vengine::UIComponent* UI = nullptr;
+  static inline vengine::WebRequestComponent* WebRequest = nullptr;
   /// The localisation table (texts of the current language).
-  static inline velmora::LocalizationComponent* Localization = nullptr;
+  static inline vengine::LocalizationComponent* Localization = nullptr;
 
   // The game's components, in look-up order.
   static inline AppComponent* App = nullptr;
@@ -88,13 +88,13 @@ class GameEntry : public velmora::Component {
   static inline GuideComponent* Guide = nullptr;
 
   /// The camera of the object tagged "UICamera" (null until the UI camera exists).
-  static inline velmora::Camera* UICamera = nullptr;
+  static inline vengine::Camera* UICamera = nullptr;
 
   /// True once the look-up has run.
   static bool IsReady() { return s_ready; }
 
   /// How the UI camera is found (the drawing side provides it).
-  static inline velmora::Camera* (*UICameraLookup)(velmora::World&) = nullptr;
+  static inline vengine::Camera* (*UICameraLookup)(vengine::World&) = nullptr;
   /// Runs right after the look-up: enters the first procedure.
   static inline void (*OnReady)() = nullptr;
 

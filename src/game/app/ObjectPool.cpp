@@ -7,8 +7,8 @@
 
 namespace Kettleby {
 
-PoolObject* PoolObject::Create(velmora::SceneObject* target) {
-  auto* item = velmora::ReferencePool::Acquire<PoolObject>();
+PoolObject* PoolObject::Create(vengine::SceneObject* target) {
+  auto* item = vengine::ReferencePool::Acquire<PoolObject>();
   item->Initialize(std::string(), target);  // unnamed: the pool spawns any free item
   item->_target = target;
   return item;
@@ -20,7 +20,7 @@ void PoolObject::Clear() {
 }
 
 void PoolObject::Release(bool) {
-  if (velmora::SceneObject* o = _target.get()) {
+  if (vengine::SceneObject* o = _target.get()) {
     if (!o->isDestroyed()) o->world().Destroy(o);
   }
 }
@@ -32,22 +32,22 @@ void ObjectPool::Awake() {
   }
 }
 
-velmora::ObjectPool<PoolObject>* ObjectPool::Pool() const {
+vengine::ObjectPool<PoolObject>* ObjectPool::Pool() const {
   // Looked up each time: the run's pools are destroyed between runs while scenes change.
   auto* pools = Velmora::GameEntry::ObjectPool;
   return pools ? pools->GetObjectPool<PoolObject>(sceneObject().name()) : nullptr;
 }
 
-velmora::SceneObject* ObjectPool::GetObject() {
-  velmora::SceneObject* object = CreateInstance();
+vengine::SceneObject* ObjectPool::GetObject() {
+  vengine::SceneObject* object = CreateInstance();
   if (object) object->SetActive(true);
   return object;
 }
 
-velmora::SceneObject* ObjectPool::CreateInstance() {
+vengine::SceneObject* ObjectPool::CreateInstance() {
   if (auto* pool = Pool()) {
     if (PoolObject* item = pool->Spawn()) {
-      velmora::SceneObject* object = item->SceneObject();
+      vengine::SceneObject* object = item->SceneObject();
       if (object) {
         object->transform().SetParent(&transform(), true);
         object->transform().SetPosition({0, 0, 0});
@@ -56,7 +56,7 @@ velmora::SceneObject* ObjectPool::CreateInstance() {
     }
   }
   if (!TemplateFactory) return nullptr;
-  velmora::SceneObject* object = TemplateFactory(transform());
+  vengine::SceneObject* object = TemplateFactory(transform());
   if (!object) return nullptr;
   object->transform().SetParent(&transform(), true);
   object->AddComponent<PooledObject>()->Pool = this;
@@ -64,7 +64,7 @@ velmora::SceneObject* ObjectPool::CreateInstance() {
   return object;
 }
 
-void ObjectPool::ReturnObject(velmora::SceneObject* object) {
+void ObjectPool::ReturnObject(vengine::SceneObject* object) {
   if (!object) return;
   object->SetActive(false);
   object->transform().SetParent(&transform(), true);
@@ -73,9 +73,9 @@ void ObjectPool::ReturnObject(velmora::SceneObject* object) {
 }
 
 void ObjectPool::Reset() {
-  std::vector<velmora::SceneObject*> children;
-  for (velmora::Transform* child : transform().children()) children.push_back(&child->sceneObject());
-  for (velmora::SceneObject* child : children) {
+  std::vector<vengine::SceneObject*> children;
+  for (vengine::Transform* child : transform().children()) children.push_back(&child->sceneObject());
+  for (vengine::SceneObject* child : children) {
     if (child->activeSelf() && child->GetComponent<PooledObject>()) ReturnObject(child);
   }
 }

@@ -10,7 +10,7 @@
 #include "engine/framework/ObjectPoolManager.h"
 #include "engine/framework/ReferencePool.h"
 
-namespace velmora {
+namespace vengine {
 class SceneObject;
 }
 
@@ -19,36 +19,36 @@ namespace Kettleby {
 class ObjectPool;
 
 /// Item type of the scene pools: wraps one scene object; releasing the item destroys it.
-class PoolObject : public velmora::ObjectBase {
+class PoolObject : public vengine::ObjectBase {
  public:
-  static PoolObject* Create(velmora::SceneObject* target);
-  velmora::SceneObject* SceneObject() const { return _target.get(); }
+  static PoolObject* Create(vengine::SceneObject* target);
+  vengine::SceneObject* SceneObject() const { return _target.get(); }
 
   void Clear() override;
   void Release(bool isShutdown) override;
 
  private:
-  velmora::Ref<velmora::SceneObject> _target;
+  vengine::Ref<vengine::SceneObject> _target;
 };
 
 /// Marker on every object a pool made.
-class PooledObject : public velmora::Component {
+class PooledObject : public vengine::Component {
  public:
   ObjectPool* Pool = nullptr;
 };
 
-class ObjectPool : public velmora::Component {
+class ObjectPool : public vengine::Component {
  public:
   /// Builds a fresh object of the pooled kind under `parent` (the template).
-  using Template = std::function<velmora::SceneObject*(velmora::Transform& parent)>;
+  using Template = std::function<vengine::SceneObject*(vengine::Transform& parent)>;
 
   Template TemplateFactory;
   int InitialSize = 16;
   float expireTime = 60.0f;
 
-  velmora::SceneObject* GetObject();
-  velmora::SceneObject* CreateInstance();
-  void ReturnObject(velmora::SceneObject* object);
+  vengine::SceneObject* GetObject();
+  vengine::SceneObject* CreateInstance();
+  void ReturnObject(vengine::SceneObject* object);
   /// Returns every active child that carries a PooledObject.
   void Reset();
 
@@ -56,7 +56,7 @@ class ObjectPool : public velmora::Component {
   void Awake() override;
 
  private:
-  velmora::ObjectPool<PoolObject>* Pool() const;
+  vengine::ObjectPool<PoolObject>* Pool() const;
 };
 
 }  // namespace Kettleby

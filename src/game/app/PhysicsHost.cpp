@@ -9,7 +9,7 @@ PhysicsHost::PhysicsHost() = default;
 PhysicsHost::~PhysicsHost() = default;
 
 void PhysicsHost::Awake() {
-  if (!velmora::PhysicsWorld::Find(&world())) _physics = std::make_unique<velmora::PhysicsWorld>(world());
+  if (!vengine::PhysicsWorld::Find(&world())) _physics = std::make_unique<vengine::PhysicsWorld>(world());
 }
 
 }  // namespace Velmora

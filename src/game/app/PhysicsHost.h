@@ -6,23 +6,23 @@
 
 #include "engine/core/Component.h"
 
-namespace velmora {
+namespace vengine {
 class PhysicsWorld;
 }
 
 namespace Velmora {
 
-class PhysicsHost : public velmora::Component {
+class PhysicsHost : public vengine::Component {
  public:
   PhysicsHost();
   ~PhysicsHost() override;
-  velmora::PhysicsWorld* Physics() const { return _physics.get(); }
+  vengine::PhysicsWorld* Physics() const { return _physics.get(); }
 
  protected:
   void Awake() override;
 
  private:
-  std::unique_ptr<velmora::PhysicsWorld> _physics;
+  std::unique_ptr<vengine::PhysicsWorld> _physics;
 };
 
 }  // namespace Velmora

@@ -96,27 +96,27 @@ nlohmann::json CountsJson(PhysicsCounts c) {
   return {{"bodies", c.bodies}, {"joints", c.joints}, {"sensors", c.sensors}, {"solid", c.solid}};
 }
 
-velmora::PhysicsWorld* GamePhysics() {
+vengine::PhysicsWorld* GamePhysics() {
   GameApp* app = GameApp::Current();
-  return app ? velmora::PhysicsWorld::Find(&app->world()) : nullptr;
+  return app ? vengine::PhysicsWorld::Find(&app->world()) : nullptr;
 }
 
 // A finger on the screen: a press and a release at the middle of the object, through SDL's queue,
 // so the tap takes the same way as a player's (hit test, press, click on release).
-bool TapScreen(velmora::SceneObject& object) {
-  auto* rect = object.GetComponent<velmora::RectTransform>();
+bool TapScreen(vengine::SceneObject& object) {
+  auto* rect = object.GetComponent<vengine::RectTransform>();
   if (!rect || !object.activeInHierarchy()) return false;
-  const velmora::Vector2 at = rect->ScreenRect().center();
-  return velmora::SyntheticInput::PushClick(at);
+  const vengine::Vector2 at = rect->ScreenRect().center();
+  return vengine::SyntheticInput::PushClick(at);
 }
 
 // The Esc key, pressed and released: closes the popup on top in the menu.
-void PressEscape() { velmora::SyntheticInput::PushKeyTap(SDLK_ESCAPE); }
+void PressEscape() { vengine::SyntheticInput::PushKeyTap(SDLK_ESCAPE); }
 
 // A popup is open over the menu (the questionnaire offered on the first visit, a tip).
 bool PopupOnTop() {
   if (!GameEntry::UI) return false;
-  velmora::UIGroup* group = GameEntry::UI->GetUIGroup(UIExtension::PopupGroup);
+  vengine::UIGroup* group = GameEntry::UI->GetUIGroup(UIExtension::PopupGroup);
   return group && group->CurrentUIForm();
 }
 
@@ -136,7 +136,7 @@ void PressSettlement(bool watch, int& bonusTaps) {
   }
   auto* settle = dynamic_cast<SettlePopup*>(UIExtension::GetPopup(*GameEntry::UI, SettlePopup::FormName));
   if (!settle || settle->IsClosingSettlement()) return;
-  velmora::Button* next = settle->ContinueButton();
+  vengine::Button* next = settle->ContinueButton();
   if (next && next->IsInteractable()) next->onClick.Invoke();
 }
 
@@ -176,7 +176,7 @@ std::optional<ProcessMemory> ProcessMemory::Read() {
 }
 
 PhysicsCounts PhysicsCounts::Sample() {
-  velmora::PhysicsWorld* physics = GamePhysics();
+  vengine::PhysicsWorld* physics = GamePhysics();
   if (!physics) return {};
   PhysicsCounts c;
   c.bodies = physics->BodyCount();
@@ -227,7 +227,7 @@ void RunSession::AfterFrame(const std::string& procedure, std::int64_t framesInP
       KeepMax(_swapMax, now);
       ++_swaps;
       // A pick-up a metre or more behind the road's new start was placed for the removed segment.
-      if (velmora::PhysicsWorld* physics = GamePhysics()) {
+      if (vengine::PhysicsWorld* physics = GamePhysics()) {
         _staleSensors = std::max(_staleSensors, physics->SensorBodyCountLeftOf(_swapProbe->removedRightX - 1.0f));
       }
     }
@@ -399,10 +399,10 @@ bool RunSession::SpendGold(MainView& view) {
 void RunSession::Drive(GameController& run) {
   VehicleEntity* vehicle = run.Vehicle();
   if (!vehicle) return;
-  const AutopilotPedals pedals = _autopilot->Drive(*vehicle, velmora::Time::deltaTime());
+  const AutopilotPedals pedals = _autopilot->Drive(*vehicle, vengine::Time::deltaTime());
   // With the in-game view open its pedals are pressed, and the view hands them on each frame.
   if (GameEntry::UI) {
-    velmora::UIForm* form = UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName);
+    vengine::UIForm* form = UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName);
     if (auto* view = form ? dynamic_cast<GameView*>(form->Logic()) : nullptr) {
       view->Gas(pedals.gas);
       view->Brake(pedals.brake);

@@ -104,7 +104,7 @@ class RunSession {
   int _spentBeforeRun = 0;
   std::int64_t _runStartFrame = 0;
   std::shared_ptr<SwapProbe> _swapProbe = std::make_shared<SwapProbe>();
-  velmora::Ref<GroundController> _watchedGround;  // the road the probe is attached to
+  vengine::Ref<GroundController> _watchedGround;  // the road the probe is attached to
   PhysicsCounts _startCounts;
   bool _startSampled = false;
   PhysicsCounts _swapMin;

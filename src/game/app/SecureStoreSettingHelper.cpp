@@ -5,7 +5,7 @@
 
 namespace Velmora {
 
-SecureStoreSettingHelper::SecureStoreSettingHelper(std::shared_ptr<velmora::SecureKeyValueStore> store)
+SecureStoreSettingHelper::SecureStoreSettingHelper(std::shared_ptr<vengine::SecureKeyValueStore> store)
     : _store(std::move(store)) {
   assert(_store && "SecureStoreSettingHelper needs a store");
 }

@@ -10,13 +10,13 @@
 
 namespace Velmora {
 
-class SecureStoreSettingHelper final : public velmora::ISettingHelper {
+class SecureStoreSettingHelper final : public vengine::ISettingHelper {
  public:
   /// @param store the store to use; never null. It may be shared with whoever needs its device
   /// preferences.
-  explicit SecureStoreSettingHelper(std::shared_ptr<velmora::SecureKeyValueStore> store);
+  explicit SecureStoreSettingHelper(std::shared_ptr<vengine::SecureKeyValueStore> store);
 
-  velmora::SecureKeyValueStore& Store() const { return *_store; }
+  vengine::SecureKeyValueStore& Store() const { return *_store; }
 
   /// Runs after every write, removal or save the store refused (the store has logged why, with
   /// the key); the game tells the player from here. Nothing by default.
@@ -49,7 +49,7 @@ class SecureStoreSettingHelper final : public velmora::ISettingHelper {
  private:
   bool Written(bool ok) const;
 
-  std::shared_ptr<velmora::SecureKeyValueStore> _store;
+  std::shared_ptr<vengine::SecureKeyValueStore> _store;
 };
 
 }  // namespace Velmora

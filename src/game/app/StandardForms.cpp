@@ -12,13 +12,13 @@ namespace Velmora {
 namespace {
 
 /// A form with a name and nothing on it yet.
-class BareForm : public velmora::UIFormLogic {};
+class BareForm : public vengine::UIFormLogic {};
 
 void RegisterBare(const char* shortName) {
-  if (velmora::UIComponent::HasFormBuilder(UIExtension::AssetNameOf(shortName))) return;
+  if (vengine::UIComponent::HasFormBuilder(UIExtension::AssetNameOf(shortName))) return;
   UIExtension::RegisterForm(shortName,
-                            [shortName](velmora::World& world, velmora::Transform& parent, std::string&) -> velmora::UIFormLogic* {
-                              velmora::SceneObject* object = world.CreateObject(shortName, &parent);
+                            [shortName](vengine::World& world, vengine::Transform& parent, std::string&) -> vengine::UIFormLogic* {
+                              vengine::SceneObject* object = world.CreateObject(shortName, &parent);
                               return object->AddComponent<BareForm>();
                             });
 }
@@ -30,11 +30,11 @@ void RegisterStandardForms() {
   RegisterBare(Constant::UIForm::GameView);
   // The input blocker is opened by the common component under its short name and by the
   // form extension under the asset name; both get the real screen.
-  velmora::UIComponent::RegisterFormBuilder(TransparentScreen::FormName, &TransparentScreen::Build);
+  vengine::UIComponent::RegisterFormBuilder(TransparentScreen::FormName, &TransparentScreen::Build);
   UIExtension::RegisterForm(TransparentScreen::FormName, &TransparentScreen::Build);
   const std::string game = AssetUtil::GetSceneAsset(Constant::Scene::Game);
-  if (!velmora::SceneComponent::HasSceneBuilder(game)) {
-    velmora::SceneComponent::RegisterSceneBuilder(game, [](velmora::World&, velmora::Scene&, std::string&) { return true; });
+  if (!vengine::SceneComponent::HasSceneBuilder(game)) {
+    vengine::SceneComponent::RegisterSceneBuilder(game, [](vengine::World&, vengine::Scene&, std::string&) { return true; });
   }
 }
 

@@ -66,8 +66,8 @@
 namespace Velmora {
 namespace {
 
-std::shared_ptr<velmora::SecureKeyValueStore>& StoreSlot() {
-  static std::shared_ptr<velmora::SecureKeyValueStore> store;
+std::shared_ptr<vengine::SecureKeyValueStore>& StoreSlot() {
+  static std::shared_ptr<vengine::SecureKeyValueStore> store;
   return store;
 }
 
@@ -93,7 +93,7 @@ std::string SystemLanguage() {
 // Texts live in one folder per language (Localization/en/*.json): each part of the game keeps
 // its own file, and the files of a language are merged into one table. A key defined twice is an
 // error naming both files (the first definition stays).
-void LoadTexts(velmora::LocalizationComponent& texts, velmora::ResourceComponent& resources, const std::string& lang) {
+void LoadTexts(vengine::LocalizationComponent& texts, vengine::ResourceComponent& resources, const std::string& lang) {
   for (const char* language : {"en", "zh"}) {
     nlohmann::json merged = nlohmann::json::object();
     std::map<std::string, std::string> origin;
@@ -101,17 +101,17 @@ void LoadTexts(velmora::LocalizationComponent& texts, velmora::ResourceComponent
       if (!asset.ends_with(".json")) continue;
       std::string text, error;
       if (!resources.ReadAllText(asset, text, error)) {
-        velmora::Log::Errorf("Texts file '{}' could not be read: {}", asset, error);
+        vengine::Log::Errorf("Texts file '{}' could not be read: {}", asset, error);
         continue;
       }
       nlohmann::json part = nlohmann::json::parse(text, nullptr, false);
       if (part.is_discarded() || !part.is_object()) {
-        velmora::Log::Errorf("Texts file '{}' is not a JSON object of key to text", asset);
+        vengine::Log::Errorf("Texts file '{}' is not a JSON object of key to text", asset);
         continue;
       }
       for (const auto& [key, value] : part.items()) {
         if (merged.contains(key)) {
-          velmora::Log::Errorf("Text key '{}' is defined in both '{}' and '{}'", key, origin[key], asset);
+          vengine::Log::Errorf("Text key '{}' is defined in both '{}' and '{}'", key, origin[key], asset);
           continue;
         }
         merged[key] = value;
@@ -119,7 +119,7 @@ void LoadTexts(velmora::LocalizationComponent& texts, velmora::ResourceComponent
       }
     }
     if (!texts.LoadLanguageFromString(language, merged.dump(), fmt::format("Localization/{}", language))) {
-      velmora::Log::Errorf("Texts for '{}' could not be loaded: {}", language, texts.LastError());
+      vengine::Log::Errorf("Texts for '{}' could not be loaded: {}", language, texts.LastError());
     }
   }
   texts.SetLanguage(lang);
@@ -135,9 +135,9 @@ std::filesystem::path StartScene::DefaultDataDir() {
   return result;
 }
 
-std::shared_ptr<velmora::SecureKeyValueStore> StartScene::Store() { return StoreSlot(); }
+std::shared_ptr<vengine::SecureKeyValueStore> StartScene::Store() { return StoreSlot(); }
 
-velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptions& options,
+vengine::SceneObject* StartScene::Build(vengine::World& world, const LaunchOptions& options,
                                         std::function<void(std::string_view)> onProcedureEntered) {
   GameEntry::ResetForTests();
   RegisterStandardForms();
@@ -146,33 +146,33 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   RegisterMenuForms();
   RegisterResourceForms();
 
-  velmora::SceneObject* root = world.CreateObject("Velmora");
+  vengine::SceneObject* root = world.CreateObject("Velmora");
   root->DontDestroyOnLoad();
   root->AddComponent<GameEntry>();
-  root->AddComponent<velmora::MainThreadDispatcher>();
+  root->AddComponent<vengine::MainThreadDispatcher>();
   root->AddComponent<PhysicsHost>();
 
   // Framework services, in look-up order.
-  auto* base = root->AddComponent<velmora::BaseComponent>();
-  auto* config = root->AddComponent<velmora::ConfigComponent>();
-  root->AddComponent<velmora::DataNodeComponent>();
-  root->AddComponent<velmora::DataTableComponent>();
-  root->AddComponent<velmora::DebuggerComponent>();
-  root->AddComponent<velmora::DownloadComponent>();
-  auto* entity = root->AddComponent<velmora::EntityComponent>();
-  root->AddComponent<velmora::EventComponent>();
-  root->AddComponent<velmora::FsmComponent>()->Register("Procedure");
-  root->AddComponent<velmora::NetworkComponent>();
-  root->AddComponent<velmora::ObjectPoolComponent>();
-  auto* procedure = root->AddComponent<velmora::ProcedureComponent>();
-  auto* resources = root->AddComponent<velmora::ResourceComponent>();
-  root->AddComponent<velmora::SceneComponent>();
-  auto* setting = root->AddComponent<velmora::SettingComponent>();
-  if (options.headless) velmora::SoundComponent::SetDeviceOptions({"null", ""});
-  root->AddComponent<velmora::SoundComponent>();
-  auto* ui = root->AddComponent<velmora::UIComponent>();
-  root->AddComponent<velmora::WebRequestComponent>();
-  auto* texts = root->AddComponent<velmora::LocalizationComponent>();
+  auto* base = root->AddComponent<vengine::BaseComponent>();
+  auto* config = root->AddComponent<vengine::ConfigComponent>();
+  root->AddComponent<vengine::DataNodeComponent>();
+  root->AddComponent<vengine::DataTableComponent>();
+  root->AddComponent<vengine::DebuggerComponent>();
+  root->AddComponent<vengine::DownloadComponent>();
+  auto* entity = root->AddComponent<vengine::EntityComponent>();
+  root->AddComponent<vengine::EventComponent>();
+  root->AddComponent<vengine::FsmComponent>()->Register("Procedure");
+  root->AddComponent<vengine::NetworkComponent>();
+  root->AddComponent<vengine::ObjectPoolComponent>();
+  auto* procedure = root->AddComponent<vengine::ProcedureComponent>();
+  auto* resources = root->AddComponent<vengine::ResourceComponent>();
+  root->AddComponent<vengine::SceneComponent>();
+  auto* setting = root->AddComponent<vengine::SettingComponent>();
+  if (options.headless) vengine::SoundComponent::SetDeviceOptions({"null", ""});
+  root->AddComponent<vengine::SoundComponent>();
+  auto* ui = root->AddComponent<vengine::UIComponent>();
+  root->AddComponent<vengine::WebRequestComponent>();
+  auto* texts = root->AddComponent<vengine::LocalizationComponent>();
 
   // Game components, in look-up order.
   root->AddComponent<AppComponent>();
@@ -195,23 +195,23 @@ velmora::SceneObject* StartScene::Build(velmora::World& world, const LaunchOptio
   // Progress and downloaded resources live in the data directory.
   const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   ConfigureResources(*resources, options, dataDir);
-  base->SetEditorResourceMode(resources->resourceMode() == velmora::ResourceMode::Unspecified);
+  base->SetEditorResourceMode(resources->resourceMode() == vengine::ResourceMode::Unspecified);
 
   // What the start scene carries: configuration, texts, the build record.
   std::string text, error;
   if (resources->ReadAllText("Assets/Project/Config/Config.json", text, error)) {
-    if (!config->ParseConfig(text, error)) velmora::Log::Errorf("Config.json: {}", error);
+    if (!config->ParseConfig(text, error)) vengine::Log::Errorf("Config.json: {}", error);
   }
   LoadTexts(*texts, *resources, options.language.empty() ? SystemLanguage() : options.language);
   if (resources->ReadAllText("Assets/Project/Config/BuildInfo.json", text, error)) builtin->SetBuildInfoText(text);
 
-  StoreSlot() = std::make_shared<velmora::SecureKeyValueStore>(dataDir);
+  StoreSlot() = std::make_shared<vengine::SecureKeyValueStore>(dataDir);
   auto helper = std::make_unique<SecureStoreSettingHelper>(StoreSlot());
   // A write the disk refused (full, failing, read-only): the game goes on with what it has and
   // says so, at most once every ten seconds, instead of losing progress in silence.
   helper->onWriteFailed = [] {
     static float lastTold = -1000.0f;
-    const float now = velmora::Time::realtimeSinceStartup();
+    const float now = vengine::Time::realtimeSinceStartup();
     if ((now >= lastTold && now - lastTold < 10.0f) || !GameEntry::UI) return;
     lastTold = now;
     UIExtension::OpenPopup(*GameEntry::UI, "TipsPopup", std::string("UI/Common/SaveFailed"));

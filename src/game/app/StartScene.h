@@ -8,11 +8,11 @@
 
 #include "game/app/LaunchOptions.h"
 
-namespace velmora {
+namespace vengine {
 class World;
 class SceneObject;
 class SecureKeyValueStore;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -20,11 +20,11 @@ class StartScene {
  public:
   /// Builds the root object into `world`. The first frame then fills the registry and enters
   /// ProcedureLaunch. `onProcedureEntered` sees the name of every procedure entered.
-  static velmora::SceneObject* Build(velmora::World& world, const LaunchOptions& options,
+  static vengine::SceneObject* Build(vengine::World& world, const LaunchOptions& options,
                                      std::function<void(std::string_view)> onProcedureEntered = {});
 
   /// The settings store opened by the last Build (for the program's own checks).
-  static std::shared_ptr<velmora::SecureKeyValueStore> Store();
+  static std::shared_ptr<vengine::SecureKeyValueStore> Store();
 
   /// The data directory used when none is given: the platform's per-user folder.
   static std::filesystem::path DefaultDataDir();

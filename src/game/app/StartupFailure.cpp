@@ -9,7 +9,7 @@ namespace Velmora {
 void StartupFailure::Report(std::string_view assetName, std::string_view reason) {
   if (s_message) return;
   s_message = fmt::format("Could not load '{}': {}", assetName, reason);
-  velmora::Log::Error(*s_message);
+  vengine::Log::Error(*s_message);
 }
 
 }  // namespace Velmora

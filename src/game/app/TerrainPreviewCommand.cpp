@@ -28,7 +28,7 @@ namespace Velmora {
 int RunTerrainPreviewCommand(const LaunchOptions& options) {
   const int mapId = options.mapId.value_or(1);
   // The map's row straight from the compiled table: the preview needs no catalogue.
-  velmora::ResourceComponent resources;
+  vengine::ResourceComponent resources;
   std::vector<std::uint8_t> bytes;
   std::string error;
   const std::string asset = AssetUtil::GetDataTableAsset("MapConfig", true);
@@ -36,7 +36,7 @@ int RunTerrainPreviewCommand(const LaunchOptions& options) {
     std::fprintf(stderr, "velmora: %s\n", error.c_str());
     return 3;
   }
-  velmora::DataTable<DRMapConfig> maps;
+  vengine::DataTable<DRMapConfig> maps;
   if (auto parsed = maps.ParseBytes(bytes); !parsed) {
     std::fprintf(stderr, "velmora: %s: %s\n", asset.c_str(), parsed.Message().c_str());
     return 3;
@@ -48,18 +48,18 @@ int RunTerrainPreviewCommand(const LaunchOptions& options) {
   }
   const MapInfo map = MapInfo::FromRow(*row);
 
-  velmora::PlatformConfig config;
+  vengine::PlatformConfig config;
   config.headless = options.headless;
-  auto platform = velmora::Platform::Create(config);
+  auto platform = vengine::Platform::Create(config);
   if (!platform) return 1;
-  velmora::World world;
-  velmora::RenderSystem render(world, platform->renderer());
-  velmora::SceneObject* cameraObject = world.CreateObject("Main Camera");
+  vengine::World world;
+  vengine::RenderSystem render(world, platform->renderer());
+  vengine::SceneObject* cameraObject = world.CreateObject("Main Camera");
   cameraObject->SetTag("MainCamera");
-  cameraObject->AddComponent<velmora::Camera>()->orthographicSize = 6.0f;
-  velmora::SceneObject* sky = world.CreateObject("Sky");
-  auto* skyRenderer = sky->AddComponent<velmora::SpriteRenderer>(SkySprite(mapId));
-  skyRenderer->SetSortingLayer(velmora::SortingLayer::Background);
+  cameraObject->AddComponent<vengine::Camera>()->orthographicSize = 6.0f;
+  vengine::SceneObject* sky = world.CreateObject("Sky");
+  auto* skyRenderer = sky->AddComponent<vengine::SpriteRenderer>(SkySprite(mapId));
+  skyRenderer->SetSortingLayer(vengine::SortingLayer::Background);
   auto* background = sky->AddComponent<BackgroundController>();
   background->_sky = skyRenderer;
   background->_camera = &cameraObject->transform();

@@ -18,15 +18,15 @@ std::string VelmoraLogger::Format(std::string_view message) {
   return text;
 }
 
-void VelmoraLogger::Log(std::string_view tag, std::string_view message) { velmora::Log::Info(Format(tag, message)); }
-void VelmoraLogger::Log(std::string_view message) { velmora::Log::Info(Format(message)); }
+void VelmoraLogger::Log(std::string_view tag, std::string_view message) { vengine::Log::Info(Format(tag, message)); }
+void VelmoraLogger::Log(std::string_view message) { vengine::Log::Info(Format(message)); }
 void VelmoraLogger::LogWarning(std::string_view tag, std::string_view message) {
-  velmora::Log::Warning(Format(tag, message));
+  vengine::Log::Warning(Format(tag, message));
 }
-void VelmoraLogger::LogWarning(std::string_view message) { velmora::Log::Warning(Format(message)); }
+void VelmoraLogger::LogWarning(std::string_view message) { vengine::Log::Warning(Format(message)); }
 void VelmoraLogger::LogError(std::string_view tag, std::string_view message) {
-  velmora::Log::Error(Format(tag, message));
+  vengine::Log::Error(Format(tag, message));
 }
-void VelmoraLogger::LogError(std::string_view message) { velmora::Log::Error(Format(message)); }
+void VelmoraLogger::LogError(std::string_view message) { vengine::Log::Error(Format(message)); }
 
 }  // namespace Velmora

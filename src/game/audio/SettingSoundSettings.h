@@ -3,7 +3,7 @@
 
 #include "game/audio/ISoundSettings.h"
 
-namespace velmora {
+namespace vengine {
 class SettingManager;
 }
 
@@ -11,7 +11,7 @@ namespace Velmora {
 
 class SettingSoundSettings : public ISoundSettings {
  public:
-  explicit SettingSoundSettings(velmora::SettingManager& settings) : _settings(settings) {}
+  explicit SettingSoundSettings(vengine::SettingManager& settings) : _settings(settings) {}
   bool GetBool(const std::string& settingName, bool defaultValue) override;
   void SetBool(const std::string& settingName, bool value) override;
   float GetFloat(const std::string& settingName, float defaultValue) override;
@@ -19,7 +19,7 @@ class SettingSoundSettings : public ISoundSettings {
   bool Save() override;
 
  private:
-  velmora::SettingManager& _settings;
+  vengine::SettingManager& _settings;
 };
 
 }  // namespace Velmora

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kMusicPriority = 64;
 
-velmora::SoundGroup* FindGroup(velmora::SoundManager& module, std::string_view name) {
+vengine::SoundGroup* FindGroup(vengine::SoundManager& module, std::string_view name) {
   if (name.empty()) return nullptr;
   return module.GetSoundGroup(std::string(name));
 }
@@ -28,10 +28,10 @@ void SaveSettings(ISoundSettings& settings) {
 
 }  // namespace
 
-std::optional<int> SoundExtension::PlayMusic(velmora::SoundManager& soundComponent, std::string_view musicAssetName,
+std::optional<int> SoundExtension::PlayMusic(vengine::SoundManager& soundComponent, std::string_view musicAssetName,
                                              std::any userData) {
   StopMusic(soundComponent);
-  velmora::PlaySoundParams params;
+  vengine::PlaySoundParams params;
   params.priority = kMusicPriority;
   params.loop = true;
   params.volumeInSoundGroup = 1.0f;
@@ -42,15 +42,15 @@ std::optional<int> SoundExtension::PlayMusic(velmora::SoundManager& soundCompone
   return s_MusicSerialId;
 }
 
-void SoundExtension::StopMusic(velmora::SoundManager& soundComponent) {
+void SoundExtension::StopMusic(vengine::SoundManager& soundComponent) {
   if (!s_MusicSerialId) return;
   soundComponent.StopSound(*s_MusicSerialId, FadeVolumeDuration);
   s_MusicSerialId.reset();
 }
 
-int SoundExtension::PlaySound(velmora::SoundManager& soundComponent, std::string_view soundAssetName, bool loop,
-                              float volume, velmora::SceneObject* bindingEntity, std::any userData) {
-  velmora::PlaySoundParams params;
+int SoundExtension::PlaySound(vengine::SoundManager& soundComponent, std::string_view soundAssetName, bool loop,
+                              float volume, vengine::SceneObject* bindingEntity, std::any userData) {
+  vengine::PlaySoundParams params;
   params.priority = 0;
   params.loop = loop;
   params.volumeInSoundGroup = volume;
@@ -63,9 +63,9 @@ int SoundExtension::PlaySound(velmora::SoundManager& soundComponent, std::string
   return soundComponent.PlaySound(asset, group, AssetPriority::SoundAsset, params, std::move(userData));
 }
 
-int SoundExtension::PlayUISound(velmora::SoundManager& soundComponent, std::string_view soundAssetName,
+int SoundExtension::PlayUISound(vengine::SoundManager& soundComponent, std::string_view soundAssetName,
                                 std::any userData) {
-  velmora::PlaySoundParams params;
+  vengine::PlaySoundParams params;
   params.priority = 0;
   params.loop = false;
   params.volumeInSoundGroup = 1.0f;
@@ -74,13 +74,13 @@ int SoundExtension::PlayUISound(velmora::SoundManager& soundComponent, std::stri
                                   AssetPriority::UISoundAsset, params, std::move(userData));
 }
 
-bool SoundExtension::IsMuted(velmora::SoundManager& soundComponent, std::string_view soundGroupName) {
-  velmora::SoundGroup* group = FindGroup(soundComponent, soundGroupName);
+bool SoundExtension::IsMuted(vengine::SoundManager& soundComponent, std::string_view soundGroupName) {
+  vengine::SoundGroup* group = FindGroup(soundComponent, soundGroupName);
   return group ? group->mute() : true;
 }
 
-void SoundExtension::Mute(velmora::SoundManager& soundComponent, std::string_view soundGroupName, bool mute) {
-  velmora::SoundGroup* group = FindGroup(soundComponent, soundGroupName);
+void SoundExtension::Mute(vengine::SoundManager& soundComponent, std::string_view soundGroupName, bool mute) {
+  vengine::SoundGroup* group = FindGroup(soundComponent, soundGroupName);
   if (!group) return;
   group->SetMute(mute);
   if (!s_Settings) {
@@ -91,13 +91,13 @@ void SoundExtension::Mute(velmora::SoundManager& soundComponent, std::string_vie
   SaveSettings(*s_Settings);
 }
 
-float SoundExtension::GetVolume(velmora::SoundManager& soundComponent, std::string_view soundGroupName) {
-  velmora::SoundGroup* group = FindGroup(soundComponent, soundGroupName);
+float SoundExtension::GetVolume(vengine::SoundManager& soundComponent, std::string_view soundGroupName) {
+  vengine::SoundGroup* group = FindGroup(soundComponent, soundGroupName);
   return group ? group->volume() : 0.0f;
 }
 
-void SoundExtension::SetVolume(velmora::SoundManager& soundComponent, std::string_view soundGroupName, float volume) {
-  velmora::SoundGroup* group = FindGroup(soundComponent, soundGroupName);
+void SoundExtension::SetVolume(vengine::SoundManager& soundComponent, std::string_view soundGroupName, float volume) {
+  vengine::SoundGroup* group = FindGroup(soundComponent, soundGroupName);
   if (!group) return;
   group->SetVolume(volume);
   if (!s_Settings) {
@@ -108,7 +108,7 @@ void SoundExtension::SetVolume(velmora::SoundManager& soundComponent, std::strin
   SaveSettings(*s_Settings);
 }
 
-void SoundExtension::ApplyStoredSoundSettings(velmora::SoundManager& soundComponent) {
+void SoundExtension::ApplyStoredSoundSettings(vengine::SoundManager& soundComponent) {
   struct Defaults {
     std::string_view group;
     float volume;
@@ -123,7 +123,7 @@ void SoundExtension::ApplyStoredSoundSettings(velmora::SoundManager& soundCompon
   for (const auto& g : kGroups) {
     const bool muted = s_Settings->GetBool(fmt::format("Setting.{0}Muted", g.group), false);
     if (g.group == std::string_view(Constant::SoundGroup::Music)) {
-      if (velmora::SoundGroup* music = FindGroup(soundComponent, g.group)) music->SetMute(muted);
+      if (vengine::SoundGroup* music = FindGroup(soundComponent, g.group)) music->SetMute(muted);
     }
     Mute(soundComponent, g.group, muted);
     SetVolume(soundComponent, g.group, s_Settings->GetFloat(fmt::format("Setting.{0}Volume", g.group), g.volume));

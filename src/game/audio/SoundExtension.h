@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-namespace velmora {
+namespace vengine {
 class SoundManager;
 class SceneObject;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -32,23 +32,23 @@ class SoundExtension {
   static void SetSettings(ISoundSettings* settings) { s_Settings = settings; }
   static ISoundSettings* Settings() { return s_Settings; }
 
-  static std::optional<int> PlayMusic(velmora::SoundManager& soundComponent, std::string_view musicAssetName,
+  static std::optional<int> PlayMusic(vengine::SoundManager& soundComponent, std::string_view musicAssetName,
                                       std::any userData = {});
-  static void StopMusic(velmora::SoundManager& soundComponent);
-  static int PlaySound(velmora::SoundManager& soundComponent, std::string_view soundAssetName, bool loop = false,
-                       float volume = 1.0f, velmora::SceneObject* bindingEntity = nullptr, std::any userData = {});
-  static int PlayUISound(velmora::SoundManager& soundComponent, std::string_view soundAssetName,
+  static void StopMusic(vengine::SoundManager& soundComponent);
+  static int PlaySound(vengine::SoundManager& soundComponent, std::string_view soundAssetName, bool loop = false,
+                       float volume = 1.0f, vengine::SceneObject* bindingEntity = nullptr, std::any userData = {});
+  static int PlayUISound(vengine::SoundManager& soundComponent, std::string_view soundAssetName,
                          std::any userData = {});
 
-  static bool IsMuted(velmora::SoundManager& soundComponent, std::string_view soundGroupName);
-  static void Mute(velmora::SoundManager& soundComponent, std::string_view soundGroupName, bool mute);
-  static float GetVolume(velmora::SoundManager& soundComponent, std::string_view soundGroupName);
-  static void SetVolume(velmora::SoundManager& soundComponent, std::string_view soundGroupName, float volume);
+  static bool IsMuted(vengine::SoundManager& soundComponent, std::string_view soundGroupName);
+  static void Mute(vengine::SoundManager& soundComponent, std::string_view soundGroupName, bool mute);
+  static float GetVolume(vengine::SoundManager& soundComponent, std::string_view soundGroupName);
+  static void SetVolume(vengine::SoundManager& soundComponent, std::string_view soundGroupName, float volume);
 
   /// At launch: for "Music", "Sound", "UISound" in that order applies the stored mute flag
   /// (default false) and volume (defaults 0.3, 1.0, 1.0) through Mute and SetVolume, which
   /// write them back and flush the store. "Music"'s own mute flag is set directly first.
-  static void ApplyStoredSoundSettings(velmora::SoundManager& soundComponent);
+  static void ApplyStoredSoundSettings(vengine::SoundManager& soundComponent);
 
   /// The serial id of the tracked music, empty when none.
   static std::optional<int> MusicSerialId() { return s_MusicSerialId; }

@@ -14,13 +14,13 @@
 namespace Velmora {
 
 bool SetUpGameSound() {
-  velmora::SoundComponent* sound = GameEntry::Sound;
+  vengine::SoundComponent* sound = GameEntry::Sound;
   if (!sound) {
     VelmoraLogger::LogWarning("Sound", "no sound module in the registry; the game plays silently");
     return false;
   }
   if (sound->SoundGroupCount() == 0) AddVelmoraSoundGroups(*sound);
-  if (GameEntry::Resource) sound->SetAssetLoader(velmora::ResourceSoundAssetLoader(*GameEntry::Resource));
+  if (GameEntry::Resource) sound->SetAssetLoader(vengine::ResourceSoundAssetLoader(*GameEntry::Resource));
 
   static std::unique_ptr<SettingSoundSettings> s_settings;
   if (GameEntry::Setting) {

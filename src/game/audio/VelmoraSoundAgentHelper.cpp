@@ -11,9 +11,9 @@
 
 namespace Velmora {
 
-using velmora::AudioClip;
-using velmora::AudioSource;
-using velmora::Routine;
+using vengine::AudioClip;
+using vengine::AudioSource;
+using vengine::Routine;
 
 void VelmoraSoundAgentHelper::Awake() { Initialise(); }
 
@@ -23,7 +23,7 @@ void VelmoraSoundAgentHelper::Initialise() {
   m_AudioSource = GetComponent<AudioSource>();
   if (!m_AudioSource) m_AudioSource = sceneObject().AddComponent<AudioSource>();
   m_AudioSource->SetPlayOnAwake(false);
-  m_AudioSource->SetRolloffMode(velmora::AudioRolloffMode::Custom);
+  m_AudioSource->SetRolloffMode(vengine::AudioRolloffMode::Custom);
 }
 
 AudioSource* VelmoraSoundAgentHelper::Source() const {
@@ -32,7 +32,7 @@ AudioSource* VelmoraSoundAgentHelper::Source() const {
   return m_AudioSource;
 }
 
-velmora::Transform* VelmoraSoundAgentHelper::CachedTransform() const {
+vengine::Transform* VelmoraSoundAgentHelper::CachedTransform() const {
   Source();
   return m_CachedTransform;
 }
@@ -90,9 +90,9 @@ Routine VelmoraSoundAgentHelper::FadeToVolume(float targetVolume, float duration
   float t = 0.0f;
   const float start = Source()->volume();
   while (true) {
-    co_await velmora::WaitEndOfFrame();
+    co_await vengine::WaitEndOfFrame();
     if (t >= duration) break;
-    t += velmora::Time::unscaledDeltaTime();
+    t += vengine::Time::unscaledDeltaTime();
     Source()->SetVolume(start + (targetVolume - start) * std::min(t / duration, 1.0f));
   }
   Source()->SetVolume(targetVolume);
@@ -172,11 +172,11 @@ bool VelmoraSoundAgentHelper::SetSoundAsset(const std::any& soundAsset) {
 }
 
 bool VelmoraSoundAgentHelper::BindingAvailable() const {
-  velmora::SceneObject* entity = m_BindingEntityLogic.get();
+  vengine::SceneObject* entity = m_BindingEntityLogic.get();
   return entity && !entity->isDestroyed() && entity->activeInHierarchy();
 }
 
-void VelmoraSoundAgentHelper::SetBindingEntity(velmora::SceneObject* entity) {
+void VelmoraSoundAgentHelper::SetBindingEntity(vengine::SceneObject* entity) {
   m_BindingEntityLogic = entity;
   _hasBindingEntity = entity != nullptr;
   if (entity) {
@@ -186,7 +186,7 @@ void VelmoraSoundAgentHelper::SetBindingEntity(velmora::SceneObject* entity) {
   RaiseResetSoundAgent();
 }
 
-void VelmoraSoundAgentHelper::SetWorldPosition(velmora::Vector3 worldPosition) {
+void VelmoraSoundAgentHelper::SetWorldPosition(vengine::Vector3 worldPosition) {
   CachedTransform()->SetPosition(worldPosition);
 }
 

@@ -12,15 +12,15 @@
 #include "engine/core/Routine.h"
 #include "engine/framework/sound/SoundAgentHelperBase.h"
 
-namespace velmora {
+namespace vengine {
 class AudioSource;
 class Transform;
 class SceneObject;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class VelmoraSoundAgentHelper : public velmora::SoundAgentHelperBase {
+class VelmoraSoundAgentHelper : public vengine::SoundAgentHelperBase {
  public:
   bool IsPlaying() const override;
   float Length() const override;
@@ -56,11 +56,11 @@ class VelmoraSoundAgentHelper : public velmora::SoundAgentHelperBase {
   void Resume(float fadeInSeconds) override;
   void Reset() override;
   bool SetSoundAsset(const std::any& soundAsset) override;
-  void SetBindingEntity(velmora::SceneObject* entity) override;
-  void SetWorldPosition(velmora::Vector3 worldPosition) override;
+  void SetBindingEntity(vengine::SceneObject* entity) override;
+  void SetWorldPosition(vengine::Vector3 worldPosition) override;
   void SetApplicationPaused(bool paused) override { isPauseGame = paused; }
 
-  velmora::AudioSource& audioSource() const { return *Source(); }
+  vengine::AudioSource& audioSource() const { return *Source(); }
   bool IsPausedByCall() const { return isPause; }
   bool IsApplicationPaused() const { return isPauseGame; }
 
@@ -70,19 +70,19 @@ class VelmoraSoundAgentHelper : public velmora::SoundAgentHelperBase {
 
  private:
   void Initialise();
-  velmora::AudioSource* Source() const;
-  velmora::Transform* CachedTransform() const;
-  velmora::Routine FadeToVolume(float targetVolume, float duration);
-  velmora::Routine StopAfterFade(float fadeOutSeconds);
-  velmora::Routine PauseAfterFade(float fadeOutSeconds);
-  void StartFade(velmora::Routine routine);
+  vengine::AudioSource* Source() const;
+  vengine::Transform* CachedTransform() const;
+  vengine::Routine FadeToVolume(float targetVolume, float duration);
+  vengine::Routine StopAfterFade(float fadeOutSeconds);
+  vengine::Routine PauseAfterFade(float fadeOutSeconds);
+  void StartFade(vengine::Routine routine);
   void StopFades();
   void RaiseResetSoundAgent();
   bool BindingAvailable() const;
 
-  velmora::Transform* m_CachedTransform = nullptr;
-  velmora::AudioSource* m_AudioSource = nullptr;
-  velmora::Ref<velmora::SceneObject> m_BindingEntityLogic;
+  vengine::Transform* m_CachedTransform = nullptr;
+  vengine::AudioSource* m_AudioSource = nullptr;
+  vengine::Ref<vengine::SceneObject> m_BindingEntityLogic;
   bool _hasBindingEntity = false;
   float m_VolumeWhenPause = 0.0f;
   ResetSoundAgentHandler m_ResetSoundAgentEventHandler;

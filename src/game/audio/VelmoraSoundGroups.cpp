@@ -9,9 +9,9 @@
 
 namespace Velmora {
 
-bool AddVelmoraSoundGroups(velmora::SoundManager& soundComponent) {
+bool AddVelmoraSoundGroups(vengine::SoundManager& soundComponent) {
   soundComponent.SetSoundAgentHelperFactory(
-      [](velmora::SceneObject& agentObject) -> velmora::SoundAgentHelperBase* {
+      [](vengine::SceneObject& agentObject) -> vengine::SoundAgentHelperBase* {
         return agentObject.AddComponent<VelmoraSoundAgentHelper>();
       });
   bool ok = soundComponent.AddSoundGroup(Constant::SoundGroup::Music, 2, false, false, 0.3f);

@@ -5,13 +5,13 @@
 //   "Sound"   12 agents, volume 1
 //   "UISound" 4 agents, volume 1
 
-namespace velmora {
+namespace vengine {
 class SoundManager;
 }
 
 namespace Velmora {
 
 /// False when a group could not be added (the module logs why).
-bool AddVelmoraSoundGroups(velmora::SoundManager& soundComponent);
+bool AddVelmoraSoundGroups(vengine::SoundManager& soundComponent);
 
 }  // namespace Velmora

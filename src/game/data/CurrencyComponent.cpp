@@ -22,7 +22,7 @@ void FireQueued(Args* args) {
   if (GameEntry::Event) {
     GameEntry::Event->Fire(Args::EventId(), args);
   } else {
-    velmora::ReferencePool::Release(args);
+    vengine::ReferencePool::Release(args);
   }
 }
 }  // namespace

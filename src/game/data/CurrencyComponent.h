@@ -14,7 +14,7 @@
 
 namespace Velmora {
 
-class CurrencyComponent : public velmora::FrameworkComponent {
+class CurrencyComponent : public vengine::FrameworkComponent {
  public:
   /// Highest balance; `Add` stops there instead of overflowing.
   static constexpr std::int32_t MaxBalance = 2147483647;

@@ -2,11 +2,11 @@
 
 namespace Velmora {
 
-const velmora::DataRowSchema<DRGlobalConfig>& DRGlobalConfig::Schema() {
-  using velmora::DataColumn;
-  static const velmora::DataRowSchema<DRGlobalConfig> schema{
+const vengine::DataRowSchema<DRGlobalConfig>& DRGlobalConfig::Schema() {
+  using vengine::DataColumn;
+  static const vengine::DataRowSchema<DRGlobalConfig> schema{
       DataColumn("Id", &DRGlobalConfig::_id),
-      velmora::NestedColumn("Sp", &DRGlobalConfig::_sp, &DRGlobalConfig::_spText),
+      vengine::NestedColumn("Sp", &DRGlobalConfig::_sp, &DRGlobalConfig::_spText),
       DataColumn("InitedCurrency", &DRGlobalConfig::_initedCurrency),
       DataColumn("WinStreakTime", &DRGlobalConfig::_winStreakTime),
   };

@@ -11,12 +11,12 @@
 
 namespace Velmora {
 
-class DRGlobalConfig : public velmora::SchemaDataRow<DRGlobalConfig> {
+class DRGlobalConfig : public vengine::SchemaDataRow<DRGlobalConfig> {
  public:
   static std::string_view RowTypeName() { return "DRGlobalConfig"; }
-  static const velmora::DataRowSchema<DRGlobalConfig>& Schema();
+  static const vengine::DataRowSchema<DRGlobalConfig>& Schema();
 
-  const velmora::NestedList& Sp() const { return _sp; }
+  const vengine::NestedList& Sp() const { return _sp; }
   const std::vector<std::int32_t>& InitedCurrency() const { return _initedCurrency; }
   const std::string& WinStreakTime() const { return _winStreakTime; }
   /// The Sp cell as written.
@@ -26,7 +26,7 @@ class DRGlobalConfig : public velmora::SchemaDataRow<DRGlobalConfig> {
 
  private:
   std::int32_t _id = 0;
-  velmora::NestedList _sp;
+  vengine::NestedList _sp;
   std::vector<std::int32_t> _initedCurrency;
   std::string _winStreakTime;
   std::string _spText;

@@ -2,9 +2,9 @@
 
 namespace Velmora {
 
-const velmora::DataRowSchema<DRMapConfig>& DRMapConfig::Schema() {
-  using velmora::DataColumn;
-  static const velmora::DataRowSchema<DRMapConfig> schema{
+const vengine::DataRowSchema<DRMapConfig>& DRMapConfig::Schema() {
+  using vengine::DataColumn;
+  static const vengine::DataRowSchema<DRMapConfig> schema{
       DataColumn("Id", &DRMapConfig::_id),
       DataColumn("MapName", &DRMapConfig::_mapName),
       DataColumn("VehicleInitPos", &DRMapConfig::_vehicleInitPos),

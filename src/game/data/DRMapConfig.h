@@ -11,10 +11,10 @@
 
 namespace Velmora {
 
-class DRMapConfig : public velmora::SchemaDataRow<DRMapConfig> {
+class DRMapConfig : public vengine::SchemaDataRow<DRMapConfig> {
  public:
   static std::string_view RowTypeName() { return "DRMapConfig"; }
-  static const velmora::DataRowSchema<DRMapConfig>& Schema();
+  static const vengine::DataRowSchema<DRMapConfig>& Schema();
 
   const std::string& MapName() const { return _mapName; }
   const std::vector<float>& VehicleInitPos() const { return _vehicleInitPos; }

@@ -2,9 +2,9 @@
 
 namespace Velmora {
 
-const velmora::DataRowSchema<DRVehicleBreakPartConfig>& DRVehicleBreakPartConfig::Schema() {
-  using velmora::DataColumn;
-  static const velmora::DataRowSchema<DRVehicleBreakPartConfig> schema{
+const vengine::DataRowSchema<DRVehicleBreakPartConfig>& DRVehicleBreakPartConfig::Schema() {
+  using vengine::DataColumn;
+  static const vengine::DataRowSchema<DRVehicleBreakPartConfig> schema{
       DataColumn("Id", &DRVehicleBreakPartConfig::_id),
       DataColumn("PartId", &DRVehicleBreakPartConfig::_partId),
       DataColumn("VehicleId", &DRVehicleBreakPartConfig::_vehicleId),

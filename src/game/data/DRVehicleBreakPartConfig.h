@@ -11,10 +11,10 @@
 
 namespace Velmora {
 
-class DRVehicleBreakPartConfig : public velmora::SchemaDataRow<DRVehicleBreakPartConfig> {
+class DRVehicleBreakPartConfig : public vengine::SchemaDataRow<DRVehicleBreakPartConfig> {
  public:
   static std::string_view RowTypeName() { return "DRVehicleBreakPartConfig"; }
-  static const velmora::DataRowSchema<DRVehicleBreakPartConfig>& Schema();
+  static const vengine::DataRowSchema<DRVehicleBreakPartConfig>& Schema();
 
   std::int32_t PartId() const { return _partId; }
   std::int32_t VehicleId() const { return _vehicleId; }

@@ -2,9 +2,9 @@
 
 namespace Velmora {
 
-const velmora::DataRowSchema<DRVehicleConfig>& DRVehicleConfig::Schema() {
-  using velmora::DataColumn;
-  static const velmora::DataRowSchema<DRVehicleConfig> schema{
+const vengine::DataRowSchema<DRVehicleConfig>& DRVehicleConfig::Schema() {
+  using vengine::DataColumn;
+  static const vengine::DataRowSchema<DRVehicleConfig> schema{
       DataColumn("Id", &DRVehicleConfig::_id),
       DataColumn("VehicleName", &DRVehicleConfig::_vehicleName),
       DataColumn("VehicleDesc", &DRVehicleConfig::_vehicleDesc),

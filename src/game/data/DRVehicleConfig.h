@@ -11,10 +11,10 @@
 
 namespace Velmora {
 
-class DRVehicleConfig : public velmora::SchemaDataRow<DRVehicleConfig> {
+class DRVehicleConfig : public vengine::SchemaDataRow<DRVehicleConfig> {
  public:
   static std::string_view RowTypeName() { return "DRVehicleConfig"; }
-  static const velmora::DataRowSchema<DRVehicleConfig>& Schema();
+  static const vengine::DataRowSchema<DRVehicleConfig>& Schema();
 
   const std::string& VehicleName() const { return _vehicleName; }
   const std::string& VehicleDesc() const { return _vehicleDesc; }

@@ -6,9 +6,9 @@
 
 namespace Velmora {
 
-const velmora::DataRowSchema<DRVehiclePartConfig>& DRVehiclePartConfig::Schema() {
-  using velmora::DataColumn;
-  static const velmora::DataRowSchema<DRVehiclePartConfig> schema{
+const vengine::DataRowSchema<DRVehiclePartConfig>& DRVehiclePartConfig::Schema() {
+  using vengine::DataColumn;
+  static const vengine::DataRowSchema<DRVehiclePartConfig> schema{
       DataColumn("Id", &DRVehiclePartConfig::_id),
       DataColumn("VehiclePartName", &DRVehiclePartConfig::_vehiclePartName),
       DataColumn("VehiclePartIcon", &DRVehiclePartConfig::_vehiclePartIcon),
@@ -49,7 +49,7 @@ const std::vector<float>& DRVehiclePartConfig::GetParamAt(int index) const {
   return this->*(m_Param[static_cast<std::size_t>(index)].second);
 }
 
-bool DRVehiclePartConfig::AfterParse(velmora::ParseError& error) {
+bool DRVehiclePartConfig::AfterParse(vengine::ParseError& error) {
   if (_maxLevel < 2) {
     return error.Fail(5, "MaxLevel", fmt::format("MaxLevel {} is below 2", _maxLevel));
   }

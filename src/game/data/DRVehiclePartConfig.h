@@ -13,10 +13,10 @@
 
 namespace Velmora {
 
-class DRVehiclePartConfig : public velmora::SchemaDataRow<DRVehiclePartConfig> {
+class DRVehiclePartConfig : public vengine::SchemaDataRow<DRVehiclePartConfig> {
  public:
   static std::string_view RowTypeName() { return "DRVehiclePartConfig"; }
-  static const velmora::DataRowSchema<DRVehiclePartConfig>& Schema();
+  static const vengine::DataRowSchema<DRVehiclePartConfig>& Schema();
 
   const std::string& VehiclePartName() const { return _vehiclePartName; }
   const std::string& VehiclePartIcon() const { return _vehiclePartIcon; }
@@ -41,7 +41,7 @@ class DRVehiclePartConfig : public velmora::SchemaDataRow<DRVehiclePartConfig> {
   const std::vector<float>& GetParamAt(int index) const;
 
   /// Refuses MaxLevel below 2: level values divide by MaxLevel - 1.
-  bool AfterParse(velmora::ParseError& error);
+  bool AfterParse(vengine::ParseError& error);
 
   bool operator==(const DRVehiclePartConfig&) const = default;
 

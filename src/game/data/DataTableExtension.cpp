@@ -17,16 +17,16 @@
 namespace Velmora {
 namespace {
 
-using velmora::TextCellParser;
+using vengine::TextCellParser;
 
 struct RowClass {
   std::string_view Name;
-  std::unique_ptr<velmora::DataTableBase> (*Create)(std::string tableName);
+  std::unique_ptr<vengine::DataTableBase> (*Create)(std::string tableName);
 };
 
 template <class Row>
-std::unique_ptr<velmora::DataTableBase> MakeTable(std::string tableName) {
-  return std::make_unique<velmora::DataTable<Row>>(std::move(tableName));
+std::unique_ptr<vengine::DataTableBase> MakeTable(std::string tableName) {
+  return std::make_unique<vengine::DataTable<Row>>(std::move(tableName));
 }
 
 constexpr std::array<RowClass, 5> kRowClasses{{
@@ -102,18 +102,18 @@ std::optional<DataTableLoadPlan> DataTableExtension::ResolveDataTable(std::strin
   return plan;
 }
 
-void DataTableExtension::LoadDataTable(velmora::DataTableComponent& dataTableComponent, std::string_view dataTableName,
+void DataTableExtension::LoadDataTable(vengine::DataTableComponent& dataTableComponent, std::string_view dataTableName,
                                        std::string_view dataTableAssetName, std::any userData) {
   const auto plan = ResolveDataTable(dataTableName);
   if (!plan) return;
   auto table = plan->Create();
   const std::string rowType(table->RowTypeName());
-  velmora::DataTableBase* target = dataTableComponent.GetDataTableBase(rowType, plan->TableName);
+  vengine::DataTableBase* target = dataTableComponent.GetDataTableBase(rowType, plan->TableName);
   if (!target) target = dataTableComponent.AddDataTable(std::move(table));
   dataTableComponent.ReadData(target, std::string(dataTableAssetName), plan->Priority, std::move(userData));
 }
 
-std::unique_ptr<velmora::DataTableBase> DataTableExtension::CreateDataTable(std::string_view rowClassName,
+std::unique_ptr<vengine::DataTableBase> DataTableExtension::CreateDataTable(std::string_view rowClassName,
                                                                             std::string tableName) {
   const RowClass* rowClass = FindRowClass(rowClassName);
   return rowClass ? rowClass->Create(std::move(tableName)) : nullptr;

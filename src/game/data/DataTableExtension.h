@@ -2,7 +2,7 @@
 // Cell parsers of the data tables and the rule that turns a table name into its row class.
 //
 // Separators: tab between cells, ',' inside a cell; the only trim character is '"'. Numbers use
-// the syntax of velmora::TextCellParser (decimal, '.' fraction, optional sign and exponent,
+// the syntax of vengine::TextCellParser (decimal, '.' fraction, optional sign and exponent,
 // no spaces). Every parser returns std::nullopt on malformed text, with the reason in `*reason`
 // when given; none of them throws or reads out of range.
 
@@ -20,13 +20,13 @@
 #include "engine/framework/datatable/DataTableBase.h"
 #include "engine/framework/datatable/NestedList.h"
 
-namespace velmora {
+namespace vengine {
 class DataTableComponent;
 }
 
 namespace Velmora {
 
-using NestedList = velmora::NestedList;
+using NestedList = vengine::NestedList;
 
 /// Small value records the helpers produce (comma-separated float components).
 struct TableVector2 { float x = 0, y = 0; bool operator==(const TableVector2&) const = default; };
@@ -46,9 +46,9 @@ struct DataTableLoadPlan {
   std::string RowClassName;  ///< e.g. "Velmora.DRMapConfig"
   std::string TableName;     ///< second piece of the name, or empty
   int Priority = 0;          ///< load priority of data-table assets
-  std::function<std::unique_ptr<velmora::DataTableBase>(std::string tableName)> CreateTable;
+  std::function<std::unique_ptr<vengine::DataTableBase>(std::string tableName)> CreateTable;
 
-  std::unique_ptr<velmora::DataTableBase> Create() const { return CreateTable(TableName); }
+  std::unique_ptr<vengine::DataTableBase> Create() const { return CreateTable(TableName); }
 };
 
 class DataTableExtension {
@@ -65,10 +65,10 @@ class DataTableExtension {
   /// there) and asks the service to read it from `dataTableAssetName` at data-table priority;
   /// success and failure arrive as the service's load events carrying `userData`. Does nothing
   /// when the name does not resolve (see ResolveDataTable).
-  static void LoadDataTable(velmora::DataTableComponent& dataTableComponent, std::string_view dataTableName,
+  static void LoadDataTable(vengine::DataTableComponent& dataTableComponent, std::string_view dataTableName,
                             std::string_view dataTableAssetName, std::any userData = {});
   /// An empty table of the row class named `rowClassName` ("Velmora.DRMapConfig"), or null.
-  static std::unique_ptr<velmora::DataTableBase> CreateDataTable(std::string_view rowClassName,
+  static std::unique_ptr<vengine::DataTableBase> CreateDataTable(std::string_view rowClassName,
                                                                  std::string tableName = {});
   /// The row classes this game knows, in table load order.
   static std::span<const std::string_view> RowClassNames();

@@ -14,7 +14,7 @@ namespace Velmora {
 
 class GameController;
 
-class GameComponent : public velmora::FrameworkComponent {
+class GameComponent : public vengine::FrameworkComponent {
  public:
   static constexpr int AdTimeInterval = 60;
   static constexpr const char* PlayCountKey = "user_play_count";
@@ -38,7 +38,7 @@ class GameComponent : public velmora::FrameworkComponent {
  private:
   int _playCount = 0;
   std::int64_t _installedTime = 0;
-  velmora::Ref<GameController> _gamePlay;
+  vengine::Ref<GameController> _gamePlay;
 };
 
 }  // namespace Velmora

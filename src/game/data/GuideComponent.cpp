@@ -21,12 +21,12 @@ void GuideComponent::Complete(GuidePart part) {
   if (GameEntry::Event) GameEntry::Event->Fire(this, VLM::GuideCompletedEventArgs::Create(part));
 }
 
-void GuideComponent::ShowGuide(velmora::Transform* guidePoint, bool isConstraint, bool triggerByClick,
+void GuideComponent::ShowGuide(vengine::Transform* guidePoint, bool isConstraint, bool triggerByClick,
                                std::function<void()> onCompleted) {
   OpenGuidePopup(guidePoint, isConstraint, triggerByClick, {1.5f, 1.5f}, std::move(onCompleted));
 }
 
-bool GuideComponent::TryGuide(GuidePart part, velmora::Transform* guidePoint, bool isConstraint, bool triggerByClick) {
+bool GuideComponent::TryGuide(GuidePart part, vengine::Transform* guidePoint, bool isConstraint, bool triggerByClick) {
   if (IsCompleted(part)) return false;
   ShowGuide(guidePoint, isConstraint, triggerByClick, [part] {
     if (GameEntry::Setting) GameEntry::Setting->SetInt(KeyOf(part), 1);

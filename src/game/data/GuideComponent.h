@@ -11,7 +11,7 @@
 
 namespace Velmora {
 
-class GuideComponent : public velmora::FrameworkComponent {
+class GuideComponent : public vengine::FrameworkComponent {
  public:
   static std::string KeyOf(GuidePart part);
 
@@ -19,10 +19,10 @@ class GuideComponent : public velmora::FrameworkComponent {
   /// Stores the flag and fires GuideCompletedEventArgs (also when it was already set).
   void Complete(GuidePart part);
   /// Opens the tutorial overlay highlighting `guidePoint`; `onCompleted` runs when it is done.
-  void ShowGuide(velmora::Transform* guidePoint, bool isConstraint, bool triggerByClick, std::function<void()> onCompleted);
+  void ShowGuide(vengine::Transform* guidePoint, bool isConstraint, bool triggerByClick, std::function<void()> onCompleted);
   /// False when the part is done already; otherwise shows the guide (its completion stores the
   /// flag without an event) and returns true.
-  bool TryGuide(GuidePart part, velmora::Transform* guidePoint, bool isConstraint, bool triggerByClick);
+  bool TryGuide(GuidePart part, vengine::Transform* guidePoint, bool isConstraint, bool triggerByClick);
 };
 
 }  // namespace Velmora

@@ -36,7 +36,7 @@ int MapComponent::GetNextLevelDistance(float maxDistance, int initialLevelDistan
 void MapComponent::Init() {
   _maps.clear();
   auto* settings = GameEntry::Setting;
-  const velmora::DataTable<DRMapConfig>* table =
+  const vengine::DataTable<DRMapConfig>* table =
       GameEntry::DataTable ? GameEntry::DataTable->GetDataTable<DRMapConfig>() : nullptr;
   if (!table) VelmoraLogger::LogError(LogTag, "Init: the MapConfig table is not loaded; no map is available.");
 

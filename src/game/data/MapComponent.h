@@ -14,7 +14,7 @@
 
 namespace Velmora {
 
-class MapComponent : public velmora::FrameworkComponent {
+class MapComponent : public vengine::FrameworkComponent {
  public:
   static constexpr const char* UnlockListKey = "map_unlock_list";
   static constexpr const char* SelectedKey = "map_selected";

@@ -8,7 +8,7 @@
 namespace Velmora {
 
 namespace {
-velmora::Vector3 Vector3Of(const std::vector<float>& v) {
+vengine::Vector3 Vector3Of(const std::vector<float>& v) {
   return {v.size() > 0 ? v[0] : 0.0f, v.size() > 1 ? v[1] : 0.0f, v.size() > 2 ? v[2] : 0.0f};
 }
 }  // namespace

@@ -28,8 +28,8 @@ struct MapInfo {
   bool HasBridge = false;
   /// World gravity along y, signed.
   float Gravity = 0.0f;
-  velmora::Vector3 VehicleInitPos;
-  velmora::Vector3 CameraInitPos;
+  vengine::Vector3 VehicleInitPos;
+  vengine::Vector3 CameraInitPos;
   float CameraInitOrthographicSize = 0.0f;
   float CurveSmoothness = 0.0f;
   int MapSegmentCount = 0;

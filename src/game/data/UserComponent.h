@@ -74,7 +74,7 @@ class BaseUserManager {
 
 class EditorUserManager : public BaseUserManager {};
 
-class UserComponent : public velmora::FrameworkComponent {
+class UserComponent : public vengine::FrameworkComponent {
  public:
   static constexpr const char* UserInfoKey = "user_info";
 

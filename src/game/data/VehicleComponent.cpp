@@ -28,7 +28,7 @@ void FireQueued(VehicleComponent* sender, Args* args) {
   if (GameEntry::Event) {
     GameEntry::Event->Fire(sender, args);
   } else {
-    velmora::ReferencePool::Release(args);
+    vengine::ReferencePool::Release(args);
   }
 }
 
@@ -81,7 +81,7 @@ void VehicleComponent::Init() {
   _vehicles.clear();
   _breakableParts.clear();
   auto* settings = GameEntry::Setting;
-  const velmora::DataTable<DRVehicleConfig>* table =
+  const vengine::DataTable<DRVehicleConfig>* table =
       GameEntry::DataTable ? GameEntry::DataTable->GetDataTable<DRVehicleConfig>() : nullptr;
   if (!table) VelmoraLogger::LogError(LogTag, "Init: the VehicleConfig table is not loaded; no vehicle is available.");
 

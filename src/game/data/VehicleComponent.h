@@ -30,7 +30,7 @@
 
 namespace Velmora {
 
-class VehicleComponent : public velmora::FrameworkComponent {
+class VehicleComponent : public vengine::FrameworkComponent {
  public:
   static constexpr const char* UnlockListKey = "vehicle_unlock_list";
   static constexpr const char* SelectedKey = "vehicle_selected";

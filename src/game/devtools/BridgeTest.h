@@ -9,31 +9,31 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-namespace velmora {
+namespace vengine {
 class Rigidbody2D;
 }
 
 namespace Velmora {
 
-class BridgeTest : public velmora::Component {
+class BridgeTest : public vengine::Component {
  public:
   int blockCount = 8;
   float headBlockAnchorCoef = 0.43f;
   float tailBlockAnchorCoef = 0.6f;
   float bridgeMass = 2.0f;
-  velmora::Vector3 direction{1, 0, 0};
+  vengine::Vector3 direction{1, 0, 0};
   /// Drawn width of the plank picture; the spacing is this − 0.02.
   float pictureWidth = 1.5f;
   float pictureHeight = 0.25f;
 
   float BlockWidth() const { return pictureWidth - 0.02f; }
-  const std::vector<velmora::Ref<velmora::Rigidbody2D>>& blocks() const { return _blocks; }
+  const std::vector<vengine::Ref<vengine::Rigidbody2D>>& blocks() const { return _blocks; }
 
  protected:
   void Start() override;
 
  private:
-  std::vector<velmora::Ref<velmora::Rigidbody2D>> _blocks;
+  std::vector<vengine::Ref<vengine::Rigidbody2D>> _blocks;
 };
 
 }  // namespace Velmora

@@ -12,10 +12,10 @@
 
 namespace Velmora {
 
-DeveloperOverlay::DeveloperOverlay(velmora::Platform& platform)
+DeveloperOverlay::DeveloperOverlay(vengine::Platform& platform)
     : _platform(platform),
-      _imgui(std::make_unique<velmora::DebuggerImGui>(platform.window(), platform.sdlRenderer(), velmora::FontPaths{}.cjk)),
-      _debugger(std::make_unique<velmora::DebuggerWindow>()) {
+      _imgui(std::make_unique<vengine::DebuggerImGui>(platform.window(), platform.sdlRenderer(), vengine::FontPaths{}.cjk)),
+      _debugger(std::make_unique<vengine::DebuggerWindow>()) {
   _platform.SetEventHook([imgui = _imgui.get()](const SDL_Event& e) { return imgui->ProcessEvent(e); });
 }
 
@@ -32,7 +32,7 @@ void DeveloperOverlay::Frame(float dt, bool draw) {
   const bool active = Active();
   _imgui->SetCapturing(active);
   if (!active) return;
-  velmora::SettingComponent* settings = GameEntry::Setting;
+  vengine::SettingComponent* settings = GameEntry::Setting;
   if (!_settingsLoaded && settings) {
     _debugger->LoadSettings(*settings);
     _settingsLoaded = true;

@@ -8,17 +8,17 @@
 
 #include <memory>
 
-namespace velmora {
+namespace vengine {
 class Platform;
 class DebuggerImGui;
 class DebuggerWindow;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 class DeveloperOverlay {
  public:
-  explicit DeveloperOverlay(velmora::Platform& platform);
+  explicit DeveloperOverlay(vengine::Platform& platform);
   ~DeveloperOverlay();
   DeveloperOverlay(const DeveloperOverlay&) = delete;
   DeveloperOverlay& operator=(const DeveloperOverlay&) = delete;
@@ -27,12 +27,12 @@ class DeveloperOverlay {
   static bool Active();
   /// One frame of the tools; `draw` renders them onto the frame.
   void Frame(float dt, bool draw);
-  velmora::DebuggerWindow& debugger() { return *_debugger; }
+  vengine::DebuggerWindow& debugger() { return *_debugger; }
 
  private:
-  velmora::Platform& _platform;
-  std::unique_ptr<velmora::DebuggerImGui> _imgui;
-  std::unique_ptr<velmora::DebuggerWindow> _debugger;
+  vengine::Platform& _platform;
+  std::unique_ptr<vengine::DebuggerImGui> _imgui;
+  std::unique_ptr<vengine::DebuggerWindow> _debugger;
   bool _settingsLoaded = false;
 };
 

@@ -22,49 +22,49 @@
 namespace Velmora {
 namespace {
 
-void AddCamera(velmora::World& world, velmora::Vector2 centre, float size) {
-  velmora::SceneObject* camera = world.CreateObject("Main Camera");
+void AddCamera(vengine::World& world, vengine::Vector2 centre, float size) {
+  vengine::SceneObject* camera = world.CreateObject("Main Camera");
   camera->SetTag("MainCamera");
-  camera->transform().SetPosition(velmora::Vector3{centre.x, centre.y, -10});
-  camera->AddComponent<velmora::Camera>()->orthographicSize = size;
+  camera->transform().SetPosition(vengine::Vector3{centre.x, centre.y, -10});
+  camera->AddComponent<vengine::Camera>()->orthographicSize = size;
 }
 
-void AddFloor(velmora::World& world, float y) {
-  velmora::SceneObject* floor = world.CreateObject("Floor");
+void AddFloor(vengine::World& world, float y) {
+  vengine::SceneObject* floor = world.CreateObject("Floor");
   floor->SetTag("Ground");
-  floor->SetLayer(velmora::Physics2D::kGroundLayer);
-  floor->AddComponent<velmora::EdgeCollider2D>()->SetPoints({{-50, y}, {50, y}});
+  floor->SetLayer(vengine::Physics2D::kGroundLayer);
+  floor->AddComponent<vengine::EdgeCollider2D>()->SetPoints({{-50, y}, {50, y}});
 }
 
 }  // namespace
 
-bool BuildTestScene(velmora::World& world, velmora::Scene&, std::string&) {
+bool BuildTestScene(vengine::World& world, vengine::Scene&, std::string&) {
   AddCamera(world, {0, 2}, 5);
   AddFloor(world, -2);
-  velmora::SceneObject* box = world.CreateObject("SpinningBox");
-  box->transform().SetPosition(velmora::Vector3{0, 2, 0});
-  auto* body = box->AddComponent<velmora::Rigidbody2D>();
+  vengine::SceneObject* box = world.CreateObject("SpinningBox");
+  box->transform().SetPosition(vengine::Vector3{0, 2, 0});
+  auto* body = box->AddComponent<vengine::Rigidbody2D>();
   body->SetGravityScale(0.0f);
-  box->AddComponent<velmora::BoxCollider2D>()->SetSize({1, 1});
+  box->AddComponent<vengine::BoxCollider2D>()->SetSize({1, 1});
   box->AddComponent<Test>();
   return true;
 }
 
-bool BuildBridgeTestScene(velmora::World& world, velmora::Scene&, std::string&) {
+bool BuildBridgeTestScene(vengine::World& world, vengine::Scene&, std::string&) {
   AddCamera(world, {6, 0}, 6);
-  velmora::SceneObject* bridge = world.CreateObject("BridgeTest");
-  bridge->transform().SetPosition(velmora::Vector3{0, 0, 0});
+  vengine::SceneObject* bridge = world.CreateObject("BridgeTest");
+  bridge->transform().SetPosition(vengine::Vector3{0, 0, 0});
   bridge->AddComponent<BridgeTest>();
-  velmora::SceneObject* crate = world.CreateObject("Crate");
-  crate->transform().SetPosition(velmora::Vector3{6, 3, 0});
-  crate->AddComponent<velmora::Rigidbody2D>();
-  crate->AddComponent<velmora::BoxCollider2D>()->SetSize({1, 1});
+  vengine::SceneObject* crate = world.CreateObject("Crate");
+  crate->transform().SetPosition(vengine::Vector3{6, 3, 0});
+  crate->AddComponent<vengine::Rigidbody2D>();
+  crate->AddComponent<vengine::BoxCollider2D>()->SetSize({1, 1});
   return true;
 }
 
 void RegisterDeveloperScenes() {
-  velmora::SceneComponent::RegisterSceneBuilder(AssetUtil::GetSceneAsset("Test"), &BuildTestScene);
-  velmora::SceneComponent::RegisterSceneBuilder(AssetUtil::GetSceneAsset("BridgeTest"), &BuildBridgeTestScene);
+  vengine::SceneComponent::RegisterSceneBuilder(AssetUtil::GetSceneAsset("Test"), &BuildTestScene);
+  vengine::SceneComponent::RegisterSceneBuilder(AssetUtil::GetSceneAsset("BridgeTest"), &BuildBridgeTestScene);
 }
 
 int RunDeveloperSceneCommand(const LaunchOptions& options) {
@@ -73,14 +73,14 @@ int RunDeveloperSceneCommand(const LaunchOptions& options) {
     std::fprintf(stderr, "velmora: --scene takes Test or BridgeTest, not '%s'\n", options.developerScene.c_str());
     return 2;
   }
-  velmora::PlatformConfig config;
+  vengine::PlatformConfig config;
   config.headless = options.headless;
-  auto platform = velmora::Platform::Create(config);
+  auto platform = vengine::Platform::Create(config);
   if (!platform) return 1;
-  velmora::World world;
-  velmora::PhysicsWorld physics(world);
-  velmora::RenderSystem render(world, platform->renderer());
-  velmora::Scene* scene = world.CreateScene(options.developerScene);
+  vengine::World world;
+  vengine::PhysicsWorld physics(world);
+  vengine::RenderSystem render(world, platform->renderer());
+  vengine::Scene* scene = world.CreateScene(options.developerScene);
   std::string error;
   if (!(bridge ? BuildBridgeTestScene(world, *scene, error) : BuildTestScene(world, *scene, error))) {
     std::fprintf(stderr, "velmora: %s\n", error.c_str());
@@ -98,7 +98,7 @@ int RunDeveloperSceneCommand(const LaunchOptions& options) {
                     crate ? static_cast<double>(crate->transform().position().y) : 0.0);
       } else {
         const auto* box = world.Find("SpinningBox");
-        const auto* body = box ? box->GetComponent<velmora::Rigidbody2D>() : nullptr;
+        const auto* body = box ? box->GetComponent<vengine::Rigidbody2D>() : nullptr;
         std::printf("t=%llds spin=%.1f deg/s\n", static_cast<long long>(frame / 60),
                     body ? static_cast<double>(body->angularVelocity()) : 0.0);
       }

@@ -8,15 +8,15 @@
 
 #include "game/app/LaunchOptions.h"
 
-namespace velmora {
+namespace vengine {
 class World;
 class Scene;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-bool BuildTestScene(velmora::World& world, velmora::Scene& scene, std::string& error);
-bool BuildBridgeTestScene(velmora::World& world, velmora::Scene& scene, std::string& error);
+bool BuildTestScene(vengine::World& world, vengine::Scene& scene, std::string& error);
+bool BuildBridgeTestScene(vengine::World& world, vengine::Scene& scene, std::string& error);
 void RegisterDeveloperScenes();
 /// Runs a developer scene by name; prints one status line per simulated second.
 int RunDeveloperSceneCommand(const LaunchOptions& options);

@@ -29,9 +29,9 @@ float PartValue(const VehiclePartInfo& part, const std::vector<float>& param, fl
 }
 
 /// Mass of the body on `object` (0 without one).
-float MassOf(velmora::SceneObject* object) {
+float MassOf(vengine::SceneObject* object) {
   if (!object) return 0.0f;
-  auto* body = object->GetComponent<velmora::Rigidbody2D>();
+  auto* body = object->GetComponent<vengine::Rigidbody2D>();
   return body ? body->mass() : 0.0f;
 }
 
@@ -43,15 +43,15 @@ bool GMComponent::IsOpenGM() const {
 
 void GMComponent::Start() {
   if (!_enable || !GameEntry::Event) return;
-  _success = GameEntry::Event->Subscribe<velmora::WebRequestSuccessEventArgs>(
-      [this](const velmora::EventSender&, const velmora::WebRequestSuccessEventArgs& e) {
+  _success = GameEntry::Event->Subscribe<vengine::WebRequestSuccessEventArgs>(
+      [this](const vengine::EventSender&, const vengine::WebRequestSuccessEventArgs& e) {
         if (!e.IsFor(this)) return;
         OpenGM(true);
         if (GameEntry::Setting) GameEntry::Setting->SetBool(GMUserKey, true);
       });
   // A failed probe changes nothing: developer mode then comes from the build or the device.
-  _failure = GameEntry::Event->Subscribe<velmora::WebRequestFailureEventArgs>(
-      [](const velmora::EventSender&, const velmora::WebRequestFailureEventArgs&) {});
+  _failure = GameEntry::Event->Subscribe<vengine::WebRequestFailureEventArgs>(
+      [](const vengine::EventSender&, const vengine::WebRequestFailureEventArgs&) {});
 }
 
 void GMComponent::Update() {
@@ -77,11 +77,11 @@ void GMComponent::Init() {
   if (endpoint.empty()) {
     // Nobody to ask: a developer build then opens the overlay as a successful answer would,
     // without marking the device.
-    velmora::Log::Info("GM: no developer endpoint configured (" + std::string(EndpointConfigKey) + ")");
+    vengine::Log::Info("GM: no developer endpoint configured (" + std::string(EndpointConfigKey) + ")");
     if (_enable) OpenGM(true);
     return;
   }
-  GameEntry::WebRequest->AddWebRequest(endpoint + VersionPath, velmora::UserDataOf(this));
+  GameEntry::WebRequest->AddWebRequest(endpoint + VersionPath, vengine::UserDataOf(this));
 }
 
 void GMComponent::OpenGM(bool isAuto) {
@@ -91,7 +91,7 @@ void GMComponent::OpenGM(bool isAuto) {
   if (GameEntry::Vehicle) {
     if (const VehicleInfo* selected = GameEntry::Vehicle->GetSelectedVehicle()) InitVehicleParam(*selected);
   }
-  velmora::SceneObject* object = world().CreateObject("GMView");
+  vengine::SceneObject* object = world().CreateObject("GMView");
   object->DontDestroyOnLoad();
   _gmView = object->AddComponent<GMView>();
   _isShowView = true;
@@ -127,16 +127,16 @@ void GMComponent::InitVehicleParam(const VehicleInfo& vehicleInfo) {
     }
   }
   // The masses come from the template built on its own, away from the running scene.
-  velmora::World scratch;
-  velmora::PhysicsWorld physics(scratch);
+  vengine::World scratch;
+  vengine::PhysicsWorld physics(scratch);
   std::string error;
-  velmora::SceneObject* root = VehicleTemplate::BuildFromFile(scratch, vehicleInfo.TemplateName, error);
+  vengine::SceneObject* root = VehicleTemplate::BuildFromFile(scratch, vehicleInfo.TemplateName, error);
   if (!root) {
-    velmora::Log::Warning("GM: tuning masses of vehicle " + std::to_string(vehicleInfo.Id) + " left at 0: " + error);
+    vengine::Log::Warning("GM: tuning masses of vehicle " + std::to_string(vehicleInfo.Id) + " left at 0: " + error);
     return;
   }
-  auto child = [root](const char* name) -> velmora::SceneObject* {
-    velmora::Transform* t = root->transform().Find(name);
+  auto child = [root](const char* name) -> vengine::SceneObject* {
+    vengine::Transform* t = root->transform().Find(name);
     return t ? &t->sceneObject() : nullptr;
   };
   data.CarWeight = MassOf(root);

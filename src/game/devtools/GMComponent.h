@@ -25,7 +25,7 @@ namespace Velmora {
 struct VehicleInfo;
 class GMView;
 
-class GMComponent : public velmora::FrameworkComponent {
+class GMComponent : public vengine::FrameworkComponent {
  public:
   static constexpr const char* GMUserKey = "GMUser";
   static constexpr const char* EndpointConfigKey = "GM.EndpointUrl";
@@ -69,10 +69,10 @@ class GMComponent : public velmora::FrameworkComponent {
  private:
   bool _enable = false;
   bool _isShowView = false;
-  velmora::Ref<GMView> _gmView;
+  vengine::Ref<GMView> _gmView;
   std::unique_ptr<VehicleTestData> _vehicleTestData;
-  velmora::Subscription _success;
-  velmora::Subscription _failure;
+  vengine::Subscription _success;
+  vengine::Subscription _failure;
 };
 
 }  // namespace Velmora

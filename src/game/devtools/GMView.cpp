@@ -22,12 +22,12 @@
 
 namespace Velmora {
 
-velmora::SceneObject* GMView::Section(const char* name) {
+vengine::SceneObject* GMView::Section(const char* name) {
   return world().CreateObject(name, &sceneObject().transform());
 }
 
-bool GMView::Shown(const velmora::Ref<velmora::SceneObject>& section) {
-  const velmora::SceneObject* o = section.get();
+bool GMView::Shown(const vengine::Ref<vengine::SceneObject>& section) {
+  const vengine::SceneObject* o = section.get();
   return o && o->activeSelf();
 }
 
@@ -43,14 +43,14 @@ void GMView::Awake() {
 }
 
 void GMView::OnEnable() {
-  if (velmora::SceneObject* content = _content.get()) content->SetActive(false);
+  if (vengine::SceneObject* content = _content.get()) content->SetActive(false);
 }
 
 void GMView::Start() { InitData(); }
 
 void GMView::SetHide(bool hide) {
   for (const auto& o : _hideGos) {
-    if (velmora::SceneObject* object = o.get()) object->SetActive(!hide);
+    if (vengine::SceneObject* object = o.get()) object->SetActive(!hide);
   }
   _isHidePart = hide;
 }
@@ -67,12 +67,12 @@ void GMView::ToggleVehicle() {
   GMComponent* gm = GameEntry::GM;
   if (!gm) return;
   gm->UsedCustomVehicleData = !gm->UsedCustomVehicleData;
-  if (velmora::SceneObject* panel = _vehiclePanel.get()) panel->SetActive(gm->UsedCustomVehicleData);
+  if (vengine::SceneObject* panel = _vehiclePanel.get()) panel->SetActive(gm->UsedCustomVehicleData);
   InitVehicleData();
 }
 
 void GMView::ToggleVehicleState() {
-  if (velmora::SceneObject* state = _vehicleState.get()) state->SetActive(!state->activeSelf());
+  if (vengine::SceneObject* state = _vehicleState.get()) state->SetActive(!state->activeSelf());
 }
 
 void GMView::SetInfiniteFuelSwitch(bool on) {
@@ -109,7 +109,7 @@ void GMView::InitData() {
   _vehicleStateText.clear();
   GMComponent* gm = GameEntry::GM;
   if (gm && gm->UsedCustomVehicleData) {
-    if (velmora::SceneObject* panel = _vehiclePanel.get()) panel->SetActive(true);
+    if (vengine::SceneObject* panel = _vehiclePanel.get()) panel->SetActive(true);
   }
   _infiniteFuelSwitch = gm && gm->IsInfiniteFuel;
   _invincibleSwitch = gm && gm->IsInvincible;

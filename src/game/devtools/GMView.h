@@ -20,13 +20,13 @@
 #include "engine/core/Ref.h"
 #include "game/devtools/VehicleTestData.h"
 
-namespace velmora {
+namespace vengine {
 class SceneObject;
 }
 
 namespace Velmora {
 
-class GMView : public velmora::Component {
+class GMView : public vengine::Component {
  public:
   static constexpr int AddGoldAmount = 90000000;
 
@@ -64,10 +64,10 @@ class GMView : public velmora::Component {
   const std::string& FieldText(std::size_t index) const { return _fieldTexts.at(index); }
   bool InfiniteFuelSwitch() const { return _infiniteFuelSwitch; }
   bool InvincibleSwitch() const { return _invincibleSwitch; }
-  velmora::SceneObject* Content() const { return _content.get(); }
-  velmora::SceneObject* VehiclePanel() const { return _vehiclePanel.get(); }
-  velmora::SceneObject* VehicleState() const { return _vehicleState.get(); }
-  const std::vector<velmora::Ref<velmora::SceneObject>>& HideObjects() const { return _hideGos; }
+  vengine::SceneObject* Content() const { return _content.get(); }
+  vengine::SceneObject* VehiclePanel() const { return _vehiclePanel.get(); }
+  vengine::SceneObject* VehicleState() const { return _vehicleState.get(); }
+  const std::vector<vengine::Ref<vengine::SceneObject>>& HideObjects() const { return _hideGos; }
 
   /// Draws the overlay; call inside an ImGui frame.
   void Draw();
@@ -79,15 +79,15 @@ class GMView : public velmora::Component {
   void LateUpdate() override;
 
  private:
-  velmora::SceneObject* Section(const char* name);
-  static bool Shown(const velmora::Ref<velmora::SceneObject>& section);
+  vengine::SceneObject* Section(const char* name);
+  static bool Shown(const vengine::Ref<vengine::SceneObject>& section);
 
-  velmora::Ref<velmora::SceneObject> _content;
-  velmora::Ref<velmora::SceneObject> _commands;
-  velmora::Ref<velmora::SceneObject> _switches;
-  velmora::Ref<velmora::SceneObject> _vehiclePanel;
-  velmora::Ref<velmora::SceneObject> _vehicleState;
-  std::vector<velmora::Ref<velmora::SceneObject>> _hideGos;
+  vengine::Ref<vengine::SceneObject> _content;
+  vengine::Ref<vengine::SceneObject> _commands;
+  vengine::Ref<vengine::SceneObject> _switches;
+  vengine::Ref<vengine::SceneObject> _vehiclePanel;
+  vengine::Ref<vengine::SceneObject> _vehicleState;
+  std::vector<vengine::Ref<vengine::SceneObject>> _hideGos;
   bool _isHidePart = false;
   bool _infiniteFuelSwitch = false;
   bool _invincibleSwitch = false;

@@ -9,7 +9,7 @@
 
 namespace Velmora {
 
-void Test::Awake() { _body = sceneObject().GetComponent<velmora::Rigidbody2D>(); }
+void Test::Awake() { _body = sceneObject().GetComponent<vengine::Rigidbody2D>(); }
 
 void Test::Update() {
   GameApp* app = GameApp::Current();
@@ -17,7 +17,7 @@ void Test::Update() {
 }
 
 void Test::OnKeyReleased() {
-  if (velmora::Rigidbody2D* body = _body.get()) body->SetAngularVelocity(body->angularVelocity() * -2.0f);
+  if (vengine::Rigidbody2D* body = _body.get()) body->SetAngularVelocity(body->angularVelocity() * -2.0f);
   torque = -torque;
   _skipStep = true;
 }
@@ -27,12 +27,12 @@ void Test::FixedUpdate() {
     _skipStep = false;
     return;
   }
-  if (velmora::Rigidbody2D* body = _body.get()) body->AddTorque(torque);
+  if (vengine::Rigidbody2D* body = _body.get()) body->AddTorque(torque);
 }
 
-velmora::Routine Test::WaitForSpinAlongTorque() {
-  co_await velmora::WaitUntil([this] {
-    const velmora::Rigidbody2D* body = _body.get();
+vengine::Routine Test::WaitForSpinAlongTorque() {
+  co_await vengine::WaitUntil([this] {
+    const vengine::Rigidbody2D* body = _body.get();
     return body && body->angularVelocity() * torque > 0.0f;
   });
 }

@@ -7,13 +7,13 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
-namespace velmora {
+namespace vengine {
 class Rigidbody2D;
 }
 
 namespace Velmora {
 
-class Test : public velmora::Component {
+class Test : public vengine::Component {
  public:
   float torque = 10.0f;
 
@@ -21,7 +21,7 @@ class Test : public velmora::Component {
   void OnKeyReleased();
   /// Ends once the spin turns the way the torque pushes (angular velocity × torque > 0).
   /// Nothing starts it; a developer can from the scene.
-  velmora::Routine WaitForSpinAlongTorque();
+  vengine::Routine WaitForSpinAlongTorque();
   bool skipsNextStep() const { return _skipStep; }
 
  protected:
@@ -30,7 +30,7 @@ class Test : public velmora::Component {
   void FixedUpdate() override;
 
  private:
-  velmora::Ref<velmora::Rigidbody2D> _body;
+  vengine::Ref<vengine::Rigidbody2D> _body;
   bool _skipStep = false;
 };
 

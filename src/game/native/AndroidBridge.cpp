@@ -58,7 +58,7 @@ AndroidValue DesktopAndroidBridge::CallStatic(const std::string& javaClass, cons
     if (auto it = _fakes.find(javaClass); it != _fakes.end()) fake = it->second;
   }
   if (!fake) {
-    velmora::Log::Infof("Android call {}.{} recorded (no Java on this platform)", javaClass, method);
+    vengine::Log::Infof("Android call {}.{} recorded (no Java on this platform)", javaClass, method);
     return {};
   }
   return fake(method, args);

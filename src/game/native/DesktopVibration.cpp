@@ -30,10 +30,10 @@ void InstallDesktopVibration(DesktopAndroidBridge& bridge, RumbleHook rumble) {
   });
 }
 
-RumbleHook GamepadRumble(const velmora::InputState& input) {
+RumbleHook GamepadRumble(const vengine::InputState& input) {
   return [&input](float low, float high, int ms) {
     for (int i = 0; i < input.gamepadCount(); ++i) {
-      const velmora::Gamepad* pad = input.GetGamepad(i);
+      const vengine::Gamepad* pad = input.GetGamepad(i);
       if (pad && pad->connected() && pad->Rumble(low, high, ms)) return true;
     }
     return false;

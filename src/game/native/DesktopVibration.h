@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace velmora {
+namespace vengine {
 class InputState;
 }
 
@@ -20,6 +20,6 @@ using RumbleHook = std::function<bool(float lowFrequency, float highFrequency, i
 /// Registers the vibration answers on `bridge` (replacing fakes of the two classes).
 void InstallDesktopVibration(DesktopAndroidBridge& bridge, RumbleHook rumble);
 /// A hook that rumbles the first connected gamepad that can; `input` must outlive it.
-RumbleHook GamepadRumble(const velmora::InputState& input);
+RumbleHook GamepadRumble(const vengine::InputState& input);
 
 }  // namespace Velmora

@@ -5,6 +5,6 @@
 
 namespace Velmora {
 
-class ZorbitToolboxIOSProxy : public velmora::Component {};
+class ZorbitToolboxIOSProxy : public vengine::Component {};
 
 }  // namespace Velmora

@@ -27,22 +27,22 @@ void ZorbitToolboxSDKAndroid::vibrateMedium() { Call("vibrateMedium"); }
 void ZorbitToolboxSDKAndroid::vibrateLight() { Call("vibrateLight"); }
 
 void ZorbitToolboxSDKAndroid::shareWithText(const std::string& text) {
-  velmora::Log::Info("[ZorbitToolboxAndroid] shareWithText, text:" + text);
+  vengine::Log::Info("[ZorbitToolboxAndroid] shareWithText, text:" + text);
   Call("shareWithText", {AndroidValue(text)});
 }
 
 void ZorbitToolboxSDKAndroid::shareWithUrl(const std::string& url) {
-  velmora::Log::Info("[ZorbitToolboxAndroid] shareWithUrl, url:" + url);
+  vengine::Log::Info("[ZorbitToolboxAndroid] shareWithUrl, url:" + url);
   Call("shareWithUrl", {AndroidValue(url)});
 }
 
 void ZorbitToolboxSDKAndroid::shareWithImage(const std::string& imagePath) {
-  velmora::Log::Info("[ZorbitToolboxAndroid] shareWithImage, imagePath:" + imagePath);
-  velmora::Log::Info("[ZorbitToolboxAndroid] shareWithImage: Currently, this function is not supported.");
+  vengine::Log::Info("[ZorbitToolboxAndroid] shareWithImage, imagePath:" + imagePath);
+  vengine::Log::Info("[ZorbitToolboxAndroid] shareWithImage: Currently, this function is not supported.");
 }
 
 void ZorbitToolboxSDKAndroid::shareWithTitleAndUrl(const std::string& title, const std::string& url) {
-  velmora::Log::Info("[ZorbitToolboxAndroid] shareWithTitleAndUrl, title:" + title + ", url:" + url);
+  vengine::Log::Info("[ZorbitToolboxAndroid] shareWithTitleAndUrl, title:" + title + ", url:" + url);
   Call("shareWithTitleAndUrl", {AndroidValue(title), AndroidValue(url)});
 }
 

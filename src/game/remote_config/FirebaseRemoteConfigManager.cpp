@@ -38,9 +38,9 @@ FirebaseRemoteConfigManager::FirebaseRemoteConfigManager(Defaults defaults, std:
 void FirebaseRemoteConfigManager::InitConfig() {
   // The defaults are in place at once; the initialised event follows on the main thread, as the
   // end of an asynchronous task would.
-  if (velmora::MainThreadDispatcher::Exists()) {
+  if (vengine::MainThreadDispatcher::Exists()) {
     std::weak_ptr<FirebaseRemoteConfigManager*> self = _self;
-    velmora::MainThreadDispatcher::Enqueue([self] {
+    vengine::MainThreadDispatcher::Enqueue([self] {
       if (auto alive = self.lock()) Raise((*alive)->OnConfigInitialized);
     });
   } else {
@@ -63,7 +63,7 @@ void FirebaseRemoteConfigManager::FetchConfig() {
     return;
   }
   std::weak_ptr<FirebaseRemoteConfigManager*> self = _self;
-  GameEntry::WebRequest->AddWebRequest(_url, {}, [self](const velmora::WebResponse& response) {
+  GameEntry::WebRequest->AddWebRequest(_url, {}, [self](const vengine::WebResponse& response) {
     if (auto alive = self.lock()) (*alive)->OnFetched(response.success, response.status, response.body, response.errorMessage);
   });
 }

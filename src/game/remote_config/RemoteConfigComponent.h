@@ -14,7 +14,7 @@
 
 namespace Velmora {
 
-class RemoteConfigComponent : public velmora::FrameworkComponent {
+class RemoteConfigComponent : public vengine::FrameworkComponent {
  public:
   using Handler = std::function<void()>;
   using BackendFactory = std::function<std::unique_ptr<BaseRemoteConfigManager>(BaseRemoteConfigManager::Defaults)>;

@@ -67,10 +67,10 @@ void GameController::Start() {
     }
   }
   if (IsThrowIn()) {
-    if (velmora::Camera* camera = velmora::Camera::Main()) {
-      const velmora::Vector2 vp = camera->viewportSize();
+    if (vengine::Camera* camera = vengine::Camera::Main()) {
+      const vengine::Vector2 vp = camera->viewportSize();
       const float unit = vp.y / 1080.0f;  // the offsets are in reference-layout pixels
-      const velmora::Vector2 p = camera->ScreenToWorld({-135.0f * unit, 75.0f * unit});
+      const vengine::Vector2 p = camera->ScreenToWorld({-135.0f * unit, 75.0f * unit});
       _startPoint = {p.x, p.y, 0.0f};
     }
     _popForce = {_endPoint.x - _startPoint.x, std::sqrt(std::fabs(_endPoint.y - _startPoint.y) * 19.62f)};
@@ -88,15 +88,15 @@ void GameController::Start() {
 
 void GameController::OnEnable() {
   if (!GameEntry::Event) return;
-  _shownSubscription = GameEntry::Event->Subscribe<velmora::ShowEntitySuccessEventArgs>(
-      [this](const velmora::EventSender&, const velmora::ShowEntitySuccessEventArgs& e) {
+  _shownSubscription = GameEntry::Event->Subscribe<vengine::ShowEntitySuccessEventArgs>(
+      [this](const vengine::EventSender&, const vengine::ShowEntitySuccessEventArgs& e) {
         if (!e.Entity || e.Entity->Id() != VehicleData::VehicleEntityId) return;
         const auto* data = std::any_cast<std::shared_ptr<EntityData>>(&e.UserData);
         if (!data || !std::dynamic_pointer_cast<VehicleData>(*data)) return;
         OnVehicleShown(dynamic_cast<VehicleEntity*>(e.Entity));
       });
   _currencySubscription = GameEntry::Event->Subscribe<Event::CurrencyChangedEventArgs>(
-      [this](const velmora::EventSender&, const Event::CurrencyChangedEventArgs& e) {
+      [this](const vengine::EventSender&, const Event::CurrencyChangedEventArgs& e) {
         if (e.CurrencyType == CurrencyType::Gold) _goldCollected += e.Offset;
       });
 }
@@ -124,12 +124,12 @@ void GameController::Init() {
   StartRoutine(StartUp());
 }
 
-velmora::Routine GameController::StartUp() {
+vengine::Routine GameController::StartUp() {
   if (_backgroundController && _mapInfo) _backgroundController->Init(_mapInfo->Id);
   if (_groundController) {
     _groundController->Init();
     GroundController* ground = _groundController;
-    co_await velmora::WaitUntil([ground] { return ground->Initialized(); });
+    co_await vengine::WaitUntil([ground] { return ground->Initialized(); });
   }
   if (GameEntry::Vehicle && _vehicleInfo && GameEntry::Entity) {
     std::shared_ptr<VehicleData> data = GameEntry::Vehicle->PrepareVehicle(*_vehicleInfo);
@@ -151,7 +151,7 @@ void GameController::OnVehicleShown(VehicleEntity* vehicle) {
     if (_cameraController) {
       _cameraController->SetOrthographicSize(_popForce.Length(), vehicle->Height, vehicle->MaxSpeed());
       if (FollowCamera* rig = _cameraController->Rig()) {
-        velmora::Vector3 p = rig->transform().position();
+        vengine::Vector3 p = rig->transform().position();
         const float width = rig->Lens() ? rig->Lens()->viewportSize().x : 1920.0f;
         p.x += width / 100.0f * 0.15f;
         rig->transform().SetPosition(p);
@@ -168,7 +168,7 @@ void GameController::OnVehicleShown(VehicleEntity* vehicle) {
 
 void GameController::Update() {
   if (_gameState == GameState::None || _gameState == GameState::Paused) return;
-  const float dt = velmora::Time::deltaTime();
+  const float dt = vengine::Time::deltaTime();
   if (_score) _score->UpdateFrame(_gameState, dt);
   if (_gameState == GameState::GameOver) return;
   _gameTime += dt;
@@ -257,20 +257,20 @@ void GameController::LateUpdate() {
   if (_gameState != GameState::Started && _gameState != GameState::Restarted && _gameState != GameState::Interrupted) return;
   VehicleEntity* vehicle = _vehicle.get();
   if (!vehicle || !_cameraController) return;
-  const velmora::Vector2 velocity = vehicle->GetVelocity();
+  const vengine::Vector2 velocity = vehicle->GetVelocity();
   const float s = velocity.Length();
   if (_gameState == GameState::Started) {
-    const velmora::Vector2 f = vehicle->transform().right().Normalized();
-    const velmora::Vector2 v = velocity.Normalized();
+    const vengine::Vector2 f = vehicle->transform().right().Normalized();
+    const vengine::Vector2 v = velocity.Normalized();
     const float maxSpeed = vehicle->MaxSpeed() > 0.0f ? vehicle->MaxSpeed() : 1.0f;
-    _cameraController->SetScreenOffset(velmora::Vector2::Dot(f, v) > 0.0f, s / maxSpeed);
+    _cameraController->SetScreenOffset(vengine::Vector2::Dot(f, v) > 0.0f, s / maxSpeed);
   }
   _cameraController->SetOrthographicSize(s, vehicle->Height, vehicle->MaxSpeed());
 }
 
 void GameController::FixedUpdate() {
   if (_gameState == GameState::None || !_score) return;
-  _score->UpdateStep(_gameState, velmora::Time::fixedDeltaTime());
+  _score->UpdateStep(_gameState, vengine::Time::fixedDeltaTime());
 }
 
 // --- Pedals, restart, leaving, picture -------------------------------------------------------------

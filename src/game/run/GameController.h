@@ -24,7 +24,7 @@ class VehicleEntity;
 struct MapInfo;
 struct VehicleInfo;
 
-class GameController : public velmora::Component {
+class GameController : public vengine::Component {
  public:
   static constexpr float DefaultDistanceMultiplier = 1.31f;
 
@@ -35,13 +35,13 @@ class GameController : public velmora::Component {
   void Link(CameraController* camera, GroundController* ground, BackgroundController* background,
             DistanceFollower* distanceFollower);
   /// Landing aim of the thrown-in start.
-  velmora::Vector2 _endPoint{6.0f, 2.0f};
+  vengine::Vector2 _endPoint{6.0f, 2.0f};
   float _popTorque = 800.0f;
 
   // --- Read by everything in the scene ------------------------------------------------------------
   GameState State() const { return _gameState; }
   void SetState(GameState state) { _gameState = state; }
-  velmora::Vector3 StartPoint() const { return _startPoint; }
+  vengine::Vector3 StartPoint() const { return _startPoint; }
   float DistanceMultiplier() const { return _distanceMultiplier; }
   VehicleEntity* Vehicle() const { return _vehicle.get(); }
   float DrivenDistance() const { return _drivenDistance; }
@@ -82,7 +82,7 @@ class GameController : public velmora::Component {
   void FixedUpdate() override;
 
  private:
-  velmora::Routine StartUp();
+  vengine::Routine StartUp();
   void OnVehicleShown(VehicleEntity* vehicle);
   void StartRun();
   void UpdateDistance(float d);
@@ -95,10 +95,10 @@ class GameController : public velmora::Component {
   BackgroundController* _backgroundController = nullptr;
   DistanceFollower* _distanceFollower = nullptr;
   float _distanceMultiplier = DefaultDistanceMultiplier;
-  velmora::Vector2 _popForce;
-  velmora::Vector3 _startPoint{-9.0f, 0.0f, 0.0f};
+  vengine::Vector2 _popForce;
+  vengine::Vector3 _startPoint{-9.0f, 0.0f, 0.0f};
   GameState _gameState = GameState::None;
-  velmora::Ref<VehicleEntity> _vehicle;
+  vengine::Ref<VehicleEntity> _vehicle;
   float _drivenDistance = 0.0f;
   int _goldCollected = 0;
   float _gameTime = 0.0f;
@@ -108,8 +108,8 @@ class GameController : public velmora::Component {
   bool _hasNewRecord = false;
   bool _timeUp = false;
   bool _sceneStarted = false;
-  velmora::Subscription _shownSubscription;
-  velmora::Subscription _currencySubscription;
+  vengine::Subscription _shownSubscription;
+  vengine::Subscription _currencySubscription;
 };
 
 }  // namespace Velmora

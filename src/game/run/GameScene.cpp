@@ -41,18 +41,18 @@ GroundSettings GroundSettingsOf(const MapInfo& map) {
 
 namespace {
 
-velmora::SceneObject* ParallaxLayer(velmora::World& world, velmora::SceneObject* parent, velmora::Transform* camera,
+vengine::SceneObject* ParallaxLayer(vengine::World& world, vengine::SceneObject* parent, vengine::Transform* camera,
                                     int layer, float speed, float y, int order) {
-  velmora::SceneObject* o = world.CreateObject(layer == 0 ? "HillsFar" : "HillsNear", &parent->transform());
+  vengine::SceneObject* o = world.CreateObject(layer == 0 ? "HillsFar" : "HillsNear", &parent->transform());
   o->transform().SetPosition({0, y, 0});
   const std::string sprite = ParallaxHillSprite(layer);
   constexpr float kTile = 20.0f;
   for (int i = -2; i <= 2; ++i) {
-    velmora::SceneObject* tile = world.CreateObject("Tile", &o->transform());
+    vengine::SceneObject* tile = world.CreateObject("Tile", &o->transform());
     tile->transform().SetLocalPosition({kTile * static_cast<float>(i), 0, 0});
-    auto* r = tile->AddComponent<velmora::SpriteRenderer>(sprite);
+    auto* r = tile->AddComponent<vengine::SpriteRenderer>(sprite);
     r->size = {kTile, kTile * 0.25f};
-    r->SetSortingLayer(velmora::SortingLayer::Parallax);
+    r->SetSortingLayer(vengine::SortingLayer::Parallax);
     r->SetOrderInLayer(order);
   }
   auto* effect = o->AddComponent<ParallaxEffect>();
@@ -65,7 +65,7 @@ velmora::SceneObject* ParallaxLayer(velmora::World& world, velmora::SceneObject*
 
 }  // namespace
 
-bool BuildGameScene(velmora::World& world, velmora::Scene&, std::string& error) {
+bool BuildGameScene(vengine::World& world, vengine::Scene&, std::string& error) {
   MapInfo* map = GameEntry::Map ? GameEntry::Map->GetSelectedMapInfo() : nullptr;
   if (!map) {
     error = "no map is selected";
@@ -73,36 +73,36 @@ bool BuildGameScene(velmora::World& world, velmora::Scene&, std::string& error) 
   }
 
   // Camera rig.
-  velmora::SceneObject* cameraObject = world.CreateObject("Main Camera");
+  vengine::SceneObject* cameraObject = world.CreateObject("Main Camera");
   cameraObject->SetTag("MainCamera");
   cameraObject->transform().SetPosition({map->CameraInitPos.x, map->CameraInitPos.y, -10.0f});
-  auto* lens = cameraObject->AddComponent<velmora::Camera>();
+  auto* lens = cameraObject->AddComponent<vengine::Camera>();
   lens->orthographicSize = map->CameraInitOrthographicSize > 0 ? map->CameraInitOrthographicSize : 4.0f;
   auto* rig = cameraObject->AddComponent<FollowCamera>();
   rig->ScreenX = 0.2f;
-  velmora::SceneObject* pictureCamera = world.CreateObject("Picture Camera");
-  velmora::SceneObject* backgroundCamera = world.CreateObject("Background Camera");
-  velmora::SceneObject* cameraControllerObject = world.CreateObject("CameraController");
+  vengine::SceneObject* pictureCamera = world.CreateObject("Picture Camera");
+  vengine::SceneObject* backgroundCamera = world.CreateObject("Background Camera");
+  vengine::SceneObject* cameraControllerObject = world.CreateObject("CameraController");
   auto* cameraController = cameraControllerObject->AddComponent<CameraController>();
   cameraController->SetRig(rig, &pictureCamera->transform(), &backgroundCamera->transform());
 
   // Sky and scenery.
-  velmora::SceneObject* background = world.CreateObject("Background");
-  velmora::SceneObject* sky = world.CreateObject("Sky", &background->transform());
-  auto* skyRenderer = sky->AddComponent<velmora::SpriteRenderer>(SkySprite(map->Id));
+  vengine::SceneObject* background = world.CreateObject("Background");
+  vengine::SceneObject* sky = world.CreateObject("Sky", &background->transform());
+  auto* skyRenderer = sky->AddComponent<vengine::SpriteRenderer>(SkySprite(map->Id));
   skyRenderer->size = {40.0f, 22.5f};
-  skyRenderer->SetSortingLayer(velmora::SortingLayer::Background);
+  skyRenderer->SetSortingLayer(vengine::SortingLayer::Background);
   auto* backgroundController = background->AddComponent<BackgroundController>();
   backgroundController->_sky = skyRenderer;
   backgroundController->_camera = &cameraObject->transform();
   for (int id = 0; id <= 5; ++id) backgroundController->_skySprites.push_back(SkySprite(id < 1 ? 1 : id));
-  velmora::SceneObject* parallax = world.CreateObject("Parallax", &background->transform());
+  vengine::SceneObject* parallax = world.CreateObject("Parallax", &background->transform());
   const float ground = map->VehicleInitPos.y - 4.0f;
   ParallaxLayer(world, parallax, &cameraObject->transform(), 0, 0.8f, ground, 0);
   ParallaxLayer(world, parallax, &cameraObject->transform(), 1, 0.55f, ground - 1.5f, 1);
 
   // The road.
-  velmora::SceneObject* groundObject = world.CreateObject("Ground");
+  vengine::SceneObject* groundObject = world.CreateObject("Ground");
   groundObject->AddComponent<BridgeController>();
   auto* groundController = groundObject->AddComponent<GroundController>();
   groundController->SetSettings(GroundSettingsOf(*map));
@@ -119,10 +119,10 @@ bool BuildGameScene(velmora::World& world, velmora::Scene&, std::string& error) 
   controller->Link(cameraController, groundController, backgroundController, follower);
 
   // Every new segment gets its fuel, gold and signs, in that order; they go with it.
-  velmora::Ref<FuelController> fuelRef(fuel);
-  velmora::Ref<GoldController> goldRef(gold);
-  velmora::Ref<MilestoneController> signsRef(signs);
-  groundController->AddPlacementHook([fuelRef, goldRef, signsRef](GroundPlacement p) -> velmora::Routine {
+  vengine::Ref<FuelController> fuelRef(fuel);
+  vengine::Ref<GoldController> goldRef(gold);
+  vengine::Ref<MilestoneController> signsRef(signs);
+  groundController->AddPlacementHook([fuelRef, goldRef, signsRef](GroundPlacement p) -> vengine::Routine {
     if (auto* f = fuelRef.get()) co_await f->Generate(p.groundId, p.rightPos);
     if (auto* g = goldRef.get()) co_await g->Generate(p.groundId, p.rightPos);
     if (auto* s = signsRef.get()) co_await s->Generate(p.groundId, p.rightPos);
@@ -137,7 +137,7 @@ bool BuildGameScene(velmora::World& world, velmora::Scene&, std::string& error) 
     if (auto* g = goldRef.get()) g->ResetState();
     if (auto* s = signsRef.get()) s->ResetState();
   });
-  velmora::Ref<GameController> controllerRef(controller);
+  vengine::Ref<GameController> controllerRef(controller);
   groundController->SetAdvancePredicate([controllerRef] {
     const GameController* c = controllerRef.get();
     return c && c->State() == GameState::Started;

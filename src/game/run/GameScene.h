@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace velmora {
+namespace vengine {
 class World;
 class Scene;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -18,6 +18,6 @@ struct GroundSettings;
 GroundSettings GroundSettingsOf(const MapInfo& map);
 
 /// The scene builder registered under the game scene's asset name.
-bool BuildGameScene(velmora::World& world, velmora::Scene& scene, std::string& error);
+bool BuildGameScene(vengine::World& world, vengine::Scene& scene, std::string& error);
 
 }  // namespace Velmora

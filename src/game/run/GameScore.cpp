@@ -12,14 +12,14 @@
 
 namespace Velmora {
 
-GameScore::GameScore(velmora::Component& host) : _host(host) {
+GameScore::GameScore(vengine::Component& host) : _host(host) {
   AddGold = [](int gold) {
     if (GameEntry::Currency) GameEntry::Currency->Add(CurrencyType::Gold, gold, true, 1, false, 0);
   };
 }
 
 void GameScore::SetVehicle(VehicleEntity* vehicle) {
-  velmora::Ref<VehicleEntity> ref(vehicle);
+  vengine::Ref<VehicleEntity> ref(vehicle);
   IsAirborne = [ref] { return ref && ref->IsNotOnGround(); };
   AngularVelocity = [ref] { return ref ? ref->GetAngularVelocity() : 0.0f; };
 }
@@ -71,8 +71,8 @@ void GameScore::EndAirTimePhase() {
   AirTimeScore += _airTimeScorePerRound;
   AirTimeCount += _airTimeScoreAddTimes;
   // The jump's tips stay 2 s of real time, also while the game is paused.
-  _host.StartRoutine([](GameScore& self) -> velmora::Routine {
-    co_await velmora::WaitRealtime(2.0f);
+  _host.StartRoutine([](GameScore& self) -> vengine::Routine {
+    co_await vengine::WaitRealtime(2.0f);
     self.CloseJumpTips();
   }(*this));
 }
@@ -170,7 +170,7 @@ void GameScore::CloseJumpTips() {
 
 // --- Level bonus --------------------------------------------------------------------------------
 
-velmora::Routine GameScore::UpdateDistanceScore(int mapId, int level) {
+vengine::Routine GameScore::UpdateDistanceScore(int mapId, int level) {
   GamePlayTipsPopupVo vo;
   vo.Content = GameTips::Text("UI/Game/LevelCompleteTips", level);
   vo.TipsPosition = GamePlayTipsPosition::Center;
@@ -179,13 +179,13 @@ velmora::Routine GameScore::UpdateDistanceScore(int mapId, int level) {
   vo.IsAutoClosed = false;
   const int tipId = GameTips::Open(vo);
   _distancePopupId = tipId;
-  co_await velmora::Wait(1.0f);
+  co_await vengine::Wait(1.0f);
   // Without a tip on screen (it was closed, or there is no HUD) the bonus is still paid in full.
   auto tip = [tipId] { return tipId > 0 ? GameTips::Find(tipId) : nullptr; };
   if (tipId > 0 && !tip()) co_return;
   int shown = 0;
   if (auto* t = tip()) t->RotateUpdateText(GameTips::Text("UI/Game/LevelBonusTips", 0), 0.0f, 0.1f);
-  co_await velmora::Wait(0.1f);
+  co_await vengine::Wait(0.1f);
   int diff = level * 3000 - DistanceScore + 2000;
   const int step = static_cast<int>(std::ceil(static_cast<float>(diff) / 5000.0f)) * 500;
   DistanceScore += diff;
@@ -194,14 +194,14 @@ velmora::Routine GameScore::UpdateDistanceScore(int mapId, int level) {
     shown += step;
     diff -= step;
     if (auto* t = tip()) t->SetText(GameTips::Text("UI/Game/LevelBonusTips", shown));
-    co_await velmora::Wait(0.1f);
+    co_await vengine::Wait(0.1f);
   }
   Pay(diff);
   if (auto* t = tip()) t->SetText(GameTips::Text("UI/Game/LevelBonusTips", shown + diff));
-  co_await velmora::Wait(1.0f);
+  co_await vengine::Wait(1.0f);
   const int next = GameEntry::Map ? GameEntry::Map->GetMapNextLevelDistance(mapId) : 0;
   if (auto* t = tip()) t->RotateUpdateText(GameTips::Text("UI/Game/LevelReachTips", level + 1, next), 0.0f, 0.1f);
-  co_await velmora::Wait(1.0f);
+  co_await vengine::Wait(1.0f);
   if (auto* t = tip()) t->FadeScaleClose();
 }
 

@@ -14,7 +14,7 @@
 #include "game/app/GameEnums.h"
 #include "game/ui/framework/GamePlayTipsPosition.h"
 
-namespace velmora {
+namespace vengine {
 class Component;
 }
 
@@ -33,7 +33,7 @@ class GameScore {
   static constexpr std::array<int, 9> AirTimeScores = {25, 25, 25, 25, 100, 100, 100, 100, 500};
 
   /// `host` runs the score's timed work (tip closing, the level bonus count-up).
-  explicit GameScore(velmora::Component& host);
+  explicit GameScore(vengine::Component& host);
 
   int AirTimeScore = 0;
   int AirTimeCount = 0;
@@ -59,7 +59,7 @@ class GameScore {
   /// Per physics step (skipped in None): flips, unless Initialized.
   void UpdateStep(GameState state, float stepSeconds);
   /// The level bonus sequence for level `level` just completed on map `mapId`.
-  velmora::Routine UpdateDistanceScore(int mapId, int level);
+  vengine::Routine UpdateDistanceScore(int mapId, int level);
   void Reset();
 
   bool InAirTime() const { return _isInAirTime; }
@@ -74,7 +74,7 @@ class GameScore {
   void CloseJumpTips();
   static void CloseTip(std::optional<int>& id);
 
-  velmora::Component& _host;
+  vengine::Component& _host;
   int _airTimeScoreAddTimes = 0;
   float _airTime = 0.0f;
   bool _isInAirTime = false;

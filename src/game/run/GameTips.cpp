@@ -18,7 +18,7 @@ int Open(const GamePlayTipsPopupVo& vo, bool singleInstance) {
 
 GamePlayTipsPopup* Find(int serialId) {
   if (!GameEntry::UI || serialId <= 0) return nullptr;
-  velmora::UIForm* form = GameEntry::UI->GetUIForm(serialId);
+  vengine::UIForm* form = GameEntry::UI->GetUIForm(serialId);
   return form ? dynamic_cast<GamePlayTipsPopup*>(form->Logic()) : nullptr;
 }
 

@@ -23,11 +23,11 @@ void RegisterRunForms() {
   UIExtension::RegisterPopup(SettleMultipleRewardPopup::FormName, &SettleMultipleRewardPopup::Build);
   ProcedureHooks::HideGameView = [] {
     if (!GameEntry::UI) return;
-    velmora::UIForm* form = UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName);
+    vengine::UIForm* form = UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName);
     if (auto* view = form ? dynamic_cast<GameView*>(form->Logic()) : nullptr) view->Hide();
   };
   ProcedureHooks::OpenSettlePopup = [](std::function<void()> onClosed) { SettlePopup::OpenForRun(std::move(onClosed)); };
-  velmora::SceneComponent::RegisterSceneBuilder(AssetUtil::GetSceneAsset(Constant::Scene::Game), &BuildGameScene);
+  vengine::SceneComponent::RegisterSceneBuilder(AssetUtil::GetSceneAsset(Constant::Scene::Game), &BuildGameScene);
 }
 
 }  // namespace Velmora

@@ -38,8 +38,8 @@ std::function<void()>& FailureDialog::RetryAction() {
   return action;
 }
 
-FailureDialog* FailureDialog::Create(velmora::World& world) {
-  using namespace velmora;
+FailureDialog* FailureDialog::Create(vengine::World& world) {
+  using namespace vengine;
   SceneObject* root = UIFactory::CreateCanvas(world, "FailureDialog", SortingOrder);
   root->DontDestroyOnLoad();
   auto* dialog = root->AddComponent<FailureDialog>();
@@ -87,12 +87,12 @@ FailureDialog* FailureDialog::Create(velmora::World& world) {
 bool FailureDialog::IsShown() const { return _content && _content->activeSelf(); }
 
 void FailureDialog::Show(const std::string& detail) {
-  if (velmora::Text* text = _detail.get()) text->text = detail;
-  if (velmora::SceneObject* content = _content.get()) content->SetActive(true);
+  if (vengine::Text* text = _detail.get()) text->text = detail;
+  if (vengine::SceneObject* content = _content.get()) content->SetActive(true);
 }
 
 void FailureDialog::Hide() {
-  if (velmora::SceneObject* content = _content.get()) content->SetActive(false);
+  if (vengine::SceneObject* content = _content.get()) content->SetActive(false);
 }
 
 void FailureDialog::Update() {
@@ -110,7 +110,7 @@ void FailureDialog::Quit() { world().RequestQuit(); }
 void FailureDialog::RetryCurrentLoad() {
   auto* procedures = GameEntry::Procedure;
   if (!procedures) return;
-  velmora::ProcedureBase* current = procedures->CurrentProcedure();
+  vengine::ProcedureBase* current = procedures->CurrentProcedure();
   if (auto* preload = dynamic_cast<ProcedurePreload*>(current)) {
     if (!GameEntry::DataTable) return;
     for (std::string_view name : AssetUtil::GetDataTableNames()) {
@@ -118,7 +118,7 @@ void FailureDialog::RetryCurrentLoad() {
       auto flag = preload->LoadedFlags().find(asset);
       if (flag == preload->LoadedFlags().end() || flag->second) continue;
       VelmoraLogger::Log("FailureDialog", "Loading data table '" + asset + "' again");
-      DataTableExtension::LoadDataTable(*GameEntry::DataTable, name, asset, velmora::UserDataOf(preload));
+      DataTableExtension::LoadDataTable(*GameEntry::DataTable, name, asset, vengine::UserDataOf(preload));
     }
     return;
   }
@@ -127,7 +127,7 @@ void FailureDialog::RetryCurrentLoad() {
     if (next.empty() || !GameEntry::Scene) return;
     const std::string asset = AssetUtil::GetSceneAsset(next);
     VelmoraLogger::Log("FailureDialog", "Loading scene '" + asset + "' again");
-    GameEntry::Scene->LoadScene(asset, 0, velmora::UserDataOf(change));
+    GameEntry::Scene->LoadScene(asset, 0, vengine::UserDataOf(change));
   }
 }
 

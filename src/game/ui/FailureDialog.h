@@ -10,21 +10,21 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class SceneObject;
 class Text;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class FailureDialog : public velmora::Component {
+class FailureDialog : public vengine::Component {
  public:
   static constexpr int SortingOrder = 6000;
 
   /// Builds the (hidden) dialog as a root object of `world`, kept across scenes.
-  static FailureDialog* Create(velmora::World& world);
+  static FailureDialog* Create(vengine::World& world);
 
   /// What Retry does; the default reloads what the current procedure was loading.
   static void SetRetryAction(std::function<void()> action) { RetryAction() = std::move(action); }
@@ -37,19 +37,19 @@ class FailureDialog : public velmora::Component {
   void Retry();
   void Quit();
 
-  velmora::Button* retryButton() const { return _retry.get(); }
-  velmora::Button* quitButton() const { return _quit.get(); }
-  velmora::Text* detailText() const { return _detail.get(); }
+  vengine::Button* retryButton() const { return _retry.get(); }
+  vengine::Button* quitButton() const { return _quit.get(); }
+  vengine::Text* detailText() const { return _detail.get(); }
 
  protected:
   void Update() override;
 
  private:
   static std::function<void()>& RetryAction();
-  velmora::Ref<velmora::SceneObject> _content;
-  velmora::Ref<velmora::Button> _retry;
-  velmora::Ref<velmora::Button> _quit;
-  velmora::Ref<velmora::Text> _detail;
+  vengine::Ref<vengine::SceneObject> _content;
+  vengine::Ref<vengine::Button> _retry;
+  vengine::Ref<vengine::Button> _quit;
+  vengine::Ref<vengine::Text> _detail;
 };
 
 }  // namespace Velmora

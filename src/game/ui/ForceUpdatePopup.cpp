@@ -13,9 +13,9 @@
 namespace Velmora {
 
 void ForceUpdatePopup::Register(const std::string& assetName) {
-  velmora::UIComponent::RegisterFormBuilder(
-      assetName, [](velmora::World& world, velmora::Transform& parent, std::string&) -> velmora::UIFormLogic* {
-        velmora::SceneObject* root = ResourceUpdateUI::Screen(world, parent, "ForceUpdatePopup", 0.95f);
+  vengine::UIComponent::RegisterFormBuilder(
+      assetName, [](vengine::World& world, vengine::Transform& parent, std::string&) -> vengine::UIFormLogic* {
+        vengine::SceneObject* root = ResourceUpdateUI::Screen(world, parent, "ForceUpdatePopup", 0.95f);
         auto* popup = root->AddComponent<ForceUpdatePopup>();
         popup->_message = ResourceUpdateUI::Label(*root, "Message", {0, 110}, {1300, 260}, 48);
         popup->btnAccept = ResourceUpdateUI::MakeButton(*root, "btnAccept", {-220, -150}, &popup->_acceptLabel);
@@ -41,7 +41,7 @@ void ForceUpdatePopup::Accept() {
   if (OpenUrl) {
     OpenUrl(url);
   } else if (SDL_OpenURL(url.c_str()) != 0) {
-    velmora::Log::Warningf("The store page '{}' could not be opened: {}", url, SDL_GetError());
+    vengine::Log::Warningf("The store page '{}' could not be opened: {}", url, SDL_GetError());
   }
 }
 

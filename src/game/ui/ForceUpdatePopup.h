@@ -8,10 +8,10 @@
 
 #include "game/ui/framework/UGuiForm.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class Text;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -24,17 +24,17 @@ class ForceUpdatePopup : public UGuiForm {
   void Accept();
   void Cancel();
 
-  velmora::Button* btnAccept = nullptr;
-  velmora::Button* btnCancel = nullptr;
+  vengine::Button* btnAccept = nullptr;
+  vengine::Button* btnCancel = nullptr;
   const std::string& MessageText() const { return _messageText; }
 
   void OnInit(const std::any& userData) override;
 
  private:
   std::string _messageText;
-  velmora::Text* _message = nullptr;
-  velmora::Text* _acceptLabel = nullptr;
-  velmora::Text* _cancelLabel = nullptr;
+  vengine::Text* _message = nullptr;
+  vengine::Text* _acceptLabel = nullptr;
+  vengine::Text* _cancelLabel = nullptr;
 };
 
 }  // namespace Velmora

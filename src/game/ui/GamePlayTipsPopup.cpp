@@ -12,14 +12,14 @@ namespace Velmora {
 namespace {
 
 // Anchor points of the seven positions, in the order of GamePlayTipsPosition.
-constexpr std::array<velmora::Vector2, 7> kAnchors = {{
+constexpr std::array<vengine::Vector2, 7> kAnchors = {{
     {0.22f, 0.78f}, {0.5f, 0.8f}, {0.78f, 0.78f}, {0.5f, 0.58f}, {0.22f, 0.3f}, {0.5f, 0.26f}, {0.78f, 0.3f},
 }};
 
 }  // namespace
 
-velmora::UIFormLogic* GamePlayTipsPopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  using namespace velmora;
+vengine::UIFormLogic* GamePlayTipsPopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  using namespace vengine;
   SceneObject* root = world.CreateObject(FormName, &parent);
   root->AddComponent<RectTransform>()->SetStretch();
   auto* popup = root->AddComponent<GamePlayTipsPopup>();
@@ -38,8 +38,8 @@ velmora::UIFormLogic* GamePlayTipsPopup::Build(velmora::World& world, velmora::T
 void GamePlayTipsPopup::OnInit(const std::any& userData) {
   BasePopup::OnInit(userData);
   if (_tips) {
-    _cgTips = _tips->GetComponent<velmora::CanvasGroup>();
-    _rtfTips = _tips->GetComponent<velmora::RectTransform>();
+    _cgTips = _tips->GetComponent<vengine::CanvasGroup>();
+    _rtfTips = _tips->GetComponent<vengine::RectTransform>();
   }
   // The tips never take touches: the pedals stay usable under them.
   if (m_CanvasGroup) m_CanvasGroup->blocksRaycasts = false;
@@ -63,7 +63,7 @@ void GamePlayTipsPopup::OnOpen(const std::any& userData) {
 
 void GamePlayTipsPopup::SetPosition(GamePlayTipsPosition position) {
   const int index = static_cast<int>(position);
-  velmora::RectTransform* anchor =
+  vengine::RectTransform* anchor =
       _positions[static_cast<std::size_t>(index >= 0 && index < 7 ? index : static_cast<int>(GamePlayTipsPosition::Center))];
   if (!anchor || !_rtfTips) return;
   _tips->transform().SetParent(&anchor->transform(), false);
@@ -73,9 +73,9 @@ void GamePlayTipsPopup::SetPosition(GamePlayTipsPosition position) {
   _rtfTips->sizeDelta = {0, _rtfTips->sizeDelta.y};
 }
 
-std::shared_ptr<velmora::Tween> GamePlayTipsPopup::Rotate(float from, float to, float seconds) {
+std::shared_ptr<vengine::Tween> GamePlayTipsPopup::Rotate(float from, float to, float seconds) {
   if (_closed || !_tips) return nullptr;
-  velmora::Transform* t = &_tips->transform();
+  vengine::Transform* t = &_tips->transform();
   t->SetLocalRotation(from);
   auto tween = world().tweens().To<float>([t] { return t->localRotation(); }, [t](float r) { t->SetLocalRotation(r); }, to,
                                           seconds);
@@ -84,19 +84,19 @@ std::shared_ptr<velmora::Tween> GamePlayTipsPopup::Rotate(float from, float to, 
   return tween;
 }
 
-velmora::Routine GamePlayTipsPopup::ShowRoutine() {
+vengine::Routine GamePlayTipsPopup::ShowRoutine() {
   // Holds only a checked reference across its waits: the popup may close (and go) meanwhile.
-  velmora::Ref<GamePlayTipsPopup> self(this);
-  co_await velmora::Wait(0.3f);
+  vengine::Ref<GamePlayTipsPopup> self(this);
+  co_await vengine::Wait(0.3f);
   if (!self || self->_closed) co_return;
   self->Rotate(60.0f, self->_vo ? self->_vo->Angle : 0.0f, 0.2f);
-  if (velmora::CanvasGroup* cg = self->_cgTips) {
+  if (vengine::CanvasGroup* cg = self->_cgTips) {
     auto fade = self->world().tweens().To<float>([cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 1.0f, 0.2f);
     fade->SetLink(self->lifeLink());
     self->_tweens.push_back(fade);
-    std::weak_ptr<velmora::Tween> watch = fade;
+    std::weak_ptr<vengine::Tween> watch = fade;
     fade.reset();
-    co_await velmora::WaitUntil([watch] {
+    co_await vengine::WaitUntil([watch] {
       auto t = watch.lock();
       return !t || !t->IsActive();
     });
@@ -104,7 +104,7 @@ velmora::Routine GamePlayTipsPopup::ShowRoutine() {
   }
   self->PlayUISound(Constant::Sound::TextPopup);
   if (!self->_vo || !self->_vo->IsAutoClosed) co_return;
-  co_await velmora::Wait(5.0f);
+  co_await vengine::Wait(5.0f);
   if (self && !self->_closed) self->FadeScaleClose();
 }
 
@@ -134,8 +134,8 @@ void GamePlayTipsPopup::FadeScaleClose() {
     Close(true, {});
     return;
   }
-  velmora::CanvasGroup* cg = _cgTips;
-  velmora::Transform* t = &_tips->transform();
+  vengine::CanvasGroup* cg = _cgTips;
+  vengine::Transform* t = &_tips->transform();
   auto fade = world().tweens().To<float>([cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 0.0f, 0.2f);
   fade->SetLink(lifeLink());
   auto grow = world().tweens().To<float>([t] { return t->localScale().x; }, [t](float s) { t->SetLocalScale({s, s, 1}); },
@@ -155,7 +155,7 @@ void GamePlayTipsPopup::Update() {
 }
 
 void GamePlayTipsPopup::KillTweens() {
-  std::vector<std::shared_ptr<velmora::Tween>> tweens;
+  std::vector<std::shared_ptr<vengine::Tween>> tweens;
   tweens.swap(_tweens);
   for (auto& t : tweens) {
     if (t) t->Kill();

@@ -11,13 +11,13 @@
 #include "game/ui/framework/BasePopup.h"
 #include "game/ui/framework/BasePopupVo.h"
 
-namespace velmora {
+namespace vengine {
 class CanvasGroup;
 class RectTransform;
 class Text;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -25,7 +25,7 @@ class GamePlayTipsPopup : public BasePopup {
  public:
   static constexpr const char* FormName = "GamePlayTipsPopup";
   /// Builds the popup's objects under `parent` (the form builder).
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
 
   /// Replaces the text; with `anim` the text turns from upright to the record's angle over `animTime`.
   void UpdateText(const std::string& content, bool anim, float animTime);
@@ -45,20 +45,20 @@ class GamePlayTipsPopup : public BasePopup {
   void Update() override;
 
  private:
-  velmora::Routine ShowRoutine();
+  vengine::Routine ShowRoutine();
   void SetPosition(GamePlayTipsPosition position);
   void KillTweens();
-  std::shared_ptr<velmora::Tween> Rotate(float from, float to, float seconds);
+  std::shared_ptr<vengine::Tween> Rotate(float from, float to, float seconds);
 
-  velmora::Text* _tips = nullptr;
-  std::array<velmora::RectTransform*, 7> _positions{};
-  velmora::CanvasGroup* _cgTips = nullptr;
-  velmora::RectTransform* _rtfTips = nullptr;
+  vengine::Text* _tips = nullptr;
+  std::array<vengine::RectTransform*, 7> _positions{};
+  vengine::CanvasGroup* _cgTips = nullptr;
+  vengine::RectTransform* _rtfTips = nullptr;
   std::shared_ptr<GamePlayTipsPopupVo> _vo;
-  std::vector<std::shared_ptr<velmora::Tween>> _tweens;
+  std::vector<std::shared_ptr<vengine::Tween>> _tweens;
   bool _closingByScale = false;
   bool _closed = false;
-  std::shared_ptr<velmora::Tween> _closeWhenGrown;
+  std::shared_ptr<vengine::Tween> _closeWhenGrown;
 };
 
 }  // namespace Velmora

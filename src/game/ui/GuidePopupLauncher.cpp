@@ -11,7 +11,7 @@
 
 namespace Velmora {
 
-void OpenGuidePopup(velmora::Transform* target, bool isConstraint, bool isClicked, velmora::Vector2 maskScale,
+void OpenGuidePopup(vengine::Transform* target, bool isConstraint, bool isClicked, vengine::Vector2 maskScale,
                     std::function<void()> onAccepted) {
   if (!GameEntry::UI) return;
   auto vo = std::make_shared<GuidePopupVo>();

@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 class Transform;
 }
 
@@ -13,7 +13,7 @@ namespace Velmora {
 
 /// Opens the tutorial overlay over `target` (a UI control or a world object; null: the middle of
 /// the screen); `onAccepted` runs when the player completes the step.
-void OpenGuidePopup(velmora::Transform* target, bool isConstraint, bool isClicked, velmora::Vector2 maskScale,
+void OpenGuidePopup(vengine::Transform* target, bool isConstraint, bool isClicked, vengine::Vector2 maskScale,
                     std::function<void()> onAccepted);
 
 }  // namespace Velmora

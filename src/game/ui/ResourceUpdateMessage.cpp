@@ -10,9 +10,9 @@
 namespace Velmora {
 
 void ResourceUpdateMessage::Register() {
-  velmora::UIComponent::RegisterFormBuilder(
-      AssetName, [](velmora::World& world, velmora::Transform& parent, std::string&) -> velmora::UIFormLogic* {
-        velmora::SceneObject* root = ResourceUpdateUI::Screen(world, parent, "ResourceUpdateMessage", 0.92f);
+  vengine::UIComponent::RegisterFormBuilder(
+      AssetName, [](vengine::World& world, vengine::Transform& parent, std::string&) -> vengine::UIFormLogic* {
+        vengine::SceneObject* root = ResourceUpdateUI::Screen(world, parent, "ResourceUpdateMessage", 0.92f);
         auto* form = root->AddComponent<ResourceUpdateMessage>();
         form->_message = ResourceUpdateUI::Label(*root, "Message", {0, 110}, {1300, 260}, 48);
         form->_btnConfirm = ResourceUpdateUI::MakeButton(*root, "btnConfirm", {-220, -150}, &form->_confirmLabel);
@@ -36,7 +36,7 @@ void ResourceUpdateMessage::OnOpen(const std::any& userData) {
   } else {
     _vo = std::make_shared<ResourceMessageVo>();
   }
-  auto* texts = velmora::FrameworkComponent::Get<velmora::LocalizationComponent>();
+  auto* texts = vengine::FrameworkComponent::Get<vengine::LocalizationComponent>();
   _messageText = texts ? texts->GetString(_vo->messageKey, _vo->messageParam) : _vo->messageKey;
   _confirmText = ResourceUpdateUI::Text(_vo->confirmKey);
   _quitText = ResourceUpdateUI::Text("UI/Common/Quit");
@@ -47,7 +47,7 @@ void ResourceUpdateMessage::OnOpen(const std::any& userData) {
 
 void ResourceUpdateMessage::Confirm() {
   auto vo = _vo;
-  if (auto* ui = velmora::FrameworkComponent::Get<velmora::UIComponent>(); ui && form()) ui->CloseUIForm(form());
+  if (auto* ui = vengine::FrameworkComponent::Get<vengine::UIComponent>(); ui && form()) ui->CloseUIForm(form());
   if (vo && vo->onConfirm) vo->onConfirm();
 }
 

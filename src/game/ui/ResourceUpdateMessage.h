@@ -8,10 +8,10 @@
 
 #include "game/ui/framework/UGuiForm.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class Text;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -37,8 +37,8 @@ class ResourceUpdateMessage : public UGuiForm {
   const std::string& MessageText() const { return _messageText; }
   const std::string& ConfirmText() const { return _confirmText; }
   const std::string& QuitText() const { return _quitText; }
-  velmora::Button* confirmButton() const { return _btnConfirm; }
-  velmora::Button* quitButton() const { return _btnQuit; }
+  vengine::Button* confirmButton() const { return _btnConfirm; }
+  vengine::Button* quitButton() const { return _btnQuit; }
 
   void OnInit(const std::any& userData) override;
   void OnOpen(const std::any& userData) override;
@@ -46,11 +46,11 @@ class ResourceUpdateMessage : public UGuiForm {
  private:
   std::shared_ptr<ResourceMessageVo> _vo;
   std::string _messageText, _confirmText, _quitText;
-  velmora::Button* _btnConfirm = nullptr;
-  velmora::Button* _btnQuit = nullptr;
-  velmora::Text* _message = nullptr;
-  velmora::Text* _confirmLabel = nullptr;
-  velmora::Text* _quitLabel = nullptr;
+  vengine::Button* _btnConfirm = nullptr;
+  vengine::Button* _btnQuit = nullptr;
+  vengine::Text* _message = nullptr;
+  vengine::Text* _confirmLabel = nullptr;
+  vengine::Text* _quitLabel = nullptr;
 };
 
 }  // namespace Velmora

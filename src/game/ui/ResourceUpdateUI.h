@@ -5,23 +5,23 @@
 
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 class SceneObject;
 class Text;
 class Button;
 class Image;
 class World;
 class Transform;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora::ResourceUpdateUI {
 
 /// A full-screen object with a tinted backdrop that catches every touch below it.
-velmora::SceneObject* Screen(velmora::World& world, velmora::Transform& parent, const std::string& name, float alpha);
-velmora::Text* Label(velmora::SceneObject& parent, const std::string& name, velmora::Vector2 position,
-                     velmora::Vector2 size, float fontSize);
-velmora::Button* MakeButton(velmora::SceneObject& parent, const std::string& name, velmora::Vector2 position,
-                            velmora::Text** label);
+vengine::SceneObject* Screen(vengine::World& world, vengine::Transform& parent, const std::string& name, float alpha);
+vengine::Text* Label(vengine::SceneObject& parent, const std::string& name, vengine::Vector2 position,
+                     vengine::Vector2 size, float fontSize);
+vengine::Button* MakeButton(vengine::SceneObject& parent, const std::string& name, vengine::Vector2 position,
+                            vengine::Text** label);
 /// The text of `key` in the current language, or `key` itself.
 std::string Text(const std::string& key);
 

@@ -14,7 +14,7 @@
 
 namespace Velmora {
 
-using velmora::Vector2;
+using vengine::Vector2;
 
 Autopilot::Autopilot(std::uint64_t seed) : _state(seed * 6364136223846793005ull + 1442695040888963407ull) {}
 
@@ -34,9 +34,9 @@ float NormaliseDegrees(float a) {
 
 /// Road height at x, found from high above; false when there is no road there.
 bool RoadAt(float x, float fromY, float& y) {
-  const auto hit = velmora::Physics2D::Raycast({x, fromY + 30.0f}, {0, -1}, 200.0f,
-                                               (1u << velmora::Physics2D::kGroundLayer) |
-                                                   (1u << velmora::Physics2D::kBridgeLayer));
+  const auto hit = vengine::Physics2D::Raycast({x, fromY + 30.0f}, {0, -1}, 200.0f,
+                                               (1u << vengine::Physics2D::kGroundLayer) |
+                                                   (1u << vengine::Physics2D::kBridgeLayer));
   if (!hit) return false;
   y = hit.point.y;
   return true;
@@ -45,12 +45,12 @@ bool RoadAt(float x, float fromY, float& y) {
 float SlopeBetween(float x0, float x1, float fromY) {
   float y0 = 0, y1 = 0;
   if (!RoadAt(x0, fromY, y0) || !RoadAt(x1, fromY, y1)) return 0.0f;
-  return std::atan2(y1 - y0, x1 - x0) * velmora::Mathf::Rad2Deg;
+  return std::atan2(y1 - y0, x1 - x0) * vengine::Mathf::Rad2Deg;
 }
 
 }  // namespace
 
-AutopilotInput Autopilot::Sense(const velmora::Rigidbody2D& body, const ISupportable& wheels, float maxSpeed, float dt) {
+AutopilotInput Autopilot::Sense(const vengine::Rigidbody2D& body, const ISupportable& wheels, float maxSpeed, float dt) {
   AutopilotInput in;
   in.angle = NormaliseDegrees(body.rotation());
   in.angularVelocity = body.angularVelocity();

@@ -13,7 +13,7 @@
 
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 class Rigidbody2D;
 }
 
@@ -27,7 +27,7 @@ struct AutopilotInput {
   /// Body rotation, degrees in (−180, 180], counter-clockwise (nose up when driving right).
   float angle = 0.0f;
   float angularVelocity = 0.0f;
-  velmora::Vector2 velocity;
+  vengine::Vector2 velocity;
   /// Top speed, world units per second.
   float maxSpeed = 10.0f;
   bool allGround = false;
@@ -51,7 +51,7 @@ class Autopilot {
   AutopilotPedals Decide(const AutopilotInput& in);
 
   /// Reads a vehicle body and its wheels; the road is found with rays on the ground layer.
-  static AutopilotInput Sense(const velmora::Rigidbody2D& body, const ISupportable& wheels, float maxSpeed, float dt);
+  static AutopilotInput Sense(const vengine::Rigidbody2D& body, const ISupportable& wheels, float maxSpeed, float dt);
   AutopilotPedals Drive(const VehicleEntity& vehicle, float dt);
   AutopilotPedals Drive(const CarController& car, float maxSpeed, float dt);
 

@@ -8,8 +8,8 @@
 namespace Velmora {
 
 void BreakablePart::Awake() {
-  _joint = GetComponent<velmora::Joint2D>();
-  _rigPart = GetComponent<velmora::Rigidbody2D>();
+  _joint = GetComponent<vengine::Joint2D>();
+  _rigPart = GetComponent<vengine::Rigidbody2D>();
   _sourcePosition = transform().localPosition();
 }
 
@@ -18,23 +18,23 @@ void BreakablePart::OnEnable() {
   _internalCount = _breakCount;
   _timeInterval = _disappearTime;
   transform().SetLocalPosition(_sourcePosition);
-  if (velmora::Rigidbody2D* body = _rigPart.get()) {
+  if (vengine::Rigidbody2D* body = _rigPart.get()) {
     body->SetPosition(transform().position().XY());
     body->SetRotation(transform().rotation());
   }
-  if (velmora::Joint2D* joint = _joint.get()) joint->SetEnabled(true);
+  if (vengine::Joint2D* joint = _joint.get()) joint->SetEnabled(true);
 }
 
-void BreakablePart::FixedUpdate() { Step(velmora::Time::fixedDeltaTime()); }
+void BreakablePart::FixedUpdate() { Step(vengine::Time::fixedDeltaTime()); }
 
 void BreakablePart::Step(float dt) {
-  velmora::Joint2D* joint = _joint.get();
+  vengine::Joint2D* joint = _joint.get();
   ReactionForce = joint ? joint->reactionForce().SqrLength() : 0.0f;
   Evaluate(dt);
 }
 
 void BreakablePart::Evaluate(float dt) {
-  velmora::Joint2D* joint = _joint.get();
+  vengine::Joint2D* joint = _joint.get();
   if (_broken) {
     _timeInterval -= dt;
     if (_timeInterval < 0.0f) sceneObject().SetActive(false);
@@ -43,7 +43,7 @@ void BreakablePart::Evaluate(float dt) {
   if (ReactionForce > _breakForce) _internalCount -= 1;
   if (_internalCount <= 0) {
     if (joint) joint->SetEnabled(false);
-    if (velmora::Rigidbody2D* body = _rigPart.get()) {
+    if (vengine::Rigidbody2D* body = _rigPart.get()) {
       body->SetVelocity(_throwForce);
       body->SetAngularVelocity(_throwTorque);
     }

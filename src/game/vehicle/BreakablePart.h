@@ -11,14 +11,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-namespace velmora {
+namespace vengine {
 class Joint2D;
 class Rigidbody2D;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class BreakablePart : public velmora::Component {
+class BreakablePart : public vengine::Component {
  public:
   /// Matched against the vehicle's break-part records.
   int PartId = 0;
@@ -34,7 +34,7 @@ class BreakablePart : public velmora::Component {
   }
   float BreakForce() const { return _breakForce; }
   void SetBreakForce(float force) { _breakForce = force; }
-  void SetThrow(velmora::Vector2 velocity, float angularVelocity) {
+  void SetThrow(vengine::Vector2 velocity, float angularVelocity) {
     _throwForce = velocity;
     _throwTorque = angularVelocity;
   }
@@ -43,7 +43,7 @@ class BreakablePart : public velmora::Component {
 
   bool IsBroken() const { return _broken; }
   int StepsLeft() const { return _internalCount; }
-  velmora::Joint2D* Joint() const { return _joint.get(); }
+  vengine::Joint2D* Joint() const { return _joint.get(); }
 
   /// One physics step of an armed piece (FixedUpdate runs it): reads the joint's reaction into
   /// ReactionForce, then Evaluate.
@@ -57,17 +57,17 @@ class BreakablePart : public velmora::Component {
   void FixedUpdate() override;
 
  private:
-  velmora::Ref<velmora::Joint2D> _joint;
-  velmora::Ref<velmora::Rigidbody2D> _rigPart;
+  vengine::Ref<vengine::Joint2D> _joint;
+  vengine::Ref<vengine::Rigidbody2D> _rigPart;
   int _breakCount = 3;
   float _breakForce = 100.0f;
-  velmora::Vector2 _throwForce;
+  vengine::Vector2 _throwForce;
   float _throwTorque = 0.0f;
   float _disappearTime = 5.0f;
   int _internalCount = 3;
   float _timeInterval = 5.0f;
   bool _broken = false;
-  velmora::Vector3 _sourcePosition;
+  vengine::Vector3 _sourcePosition;
 };
 
 }  // namespace Velmora

@@ -18,7 +18,7 @@ void BreakablePartController::Init(const std::vector<VehicleBreakPartInfo>& reco
     _collected = true;
     for (BreakablePart* part : sceneObject().GetComponentsInChildren<BreakablePart>(true)) _parts.emplace_back(part);
     if (_parts.empty()) return;
-    velmora::Ref<BreakablePartController> self(this);
+    vengine::Ref<BreakablePartController> self(this);
     for (std::size_t i = 0; i < _parts.size(); ++i) {
       BreakablePart* part = _parts[i].get();
       part->sceneObject().SetActive(true);

@@ -13,7 +13,7 @@ namespace Velmora {
 
 class BreakablePart;
 
-class BreakablePartController : public velmora::Component {
+class BreakablePartController : public vengine::Component {
  public:
   /// Arms the first piece and applies the selected vehicle's break-part records (from the
   /// vehicle catalogue).
@@ -21,7 +21,7 @@ class BreakablePartController : public velmora::Component {
   /// The same with explicit records.
   void Init(const std::vector<VehicleBreakPartInfo>& records);
 
-  const std::vector<velmora::Ref<BreakablePart>>& Parts() const { return _parts; }
+  const std::vector<vengine::Ref<BreakablePart>>& Parts() const { return _parts; }
   int Index() const { return _index; }
   /// The armed piece, or null when the chain is done or empty.
   BreakablePart* Armed() const;
@@ -29,7 +29,7 @@ class BreakablePartController : public velmora::Component {
  private:
   void OnPartBroken(BreakablePart& part);
 
-  std::vector<velmora::Ref<BreakablePart>> _parts;
+  std::vector<vengine::Ref<BreakablePart>> _parts;
   int _index = 0;
   bool _collected = false;
 };

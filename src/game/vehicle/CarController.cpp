@@ -15,12 +15,12 @@
 namespace Velmora {
 
 void CarController::Awake() {
-  velmora::SceneObject& root = sceneObject();
+  vengine::SceneObject& root = sceneObject();
   _vehicleParts = root.GetComponents<IVehiclePart>();
   _driveables = root.GetComponents<IDriveable>();
   _supportablePart = root.GetComponent<ISupportable>();
   _energyPart = root.GetComponent<VehicleEnergyPart>();
-  _rbCar = root.GetComponent<velmora::Rigidbody2D>();
+  _rbCar = root.GetComponent<vengine::Rigidbody2D>();
   _deadFromHeadHit = root.GetComponentInChildren<DeadFromHeadHit>(true);
 }
 
@@ -53,15 +53,15 @@ void CarController::Stop() {
   for (IDriveable* d : _driveables) d->StopWorking();
 }
 
-velmora::Vector2 CarController::GetVelocity() const { return _rbCar ? _rbCar->velocity() : velmora::Vector2{}; }
+vengine::Vector2 CarController::GetVelocity() const { return _rbCar ? _rbCar->velocity() : vengine::Vector2{}; }
 float CarController::GetAngularVelocity() const { return _rbCar ? _rbCar->angularVelocity() : 0.0f; }
 
 void CarController::Rotate(float force) {
-  if (velmora::Rigidbody2D* body = _rbCar.get()) body->AddTorque(force);
+  if (vengine::Rigidbody2D* body = _rbCar.get()) body->AddTorque(force);
 }
 
 void CarController::CancelAngularVelocity() {
-  if (velmora::Rigidbody2D* body = _rbCar.get()) body->SetAngularVelocity(0.0f);
+  if (vengine::Rigidbody2D* body = _rbCar.get()) body->SetAngularVelocity(0.0f);
 }
 
 bool CarController::IsDriverDown() const { return _deadFromHeadHit && _deadFromHeadHit->IsDead; }

@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "game/vehicle/IVehicle.h"
 
-namespace velmora {
+namespace vengine {
 class Rigidbody2D;
 }
 
@@ -24,7 +24,7 @@ class ISupportable;
 class VehicleEnergyPart;
 class DeadFromHeadHit;
 
-class CarController : public velmora::Component, public IVehicle {
+class CarController : public vengine::Component, public IVehicle {
  public:
   /// The parameters; set before the controller starts.
   std::shared_ptr<VehicleData> _data;
@@ -35,7 +35,7 @@ class CarController : public velmora::Component, public IVehicle {
   void ReleaseBrake();
   void Stop();
 
-  velmora::Vector2 GetVelocity() const override;
+  vengine::Vector2 GetVelocity() const override;
   float GetAngularVelocity() const override;
   void Rotate(float force) override;
   void CancelAngularVelocity() override;
@@ -49,7 +49,7 @@ class CarController : public velmora::Component, public IVehicle {
   float MaxSpeed() const;
   bool IsDriverDown() const;
   bool AnyOnGround() const;
-  velmora::Rigidbody2D* Body() const { return _rbCar.get(); }
+  vengine::Rigidbody2D* Body() const { return _rbCar.get(); }
   VehicleEnergyPart* EnergyPart() const { return _energyPart; }
 
  protected:
@@ -57,8 +57,8 @@ class CarController : public velmora::Component, public IVehicle {
   void Start() override;
 
  private:
-  velmora::Ref<velmora::Rigidbody2D> _rbCar;
-  velmora::Ref<DeadFromHeadHit> _deadFromHeadHit;
+  vengine::Ref<vengine::Rigidbody2D> _rbCar;
+  vengine::Ref<DeadFromHeadHit> _deadFromHeadHit;
   std::vector<IVehiclePart*> _vehicleParts;
   std::vector<IDriveable*> _driveables;
   VehicleEnergyPart* _energyPart = nullptr;

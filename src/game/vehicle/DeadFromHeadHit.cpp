@@ -14,8 +14,8 @@
 namespace Velmora {
 
 void DeadFromHeadHit::Awake() {
-  _headHinge = GetComponent<velmora::HingeJoint2D>();
-  if (velmora::HingeJoint2D* hinge = _headHinge.get()) {
+  _headHinge = GetComponent<vengine::HingeJoint2D>();
+  if (vengine::HingeJoint2D* hinge = _headHinge.get()) {
     _headLimits = hinge->limits();
     _headUsedLimits = hinge->useLimits();
   }
@@ -24,7 +24,7 @@ void DeadFromHeadHit::Awake() {
 void DeadFromHeadHit::OnEnable() {
   IsDead = false;
   _touching.clear();
-  if (velmora::HingeJoint2D* hinge = _headHinge.get()) {
+  if (vengine::HingeJoint2D* hinge = _headHinge.get()) {
     hinge->SetLimits(_headLimits);
     hinge->SetUseLimits(_headUsedLimits);
   }
@@ -35,7 +35,7 @@ bool DeadFromHeadHit::IsInvincible() {
   return gm && gm->Enable() && gm->IsInvincible;
 }
 
-void DeadFromHeadHit::OnCollisionEnter2D(const velmora::Collision2D& collision) {
+void DeadFromHeadHit::OnCollisionEnter2D(const vengine::Collision2D& collision) {
   if (!collision.collider) return;
   if (std::find(_touching.begin(), _touching.end(), collision.collider) == _touching.end()) {
     _touching.emplace_back(collision.collider);
@@ -43,29 +43,29 @@ void DeadFromHeadHit::OnCollisionEnter2D(const velmora::Collision2D& collision) 
   OnHeadContact(*collision.collider);
 }
 
-void DeadFromHeadHit::OnCollisionExit2D(const velmora::Collision2D& collision) {
-  std::erase_if(_touching, [&](const velmora::Ref<velmora::Collider2D>& c) { return !c || c.get() == collision.collider; });
+void DeadFromHeadHit::OnCollisionExit2D(const vengine::Collision2D& collision) {
+  std::erase_if(_touching, [&](const vengine::Ref<vengine::Collider2D>& c) { return !c || c.get() == collision.collider; });
 }
 
 void DeadFromHeadHit::FixedUpdate() {
-  std::erase_if(_touching, [](const velmora::Ref<velmora::Collider2D>& c) { return !c || !c->hasShape(); });
-  for (const auto& c : std::vector<velmora::Ref<velmora::Collider2D>>(_touching)) {
-    if (const velmora::Collider2D* other = c.get()) OnHeadContact(*other);
+  std::erase_if(_touching, [](const vengine::Ref<vengine::Collider2D>& c) { return !c || !c->hasShape(); });
+  for (const auto& c : std::vector<vengine::Ref<vengine::Collider2D>>(_touching)) {
+    if (const vengine::Collider2D* other = c.get()) OnHeadContact(*other);
   }
 }
 
-void DeadFromHeadHit::OnHeadContact(const velmora::Collider2D& other) {
+void DeadFromHeadHit::OnHeadContact(const vengine::Collider2D& other) {
   if (IsInvincible() || other.tag() != GroundTag || IsDead) return;
   Die();
 }
 
 void DeadFromHeadHit::Die() {
   IsDead = true;
-  if (velmora::HingeJoint2D* hinge = _headHinge.get()) {
+  if (vengine::HingeJoint2D* hinge = _headHinge.get()) {
     hinge->SetLimits({-90.0f, 90.0f});
     hinge->SetUseLimits(true);
   }
-  if (velmora::SoundComponent* sound = GameEntry::Sound) SoundExtension::PlaySound(*sound, Constant::Sound::Dead, false, 1.0f);
+  if (vengine::SoundComponent* sound = GameEntry::Sound) SoundExtension::PlaySound(*sound, Constant::Sound::Dead, false, 1.0f);
   if (OnDead) OnDead();
 }
 

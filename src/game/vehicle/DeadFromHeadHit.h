@@ -12,31 +12,31 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsTypes.h"
 
-namespace velmora {
+namespace vengine {
 class HingeJoint2D;
 class Collider2D;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class DeadFromHeadHit : public velmora::Component {
+class DeadFromHeadHit : public vengine::Component {
  public:
   static constexpr const char* GroundTag = "Ground";
 
   bool IsDead = false;
   std::function<void()> OnDead;
 
-  velmora::HingeJoint2D* HeadHinge() const { return _headHinge.get(); }
+  vengine::HingeJoint2D* HeadHinge() const { return _headHinge.get(); }
   /// The head's limits as the template set them.
-  const velmora::JointAngleLimits2D& HeadLimits() const { return _headLimits; }
+  const vengine::JointAngleLimits2D& HeadLimits() const { return _headLimits; }
 
   /// Handles one contact of the head with `other` (the collision callback and every step while
   /// touching call it).
-  void OnHeadContact(const velmora::Collider2D& other);
+  void OnHeadContact(const vengine::Collider2D& other);
   static bool IsInvincible();
 
-  void OnCollisionEnter2D(const velmora::Collision2D& collision) override;
-  void OnCollisionExit2D(const velmora::Collision2D& collision) override;
+  void OnCollisionEnter2D(const vengine::Collision2D& collision) override;
+  void OnCollisionExit2D(const vengine::Collision2D& collision) override;
 
  protected:
   void Awake() override;
@@ -46,10 +46,10 @@ class DeadFromHeadHit : public velmora::Component {
  private:
   void Die();
 
-  velmora::Ref<velmora::HingeJoint2D> _headHinge;
-  velmora::JointAngleLimits2D _headLimits;
+  vengine::Ref<vengine::HingeJoint2D> _headHinge;
+  vengine::JointAngleLimits2D _headLimits;
   bool _headUsedLimits = false;
-  std::vector<velmora::Ref<velmora::Collider2D>> _touching;
+  std::vector<vengine::Ref<vengine::Collider2D>> _touching;
 };
 
 }  // namespace Velmora

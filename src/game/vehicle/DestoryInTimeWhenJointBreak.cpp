@@ -9,23 +9,23 @@
 
 namespace Velmora {
 
-void DestoryInTimeWhenJointBreak::Awake() { _collider = sceneObject().GetComponentInChildren<velmora::Collider2D>(true); }
+void DestoryInTimeWhenJointBreak::Awake() { _collider = sceneObject().GetComponentInChildren<vengine::Collider2D>(true); }
 
 void DestoryInTimeWhenJointBreak::OnEnable() {
   _broken = false;
-  if (velmora::Collider2D* c = _collider.get()) c->SetEnabled(true);
+  if (vengine::Collider2D* c = _collider.get()) c->SetEnabled(true);
 }
 
-void DestoryInTimeWhenJointBreak::OnJointBreak2D(velmora::Joint2D& joint) {
-  velmora::Log::Info("Joint broke on " + joint.sceneObject().name());
+void DestoryInTimeWhenJointBreak::OnJointBreak2D(vengine::Joint2D& joint) {
+  vengine::Log::Info("Joint broke on " + joint.sceneObject().name());
   _broken = true;
 }
 
 void DestoryInTimeWhenJointBreak::FixedUpdate() {
   if (!_broken) return;
-  _disappearTime -= velmora::Time::fixedDeltaTime();
+  _disappearTime -= vengine::Time::fixedDeltaTime();
   if (_disappearTime <= 0.0f) {
-    if (velmora::Collider2D* c = _collider.get()) c->SetEnabled(false);
+    if (vengine::Collider2D* c = _collider.get()) c->SetEnabled(false);
     _destroyIn = DestroyDelay;
     _broken = false;
   }
@@ -33,7 +33,7 @@ void DestoryInTimeWhenJointBreak::FixedUpdate() {
 
 void DestoryInTimeWhenJointBreak::Update() {
   if (_destroyIn < 0.0f) return;
-  _destroyIn -= velmora::Time::deltaTime();
+  _destroyIn -= vengine::Time::deltaTime();
   if (_destroyIn <= 0.0f) world().Destroy(&sceneObject());
 }
 

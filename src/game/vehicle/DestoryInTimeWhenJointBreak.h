@@ -5,18 +5,18 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-namespace velmora {
+namespace vengine {
 class Collider2D;
 }
 
 namespace Velmora {
 
-class DestoryInTimeWhenJointBreak : public velmora::Component {
+class DestoryInTimeWhenJointBreak : public vengine::Component {
  public:
   static constexpr float DestroyDelay = 10.0f;
   float _disappearTime = 1.0f;
 
-  void OnJointBreak2D(velmora::Joint2D& joint) override;
+  void OnJointBreak2D(vengine::Joint2D& joint) override;
   bool IsBroken() const { return _broken; }
 
  protected:
@@ -26,7 +26,7 @@ class DestoryInTimeWhenJointBreak : public velmora::Component {
   void Update() override;
 
  private:
-  velmora::Ref<velmora::Collider2D> _collider;
+  vengine::Ref<vengine::Collider2D> _collider;
   bool _broken = false;
   float _destroyIn = -1.0f;
 };

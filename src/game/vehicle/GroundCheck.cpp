@@ -5,9 +5,9 @@
 namespace Velmora {
 
 void GroundCheck::Probe() {
-  const velmora::Vector2 centre = transform().position().XY();
+  const vengine::Vector2 centre = transform().position().XY();
   const float side = 2.0f * groundDistance;
-  IsGrounded = velmora::Physics2D::OverlapBox(centre, {side, side}, 0.0f, groundMask) != nullptr;
+  IsGrounded = vengine::Physics2D::OverlapBox(centre, {side, side}, 0.0f, groundMask) != nullptr;
 }
 
 }  // namespace Velmora

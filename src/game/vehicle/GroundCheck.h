@@ -10,11 +10,11 @@
 
 namespace Velmora {
 
-class GroundCheck : public velmora::Component {
+class GroundCheck : public vengine::Component {
  public:
   /// Road segments and bridge planks.
   static constexpr std::uint32_t DefaultGroundMask =
-      (1u << velmora::Physics2D::kGroundLayer) | (1u << velmora::Physics2D::kBridgeLayer);
+      (1u << vengine::Physics2D::kGroundLayer) | (1u << vengine::Physics2D::kBridgeLayer);
 
   /// Half the side of the square probe, world units.
   float groundDistance = 0.2f;

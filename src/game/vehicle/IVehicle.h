@@ -9,7 +9,7 @@ namespace Velmora {
 class IVehicle {
  public:
   virtual ~IVehicle() = default;
-  virtual velmora::Vector2 GetVelocity() const = 0;
+  virtual vengine::Vector2 GetVelocity() const = 0;
   virtual float GetAngularVelocity() const = 0;
   /// Adds a torque of `force` to the body for one physics step.
   virtual void Rotate(float force) = 0;

@@ -9,10 +9,10 @@
 
 namespace Velmora {
 
-bool IsDriverDownAbove(const velmora::SceneObject& object) {
+bool IsDriverDownAbove(const vengine::SceneObject& object) {
   // The vehicle's root is the topmost object above that is a vehicle.
-  const velmora::SceneObject* root = nullptr;
-  for (const velmora::Transform* t = &object.transform(); t; t = t->parent()) {
+  const vengine::SceneObject* root = nullptr;
+  for (const vengine::Transform* t = &object.transform(); t; t = t->parent()) {
     if (t->sceneObject().GetComponent<IVehicle>()) root = &t->sceneObject();
   }
   if (!root) return false;
@@ -21,20 +21,20 @@ bool IsDriverDownAbove(const velmora::SceneObject& object) {
 }
 
 void JointBreakHandler::Awake() {
-  for (velmora::Collider2D* c : sceneObject().GetComponentsInChildren<velmora::Collider2D>(true)) _colliders.emplace_back(c);
+  for (vengine::Collider2D* c : sceneObject().GetComponentsInChildren<vengine::Collider2D>(true)) _colliders.emplace_back(c);
 }
 
-void JointBreakHandler::OnJointBreak2D(velmora::Joint2D&) {
+void JointBreakHandler::OnJointBreak2D(vengine::Joint2D&) {
   if (IsDriverDownAbove(sceneObject())) return;
   for (auto& c : _colliders) {
-    if (velmora::Collider2D* collider = c.get()) collider->SetEnabled(false);
+    if (vengine::Collider2D* collider = c.get()) collider->SetEnabled(false);
   }
   _destroyIn = DestroyDelay;
 }
 
 void JointBreakHandler::Update() {
   if (_destroyIn < 0.0f) return;
-  _destroyIn -= velmora::Time::deltaTime();
+  _destroyIn -= vengine::Time::deltaTime();
   if (_destroyIn <= 0.0f) world().Destroy(&sceneObject());
 }
 

@@ -7,16 +7,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-namespace velmora {
+namespace vengine {
 class Collider2D;
 }
 
 namespace Velmora {
 
-class JointBreakHandler : public velmora::Component {
+class JointBreakHandler : public vengine::Component {
  public:
   static constexpr float DestroyDelay = 3.0f;
-  void OnJointBreak2D(velmora::Joint2D& joint) override;
+  void OnJointBreak2D(vengine::Joint2D& joint) override;
   bool IsGoing() const { return _destroyIn >= 0.0f; }
 
  protected:
@@ -24,11 +24,11 @@ class JointBreakHandler : public velmora::Component {
   void Update() override;
 
  private:
-  std::vector<velmora::Ref<velmora::Collider2D>> _colliders;
+  std::vector<vengine::Ref<vengine::Collider2D>> _colliders;
   float _destroyIn = -1.0f;
 };
 
 /// The driver's state of the vehicle above `object` (false when there is none).
-bool IsDriverDownAbove(const velmora::SceneObject& object);
+bool IsDriverDownAbove(const vengine::SceneObject& object);
 
 }  // namespace Velmora

@@ -9,9 +9,9 @@ namespace Velmora {
 void JointBreakWhenDead::Update() {
   if (!_looked) {
     _looked = true;
-    _joint = GetComponent<velmora::Joint2D>();
+    _joint = GetComponent<vengine::Joint2D>();
   }
-  velmora::Joint2D* joint = _joint.get();
+  vengine::Joint2D* joint = _joint.get();
   if (!joint || !joint->connectedBody()) return;
   if (IsDriverDownAbove(sceneObject())) joint->SetEnabled(false);
 }

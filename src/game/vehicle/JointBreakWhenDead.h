@@ -4,18 +4,18 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-namespace velmora {
+namespace vengine {
 class Joint2D;
 }
 
 namespace Velmora {
 
-class JointBreakWhenDead : public velmora::Component {
+class JointBreakWhenDead : public vengine::Component {
  protected:
   void Update() override;
 
  private:
-  velmora::Ref<velmora::Joint2D> _joint;
+  vengine::Ref<vengine::Joint2D> _joint;
   bool _looked = false;
 };
 

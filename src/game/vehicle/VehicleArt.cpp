@@ -19,27 +19,27 @@
 
 namespace Velmora {
 
-using velmora::Color;
-using velmora::Hex;
-using velmora::Paint;
-using velmora::PixelCanvas;
-using velmora::RectF;
-using velmora::SpriteDefinition;
-using velmora::Vector2;
+using vengine::Color;
+using vengine::Hex;
+using vengine::Paint;
+using vengine::PixelCanvas;
+using vengine::RectF;
+using vengine::SpriteDefinition;
+using vengine::Vector2;
 
 // --- Renderer ----------------------------------------------------------------------------------
 
-void VehicleSpriteRenderer::Draw(velmora::RenderContext& context) {
-  velmora::SpriteCache& cache = context.renderer.sprites();
+void VehicleSpriteRenderer::Draw(vengine::RenderContext& context) {
+  vengine::SpriteCache& cache = context.renderer.sprites();
   if (!cache.Has(sprite)) {
     if (!define) return;
     cache.Define(sprite, define());
   }
-  if (velmora::CircleCollider2D* circle = followRadius.get()) {
+  if (vengine::CircleCollider2D* circle = followRadius.get()) {
     const float d = circle->radius() * 2.0f * 1.02f;
     size = {d, d};
   }
-  velmora::SpriteRenderer::Draw(context);
+  vengine::SpriteRenderer::Draw(context);
 }
 
 namespace {
@@ -85,7 +85,7 @@ struct Painter {
 
   Vector2 R(Vector2 w) const {
     if (rotation == 0.0f) return w;
-    const float a = rotation * velmora::Mathf::Deg2Rad;
+    const float a = rotation * vengine::Mathf::Deg2Rad;
     return {w.x * std::cos(a) - w.y * std::sin(a), w.x * std::sin(a) + w.y * std::cos(a)};
   }
   Vector2 P(Vector2 w) const {
@@ -336,15 +336,15 @@ namespace VehicleArt {
 
 bool IsKnownStyle(const std::string& style) { return Palettes().contains(style); }
 
-void AddBodyArt(velmora::SceneObject& root, const std::string& style, const std::vector<std::vector<Vector2>>& shape) {
+void AddBodyArt(vengine::SceneObject& root, const std::string& style, const std::vector<std::vector<Vector2>>& shape) {
   auto* r = root.AddComponent<VehicleSpriteRenderer>();
-  r->SetSortingLayer(velmora::SortingLayer::Vehicle);
+  r->SetSortingLayer(vengine::SortingLayer::Vehicle);
   r->SetOrderInLayer(0);
   r->sprite = "vehicle/" + style + "/body";
-  velmora::Ref<velmora::SceneObject> owner(&root);
+  vengine::Ref<vengine::SceneObject> owner(&root);
   r->define = [style, shape, owner]() {
     std::vector<Vector2> wheels;
-    if (velmora::SceneObject* o = owner.get()) {
+    if (vengine::SceneObject* o = owner.get()) {
       if (VehicleRig* rig = o->GetComponent<VehicleRig>()) {
         for (const auto& w : rig->wheels) {
           if (w) wheels.push_back(w->anchor() / std::max(0.001f, rig->appliedScale));
@@ -364,7 +364,7 @@ void AddBodyArt(velmora::SceneObject& root, const std::string& style, const std:
     // The chassis outline is authored in the tilted frame; the details are drawn level and turned.
     std::vector<std::vector<Vector2>> level = shape;
     std::vector<Vector2> levelWheels = wheels;
-    const float a = -tilt * velmora::Mathf::Deg2Rad;
+    const float a = -tilt * vengine::Mathf::Deg2Rad;
     const auto unturn = [a](Vector2 v) { return Vector2{v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; };
     for (auto& piece : level) {
       for (Vector2& v : piece) v = unturn(v);
@@ -391,12 +391,12 @@ void AddBodyArt(velmora::SceneObject& root, const std::string& style, const std:
   };
 }
 
-void AddWheelArt(velmora::SceneObject& wheel, const std::string& style) {
+void AddWheelArt(vengine::SceneObject& wheel, const std::string& style) {
   auto* r = wheel.AddComponent<VehicleSpriteRenderer>();
-  r->SetSortingLayer(velmora::SortingLayer::Vehicle);
+  r->SetSortingLayer(vengine::SortingLayer::Vehicle);
   r->SetOrderInLayer(5);
   r->sprite = "vehicle/" + style + "/wheel";
-  r->followRadius = wheel.GetComponent<velmora::CircleCollider2D>();
+  r->followRadius = wheel.GetComponent<vengine::CircleCollider2D>();
   r->define = [style]() {
     SpriteDefinition d;
     d.width = d.height = 160;
@@ -427,9 +427,9 @@ void AddWheelArt(velmora::SceneObject& wheel, const std::string& style) {
   };
 }
 
-void AddDriverBodyArt(velmora::SceneObject& torso, const std::string& style, Vector2 size) {
+void AddDriverBodyArt(vengine::SceneObject& torso, const std::string& style, Vector2 size) {
   auto* r = torso.AddComponent<VehicleSpriteRenderer>();
-  r->SetSortingLayer(velmora::SortingLayer::Vehicle);
+  r->SetSortingLayer(vengine::SortingLayer::Vehicle);
   r->SetOrderInLayer(2);
   r->sprite = "vehicle/" + style + "/driver";
   const float w = size.x, h = size.y;
@@ -450,9 +450,9 @@ void AddDriverBodyArt(velmora::SceneObject& torso, const std::string& style, Vec
   };
 }
 
-void AddHeadArt(velmora::SceneObject& head, const std::string& style, float radius) {
+void AddHeadArt(vengine::SceneObject& head, const std::string& style, float radius) {
   auto* r = head.AddComponent<VehicleSpriteRenderer>();
-  r->SetSortingLayer(velmora::SortingLayer::Vehicle);
+  r->SetSortingLayer(vengine::SortingLayer::Vehicle);
   r->SetOrderInLayer(3);
   r->sprite = "vehicle/" + style + "/head";
   const float rr = radius;
@@ -475,9 +475,9 @@ void AddHeadArt(velmora::SceneObject& head, const std::string& style, float radi
   };
 }
 
-void AddPieceArt(velmora::SceneObject& piece, const std::string& style, const std::string& art, Vector2 size) {
+void AddPieceArt(vengine::SceneObject& piece, const std::string& style, const std::string& art, Vector2 size) {
   auto* r = piece.AddComponent<VehicleSpriteRenderer>();
-  r->SetSortingLayer(velmora::SortingLayer::Vehicle);
+  r->SetSortingLayer(vengine::SortingLayer::Vehicle);
   r->SetOrderInLayer(1);
   r->sprite = "vehicle/" + style + "/piece/" + art + "/" + std::to_string(static_cast<int>(size.x * 1000)) + "x" +
               std::to_string(static_cast<int>(size.y * 1000));

@@ -14,21 +14,21 @@
 #include "engine/render/SpriteCache.h"
 #include "engine/render/SpriteRenderer.h"
 
-namespace velmora {
+namespace vengine {
 class SceneObject;
 class CircleCollider2D;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 /// A sprite renderer that defines its sprite the first time it draws (the art is made where the
 /// renderer is), and optionally sizes itself from a circle collider (wheels follow their radius).
-class VehicleSpriteRenderer : public velmora::SpriteRenderer {
+class VehicleSpriteRenderer : public vengine::SpriteRenderer {
  public:
-  std::function<velmora::SpriteDefinition()> define;
-  velmora::Ref<velmora::CircleCollider2D> followRadius;
+  std::function<vengine::SpriteDefinition()> define;
+  vengine::Ref<vengine::CircleCollider2D> followRadius;
 
-  void Draw(velmora::RenderContext& context) override;
+  void Draw(vengine::RenderContext& context) override;
 };
 
 namespace VehicleArt {
@@ -38,13 +38,13 @@ inline constexpr float PixelsPerUnit = 128.0f;
 /// The style names the templates use: Jeep, Buggy, MonsterTruck, Tractor, Truck, Rover.
 bool IsKnownStyle(const std::string& style);
 
-void AddBodyArt(velmora::SceneObject& root, const std::string& style,
-                const std::vector<std::vector<velmora::Vector2>>& shape);
-void AddWheelArt(velmora::SceneObject& wheel, const std::string& style);
-void AddDriverBodyArt(velmora::SceneObject& torso, const std::string& style, velmora::Vector2 size);
-void AddHeadArt(velmora::SceneObject& head, const std::string& style, float radius);
+void AddBodyArt(vengine::SceneObject& root, const std::string& style,
+                const std::vector<std::vector<vengine::Vector2>>& shape);
+void AddWheelArt(vengine::SceneObject& wheel, const std::string& style);
+void AddDriverBodyArt(vengine::SceneObject& torso, const std::string& style, vengine::Vector2 size);
+void AddHeadArt(vengine::SceneObject& head, const std::string& style, float radius);
 /// `art`: "spare" (a tyre), "jerrycan", "crate", "light", "panel", or "box".
-void AddPieceArt(velmora::SceneObject& piece, const std::string& style, const std::string& art, velmora::Vector2 size);
+void AddPieceArt(vengine::SceneObject& piece, const std::string& style, const std::string& art, vengine::Vector2 size);
 
 }  // namespace VehicleArt
 }  // namespace Velmora

@@ -26,10 +26,10 @@ void VehicleDriveablePart::TickThrottle() {
   }
   const float t = _partData->_motorSpeedAcceleration;
   if (_isBaked) {
-    _moveInput = velmora::Mathf::Lerp(_moveInput, -1.0f, t);
+    _moveInput = vengine::Mathf::Lerp(_moveInput, -1.0f, t);
     OnPreparedBraking();
   } else if (_isGas) {
-    _moveInput = velmora::Mathf::Lerp(_moveInput, 1.0f, t);
+    _moveInput = vengine::Mathf::Lerp(_moveInput, 1.0f, t);
     OnPreparedAccelerating();
   } else {
     _moveInput = 0.0f;
@@ -40,7 +40,7 @@ void VehicleDriveablePart::TickThrottle() {
 
 void VehicleDriveablePart::TickDrive() {
   if (!_vehicle || !_partData || _vehicle->IsDead()) return;
-  const velmora::Vector2 v = _vehicle->GetVelocity();
+  const vengine::Vector2 v = _vehicle->GetVelocity();
   if (_isBaked && v.x > 0.0f && _vehicle->IsOnGround()) {
     OnBraked();
     return;

@@ -22,7 +22,7 @@ namespace Velmora {
 class IVehicle;
 class VehicleData;
 
-class VehicleDriveablePart : public velmora::Component, public IVehiclePart, public IDriveable {
+class VehicleDriveablePart : public vengine::Component, public IVehiclePart, public IDriveable {
  public:
   void Accelerate() override { _isGas = true; }
   void Brake() override { _isBaked = true; }

@@ -9,7 +9,7 @@
 
 namespace Velmora {
 
-class VehicleEnergyPart : public velmora::Component, public IVehiclePart {
+class VehicleEnergyPart : public vengine::Component, public IVehiclePart {
  public:
   void Setup(IVehicle* vehicle, std::shared_ptr<VehicleData> partData) override {
     _vehicle = vehicle;

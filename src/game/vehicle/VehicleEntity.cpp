@@ -41,18 +41,18 @@ void VehicleEntity::OnInit(const std::any& userData) {
   if (_initialised) return;
   _initialised = true;
   (void)g_templatesRegistered;
-  velmora::SceneObject& root = sceneObject();
+  vengine::SceneObject& root = sceneObject();
   _vehicleParts = root.GetComponents<IVehiclePart>();
   _driveables = root.GetComponents<IDriveable>();
   _supportablePart = root.GetComponent<ISupportable>();
   _energyPart = root.GetComponent<VehicleEnergyPart>();
-  _rbCar = root.GetComponent<velmora::Rigidbody2D>();
-  if (velmora::Transform* head = transform().Find("driver-head")) {
-    _rbHead = head->sceneObject().GetComponent<velmora::Rigidbody2D>();
+  _rbCar = root.GetComponent<vengine::Rigidbody2D>();
+  if (vengine::Transform* head = transform().Find("driver-head")) {
+    _rbHead = head->sceneObject().GetComponent<vengine::Rigidbody2D>();
   }
-  if (velmora::Transform* body = transform().Find("driver-body")) {
-    _rbBody = body->sceneObject().GetComponent<velmora::Rigidbody2D>();
-    _hjBody = body->sceneObject().GetComponent<velmora::HingeJoint2D>();
+  if (vengine::Transform* body = transform().Find("driver-body")) {
+    _rbBody = body->sceneObject().GetComponent<vengine::Rigidbody2D>();
+    _hjBody = body->sceneObject().GetComponent<vengine::HingeJoint2D>();
   }
   _deadFromHeadHit = root.GetComponentInChildren<DeadFromHeadHit>(true);
   if (!_deadFromHeadHit) VelmoraLogger::LogError("Vehicle", fmt::format("'{}' has no driver head watcher", EntityAssetName()));
@@ -75,7 +75,7 @@ void VehicleEntity::OnShow(const std::any& userData) {
   _maxVelocity = VehicleDriveablePart::TopSpeed(Data->_motorSpeed, Data->_wheelSize.empty() ? 0.0f : Data->_wheelSize[0]);
   for (IVehiclePart* part : _vehicleParts) part->Setup(this, Data);
   if (DeadFromHeadHit* head = _deadFromHeadHit.get()) {
-    velmora::Ref<VehicleEntity> self(this);
+    vengine::Ref<VehicleEntity> self(this);
     head->OnDead = [self] {
       if (VehicleEntity* v = self.get()) v->OnDriverDead();
     };
@@ -83,7 +83,7 @@ void VehicleEntity::OnShow(const std::any& userData) {
 }
 
 void VehicleEntity::OnDriverDead() {
-  if (velmora::HingeJoint2D* hinge = _hjBody.get()) {
+  if (vengine::HingeJoint2D* hinge = _hjBody.get()) {
     hinge->SetLimits({-30.0f, 10.0f});
     hinge->SetUseLimits(true);
   }
@@ -115,8 +115,8 @@ void VehicleEntity::Stop() {
   for (IDriveable* d : _driveables) d->StopWorking();
 }
 
-void VehicleEntity::ThrowIn(velmora::Vector2 velocity, float angularVelocity) {
-  if (velmora::Rigidbody2D* body = _rbCar.get()) {
+void VehicleEntity::ThrowIn(vengine::Vector2 velocity, float angularVelocity) {
+  if (vengine::Rigidbody2D* body = _rbCar.get()) {
     body->SetVelocity(velocity);
     body->SetAngularVelocity(angularVelocity);
   }
@@ -124,16 +124,16 @@ void VehicleEntity::ThrowIn(velmora::Vector2 velocity, float angularVelocity) {
 
 // --- IVehicle ----------------------------------------------------------------------------------
 
-velmora::Vector2 VehicleEntity::GetVelocity() const { return _rbCar ? _rbCar->velocity() : velmora::Vector2{}; }
+vengine::Vector2 VehicleEntity::GetVelocity() const { return _rbCar ? _rbCar->velocity() : vengine::Vector2{}; }
 
 float VehicleEntity::GetAngularVelocity() const { return _rbCar ? _rbCar->angularVelocity() : 0.0f; }
 
 void VehicleEntity::Rotate(float force) {
-  if (velmora::Rigidbody2D* body = _rbCar.get()) body->AddTorque(force, velmora::ForceMode2D::Force);
+  if (vengine::Rigidbody2D* body = _rbCar.get()) body->AddTorque(force, vengine::ForceMode2D::Force);
 }
 
 void VehicleEntity::CancelAngularVelocity() {
-  velmora::Rigidbody2D* body = _rbCar.get();
+  vengine::Rigidbody2D* body = _rbCar.get();
   if (!body) return;
   const float coef = GameEntry::Vehicle ? GameEntry::Vehicle->AngularVelocityCoef : 1.5f;
   const float benchmark = GameEntry::Vehicle ? GameEntry::Vehicle->AngularVelocityBenchmark : 100.0f;
@@ -163,24 +163,24 @@ VehicleDeadType VehicleEntity::DeadType() const {
 
 void VehicleEntity::FixedUpdate() {
   if (!Data || IsDead()) return;
-  velmora::Rigidbody2D* body = _rbCar.get();
-  const velmora::Vector2 origin = transform().position().XY();
-  const auto hit = velmora::Physics2D::Raycast(origin, velmora::Vector2::Down(), HeightRayLength,
-                                               1u << velmora::Physics2D::kGroundLayer);
+  vengine::Rigidbody2D* body = _rbCar.get();
+  const vengine::Vector2 origin = transform().position().XY();
+  const auto hit = vengine::Physics2D::Raycast(origin, vengine::Vector2::Down(), HeightRayLength,
+                                               1u << vengine::Physics2D::kGroundLayer);
   Height = hit ? origin.y - hit.point.y : 0.0f;
   if (body && IsOnGround()) body->AddForce(CurrentDownForce());
 }
 
-velmora::Vector2 VehicleEntity::CurrentDownForce() const {
-  velmora::Rigidbody2D* body = _rbCar.get();
+vengine::Vector2 VehicleEntity::CurrentDownForce() const {
+  vengine::Rigidbody2D* body = _rbCar.get();
   if (!Data || !body || !IsOnGround()) return {};
-  const velmora::Vector2 up = transform().up();
+  const vengine::Vector2 up = transform().up();
   return -up * (Data->_downForce * body->velocity().Length());
 }
 
 // --- Items -------------------------------------------------------------------------------------
 
-void VehicleEntity::OnTriggerEnter2D(velmora::Collider2D& other) {
+void VehicleEntity::OnTriggerEnter2D(vengine::Collider2D& other) {
   if (other.tag() != CollectableTag) return;
   const ICollectableItem* item = other.sceneObject().GetComponent<ICollectableItem>();
   if (!item) item = other.sceneObject().GetComponentInParent<ICollectableItem>();

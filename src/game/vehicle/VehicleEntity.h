@@ -20,11 +20,11 @@
 #include "game/app/Entity.h"
 #include "game/vehicle/IVehicle.h"
 
-namespace velmora {
+namespace vengine {
 class Rigidbody2D;
 class HingeJoint2D;
 class Collider2D;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -55,10 +55,10 @@ class VehicleEntity : public Entity, public IVehicle {
   /// Ends the work of every drivable part (engine sound off).
   void Stop();
   /// The thrown-in start: sets the body's velocity and spin (degrees per second) directly.
-  void ThrowIn(velmora::Vector2 velocity, float angularVelocity);
+  void ThrowIn(vengine::Vector2 velocity, float angularVelocity);
 
   // --- IVehicle ------------------------------------------------------------------------------
-  velmora::Vector2 GetVelocity() const override;
+  vengine::Vector2 GetVelocity() const override;
   float GetAngularVelocity() const override;
   void Rotate(float force) override;
   void CancelAngularVelocity() override;
@@ -82,7 +82,7 @@ class VehicleEntity : public Entity, public IVehicle {
   /// Why the vehicle is dead (driver down wins); meaningful only while IsDead().
   VehicleDeadType DeadType() const;
 
-  velmora::Rigidbody2D* Body() const { return _rbCar.get(); }
+  vengine::Rigidbody2D* Body() const { return _rbCar.get(); }
   ISupportable* SupportablePart() const { return _supportablePart; }
   VehicleEnergyPart* EnergyPart() const { return _energyPart; }
   const std::vector<IDriveable*>& Driveables() const { return _driveables; }
@@ -90,7 +90,7 @@ class VehicleEntity : public Entity, public IVehicle {
 
   /// The force the road press applies this step: −up × downForce × speed with every wheel down,
   /// zero otherwise.
-  velmora::Vector2 CurrentDownForce() const;
+  vengine::Vector2 CurrentDownForce() const;
 
   /// The spin after CancelAngularVelocity: w = ω × coef; w < 0 → max(−w, benchmark), else
   /// min(−w, −benchmark).
@@ -98,7 +98,7 @@ class VehicleEntity : public Entity, public IVehicle {
 
   void OnInit(const std::any& userData) override;
   void OnShow(const std::any& userData) override;
-  void OnTriggerEnter2D(velmora::Collider2D& other) override;
+  void OnTriggerEnter2D(vengine::Collider2D& other) override;
 
  protected:
   void FixedUpdate() override;
@@ -106,11 +106,11 @@ class VehicleEntity : public Entity, public IVehicle {
  private:
   void OnDriverDead();
 
-  velmora::Ref<velmora::Rigidbody2D> _rbCar;
-  velmora::Ref<DeadFromHeadHit> _deadFromHeadHit;
-  velmora::Ref<velmora::Rigidbody2D> _rbHead;
-  velmora::Ref<velmora::Rigidbody2D> _rbBody;
-  velmora::Ref<velmora::HingeJoint2D> _hjBody;
+  vengine::Ref<vengine::Rigidbody2D> _rbCar;
+  vengine::Ref<DeadFromHeadHit> _deadFromHeadHit;
+  vengine::Ref<vengine::Rigidbody2D> _rbHead;
+  vengine::Ref<vengine::Rigidbody2D> _rbBody;
+  vengine::Ref<vengine::HingeJoint2D> _hjBody;
   std::vector<IVehiclePart*> _vehicleParts;
   std::vector<IDriveable*> _driveables;
   VehicleEnergyPart* _energyPart = nullptr;

@@ -13,12 +13,12 @@ void VehicleFuel::Setup(IVehicle* vehicle, std::shared_ptr<VehicleData> partData
 
 void VehicleFuel::Fill(float energy) {
   if (!_partData) return;
-  _partData->_remainFuel = velmora::Mathf::Clamp(_partData->_remainFuel + energy, 0.0f, _partData->_fuel);
+  _partData->_remainFuel = vengine::Mathf::Clamp(_partData->_remainFuel + energy, 0.0f, _partData->_fuel);
 }
 
 void VehicleFuel::Consume() {
   if (!_partData) return;
-  _partData->_remainFuel -= _partData->_fuelConsumptionPerSecond * velmora::Time::deltaTime();
+  _partData->_remainFuel -= _partData->_fuelConsumptionPerSecond * vengine::Time::deltaTime();
 }
 
 }  // namespace Velmora

@@ -23,17 +23,17 @@ void VehicleFuelEngine::Setup(IVehicle* vehicle, std::shared_ptr<VehicleData> pa
   VehicleDriveablePart::Setup(vehicle, std::move(partData));
   FindParts();
   _isStartConsumeEnergy = false;
-  if (velmora::SoundComponent* sound = GameEntry::Sound) {
+  if (vengine::SoundComponent* sound = GameEntry::Sound) {
     _requestedSound = SoundExtension::PlaySound(*sound, Constant::Sound::Engine, true, IdleVolume);
   }
 }
 
 void VehicleFuelEngine::OnEnable() {
-  velmora::SoundComponent* sound = GameEntry::Sound;
+  vengine::SoundComponent* sound = GameEntry::Sound;
   if (!sound || _soundHandler != 0) return;
   const std::string engineAsset = AssetUtil::GetSoundAsset(Constant::Sound::Engine);
-  velmora::Ref<VehicleFuelEngine> self(this);
-  _soundHandler = sound->AddPlaySoundSuccessHandler([self, engineAsset](const velmora::PlaySoundSuccessEventArgs& e) {
+  vengine::Ref<VehicleFuelEngine> self(this);
+  _soundHandler = sound->AddPlaySoundSuccessHandler([self, engineAsset](const vengine::PlaySoundSuccessEventArgs& e) {
     if (VehicleFuelEngine* engine = self.get(); engine && e.soundAssetName == engineAsset) engine->_engineSound = e.serialId;
   });
 }
@@ -50,7 +50,7 @@ void VehicleFuelEngine::OnDestroy() {
 }
 
 void VehicleFuelEngine::StopWorking() {
-  velmora::SoundComponent* sound = GameEntry::Sound;
+  vengine::SoundComponent* sound = GameEntry::Sound;
   if (!sound) return;
   if (_engineSound) sound->StopSound(*_engineSound);
   else if (_requestedSound && sound->IsLoadingSound(*_requestedSound)) sound->StopSound(*_requestedSound);
@@ -60,11 +60,11 @@ void VehicleFuelEngine::StopWorking() {
 
 void VehicleFuelEngine::ShapeSound(float pitchTarget, float volumeTarget) {
   if (!_engineSound || !GameEntry::Sound) return;
-  velmora::SoundAgent* agent = GameEntry::Sound->FindSoundAgent(*_engineSound);
+  vengine::SoundAgent* agent = GameEntry::Sound->FindSoundAgent(*_engineSound);
   if (!agent) return;
-  agent->SetPitch(velmora::Mathf::Lerp(agent->Pitch(), pitchTarget, SoundEasing));
+  agent->SetPitch(vengine::Mathf::Lerp(agent->Pitch(), pitchTarget, SoundEasing));
   const float effective = agent->VolumeInSoundGroup() * agent->soundGroup().volume();
-  agent->SetVolumeInSoundGroup(velmora::Mathf::Lerp(effective, volumeTarget, SoundEasing));
+  agent->SetVolumeInSoundGroup(vengine::Mathf::Lerp(effective, volumeTarget, SoundEasing));
 }
 
 void VehicleFuelEngine::OnWork() {
@@ -91,7 +91,7 @@ void VehicleFuelEngine::CheckRotation() {
       _inAir = true;
     }
   }
-  _vehicle->Rotate(_moveInput * _partData->_rotationSpeed * velmora::Time::fixedDeltaTime());
+  _vehicle->Rotate(_moveInput * _partData->_rotationSpeed * vengine::Time::fixedDeltaTime());
 }
 
 }  // namespace Velmora

@@ -10,29 +10,29 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-namespace velmora {
+namespace vengine {
 class Joint2D;
 class WheelJoint2D;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 class GroundCheck;
 
-class VehicleRig : public velmora::Component {
+class VehicleRig : public vengine::Component {
  public:
   struct Anchor {
-    velmora::Ref<velmora::Joint2D> joint;
-    velmora::Vector2 anchor;
+    vengine::Ref<vengine::Joint2D> joint;
+    vengine::Vector2 anchor;
   };
   struct Probe {
-    velmora::Ref<GroundCheck> probe;
+    vengine::Ref<GroundCheck> probe;
     float distance = 0.2f;
   };
 
   std::string templateName;
   std::string art;
-  std::vector<velmora::Ref<velmora::WheelJoint2D>> wheels;
+  std::vector<vengine::Ref<vengine::WheelJoint2D>> wheels;
   std::vector<Anchor> anchors;
   std::vector<Probe> probes;
   float appliedScale = 1.0f;

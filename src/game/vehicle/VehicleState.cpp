@@ -12,7 +12,7 @@
 
 namespace Velmora {
 
-void VehicleState::Update() { GameTime += velmora::Time::deltaTime(); }
+void VehicleState::Update() { GameTime += vengine::Time::deltaTime(); }
 
 void VehicleState::LateUpdate() { Rebuild(); }
 

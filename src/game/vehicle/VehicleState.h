@@ -19,12 +19,12 @@ namespace Velmora {
 
 class CarController;
 
-class VehicleState : public velmora::Component {
+class VehicleState : public vengine::Component {
  public:
   static constexpr float DistanceMultiplier = 1.31f;
 
-  velmora::Ref<CarController> _carController;
-  velmora::Vector2 _startPoint{-9.0f, -1.8f};
+  vengine::Ref<CarController> _carController;
+  vengine::Vector2 _startPoint{-9.0f, -1.8f};
   /// Where the text goes each frame (a UI text's setter, a console line ...).
   std::function<void(const std::string&)> _vehicleStateText;
   /// Seconds since the read-out was enabled.

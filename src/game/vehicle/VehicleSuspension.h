@@ -11,20 +11,20 @@
 #include "engine/core/Ref.h"
 #include "game/vehicle/IVehiclePart.h"
 
-namespace velmora {
+namespace vengine {
 class WheelJoint2D;
 }
 
 namespace Velmora {
 
-class VehicleSuspension : public velmora::Component, public IVehiclePart {
+class VehicleSuspension : public vengine::Component, public IVehiclePart {
  public:
-  void SetWheels(std::vector<velmora::WheelJoint2D*> wheels);
+  void SetWheels(std::vector<vengine::WheelJoint2D*> wheels);
   void Setup(IVehicle* vehicle, std::shared_ptr<VehicleData> partData) override;
   int WheelCount() const { return static_cast<int>(_wheels.size()); }
 
  private:
-  std::vector<velmora::Ref<velmora::WheelJoint2D>> _wheels;
+  std::vector<vengine::Ref<vengine::WheelJoint2D>> _wheels;
 };
 
 }  // namespace Velmora

@@ -36,8 +36,8 @@
 namespace Velmora {
 
 using nlohmann::json;
-using velmora::SceneObject;
-using velmora::Vector2;
+using vengine::SceneObject;
+using vengine::Vector2;
 
 namespace {
 
@@ -87,11 +87,11 @@ std::string Text(const json& j, const char* key, const std::string& path) {
 
 void MarkPlayer(SceneObject& o) {
   o.SetTag(VehicleTemplate::PlayerTag);
-  o.SetLayer(velmora::Physics2D::kPlayerLayer);
+  o.SetLayer(vengine::Physics2D::kPlayerLayer);
 }
 
-velmora::HingeJoint2D* AddHinge(SceneObject& o, velmora::Rigidbody2D* to, const json& j, const std::string& path) {
-  auto* hinge = o.AddComponent<velmora::HingeJoint2D>();
+vengine::HingeJoint2D* AddHinge(SceneObject& o, vengine::Rigidbody2D* to, const json& j, const std::string& path) {
+  auto* hinge = o.AddComponent<vengine::HingeJoint2D>();
   hinge->SetAnchor(VecOr(j, "anchor", {}, path));
   hinge->SetConnectedBody(to);
   if (j.contains("limits")) {
@@ -102,11 +102,11 @@ velmora::HingeJoint2D* AddHinge(SceneObject& o, velmora::Rigidbody2D* to, const 
   return hinge;
 }
 
-SceneObject* BuildTree(velmora::World& world, const json& doc, const std::string& where) {
+SceneObject* BuildTree(vengine::World& world, const json& doc, const std::string& where) {
   const std::string name = Text(doc, "name", where);
   // The pieces of one vehicle overlap by design (driver in the seat, wheels in the arches): the
   // vehicle's own colliders never collide with each other.
-  velmora::Physics2D::IgnoreLayerCollision(velmora::Physics2D::kPlayerLayer, velmora::Physics2D::kPlayerLayer);
+  vengine::Physics2D::IgnoreLayerCollision(vengine::Physics2D::kPlayerLayer, vengine::Physics2D::kPlayerLayer);
   const std::string art = doc.contains("art") ? Text(doc, "art", where) : name;
   SceneObject* root = world.CreateObject(name);
   try {
@@ -118,7 +118,7 @@ SceneObject* BuildTree(velmora::World& world, const json& doc, const std::string
     // Body: the chassis and its convex pieces.
     const std::string bp = where + ".body";
     const json& body = Field(doc, "body", where);
-    auto* rb = root->AddComponent<velmora::Rigidbody2D>();
+    auto* rb = root->AddComponent<vengine::Rigidbody2D>();
     rb->SetAngularDrag(NumberOr(body, "angularDrag", 0.05f, bp));
     const json& pieces = Field(body, "pieces", bp);
     if (!pieces.is_array() || pieces.empty()) Fail(bp + ".pieces", "expected at least one convex piece");
@@ -130,9 +130,9 @@ SceneObject* BuildTree(velmora::World& world, const json& doc, const std::string
       for (std::size_t k = 0; k < pieces[i].size(); ++k) piece.push_back(Vec(pieces[i][k], fmt::format("{}[{}]", pp, k)));
       shape.push_back(std::move(piece));
     }
-    auto* poly = root->AddComponent<velmora::PolygonCollider2D>();
+    auto* poly = root->AddComponent<vengine::PolygonCollider2D>();
     poly->SetDensity(Positive(body, "density", bp));
-    auto material = std::make_shared<velmora::PhysicsMaterial2D>();
+    auto material = std::make_shared<vengine::PhysicsMaterial2D>();
     material->friction = NumberOr(body, "friction", 0.4f, bp);
     poly->SetSharedMaterial(material);
     poly->SetPieces(shape);
@@ -151,7 +151,7 @@ SceneObject* BuildTree(velmora::World& world, const json& doc, const std::string
     // Wheels, in wheel order.
     const json& wheels = Field(doc, "wheels", where);
     if (!wheels.is_array() || wheels.empty()) Fail(where + ".wheels", "expected at least one wheel");
-    std::vector<velmora::WheelJoint2D*> joints;
+    std::vector<vengine::WheelJoint2D*> joints;
     std::vector<WheelDust*> effects;
     for (std::size_t i = 0; i < wheels.size(); ++i) {
       const json& w = wheels[i];
@@ -161,11 +161,11 @@ SceneObject* BuildTree(velmora::World& world, const json& doc, const std::string
       SceneObject* wheel = world.CreateObject(Text(w, "name", wp), &root->transform());
       MarkPlayer(*wheel);
       wheel->transform().SetLocalPosition(pos);
-      auto* wheelBody = wheel->AddComponent<velmora::Rigidbody2D>();
+      auto* wheelBody = wheel->AddComponent<vengine::Rigidbody2D>();
       wheelBody->SetMass(NumberOr(w, "mass", 1.0f, wp));
       // Rolling resistance: a wheel left to itself slows down, so a parked vehicle stays parked.
       wheelBody->SetAngularDrag(NumberOr(w, "rollingDrag", 0.5f, wp));
-      auto* circle = wheel->AddComponent<velmora::CircleCollider2D>();
+      auto* circle = wheel->AddComponent<vengine::CircleCollider2D>();
       circle->SetRadius(radius);
       auto* probe = wheel->AddComponent<GroundCheck>();
       probe->groundDistance = NumberOr(w, "probe", radius + 0.06f, wp);
@@ -174,7 +174,7 @@ SceneObject* BuildTree(velmora::World& world, const json& doc, const std::string
       if (dust) dust->radius = radius;
       VehicleArt::AddWheelArt(*wheel, art);
 
-      auto* joint = root->AddComponent<velmora::WheelJoint2D>();
+      auto* joint = root->AddComponent<vengine::WheelJoint2D>();
       joint->SetConnectedAnchor({0.0f, 0.0f});
       joint->SetAnchor(pos);
       joint->SetSuspension({0.7f, 4.0f, 90.0f});
@@ -190,17 +190,17 @@ SceneObject* BuildTree(velmora::World& world, const json& doc, const std::string
     // Driver: the body hangs on the chassis, the head on the body.
     const std::string dp = where + ".driver";
     const json& driver = Field(doc, "driver", where);
-    velmora::Rigidbody2D* hangOn = rb;
+    vengine::Rigidbody2D* hangOn = rb;
     if (driver.contains("body")) {
       const json& d = driver.at("body");
       const std::string p = dp + ".body";
       SceneObject* torso = world.CreateObject("driver-body", &root->transform());
       MarkPlayer(*torso);
       torso->transform().SetLocalPosition(Vec(Field(d, "position", p), p + ".position"));
-      auto* torsoBody = torso->AddComponent<velmora::Rigidbody2D>();
+      auto* torsoBody = torso->AddComponent<vengine::Rigidbody2D>();
       const Vector2 size = Vec(Field(d, "size", p), p + ".size");
       if (!(size.x > 0 && size.y > 0)) Fail(p + ".size", "must be above 0");
-      auto* box = torso->AddComponent<velmora::BoxCollider2D>();
+      auto* box = torso->AddComponent<vengine::BoxCollider2D>();
       box->SetSize(size);
       torsoBody->SetMass(Positive(d, "mass", p));
       auto* hinge = AddHinge(*torso, rb, d, p);
@@ -214,9 +214,9 @@ SceneObject* BuildTree(velmora::World& world, const json& doc, const std::string
       SceneObject* head = world.CreateObject("driver-head", &root->transform());
       MarkPlayer(*head);
       head->transform().SetLocalPosition(Vec(Field(h, "position", p), p + ".position"));
-      auto* headBody = head->AddComponent<velmora::Rigidbody2D>();
+      auto* headBody = head->AddComponent<vengine::Rigidbody2D>();
       const float radius = Positive(h, "radius", p);
-      auto* circle = head->AddComponent<velmora::CircleCollider2D>();
+      auto* circle = head->AddComponent<vengine::CircleCollider2D>();
       circle->SetRadius(radius);
       headBody->SetMass(Positive(h, "mass", p));
       auto* hinge = AddHinge(*head, hangOn, h, p);
@@ -235,21 +235,21 @@ SceneObject* BuildTree(velmora::World& world, const json& doc, const std::string
         SceneObject* piece = world.CreateObject(Text(j, "name", p), &root->transform());
         MarkPlayer(*piece);
         piece->transform().SetLocalPosition(Vec(Field(j, "position", p), p + ".position"));
-        auto* pieceBody = piece->AddComponent<velmora::Rigidbody2D>();
+        auto* pieceBody = piece->AddComponent<vengine::Rigidbody2D>();
         Vector2 artSize;
         if (j.contains("circle")) {
           const float r = Number(j.at("circle"), p + ".circle");
           if (!(r > 0)) Fail(p + ".circle", "must be above 0");
-          piece->AddComponent<velmora::CircleCollider2D>()->SetRadius(r);
+          piece->AddComponent<vengine::CircleCollider2D>()->SetRadius(r);
           artSize = {2 * r, 2 * r};
         } else {
           artSize = Vec(Field(j, "box", p), p + ".box");
           if (!(artSize.x > 0 && artSize.y > 0)) Fail(p + ".box", "must be above 0");
-          piece->AddComponent<velmora::BoxCollider2D>()->SetSize(artSize);
+          piece->AddComponent<vengine::BoxCollider2D>()->SetSize(artSize);
         }
         pieceBody->SetMass(Positive(j, "mass", p));
         // A welded hinge: no turning until it lets go.
-        auto* hinge = piece->AddComponent<velmora::HingeJoint2D>();
+        auto* hinge = piece->AddComponent<vengine::HingeJoint2D>();
         hinge->SetConnectedBody(rb);
         hinge->SetLimits({0.0f, 0.0f});
         hinge->SetUseLimits(true);
@@ -271,7 +271,7 @@ SceneObject* BuildTree(velmora::World& world, const json& doc, const std::string
 
 }  // namespace
 
-SceneObject* VehicleTemplate::Build(velmora::World& world, std::string_view text, const std::string& where,
+SceneObject* VehicleTemplate::Build(vengine::World& world, std::string_view text, const std::string& where,
                                     std::string& error) {
   json doc = json::parse(text.begin(), text.end(), nullptr, false);
   if (doc.is_discarded()) {
@@ -288,7 +288,7 @@ SceneObject* VehicleTemplate::Build(velmora::World& world, std::string_view text
   return nullptr;
 }
 
-SceneObject* VehicleTemplate::BuildFromFile(velmora::World& world, const std::string& templateName, std::string& error) {
+SceneObject* VehicleTemplate::BuildFromFile(vengine::World& world, const std::string& templateName, std::string& error) {
   for (const char* rootDir : {VELMORA_GENERATED_ASSETS, VELMORA_SOURCE_ASSETS}) {
     const std::filesystem::path path = std::filesystem::path(rootDir) / "Templates" / "Vehicle" / (templateName + ".json");
     std::ifstream in(path, std::ios::binary);
@@ -305,8 +305,8 @@ void VehicleTemplate::RegisterFactory() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  velmora::EntityComponent::RegisterTemplateFactory(
-      AssetFolder, [](velmora::World& world, std::string_view assetName, const velmora::AssetLoadResult& asset,
+  vengine::EntityComponent::RegisterTemplateFactory(
+      AssetFolder, [](vengine::World& world, std::string_view assetName, const vengine::AssetLoadResult& asset,
                       std::string& error) -> SceneObject* {
         return Build(world, asset.Text(), std::string(assetName), error);
       });
@@ -315,19 +315,19 @@ void VehicleTemplate::RegisterFactory() {
 void VehicleTemplate::ApplyScale(SceneObject& root) {
   VehicleRig* rig = root.GetComponent<VehicleRig>();
   if (!rig) return;
-  velmora::Vector3 s = root.transform().localScale();
+  vengine::Vector3 s = root.transform().localScale();
   if (s.z == 0.0f) root.transform().SetLocalScale({s.x, s.y, 1.0f});  // planar: z carries nothing
   const float scale = std::fabs(root.transform().lossyScale().x);
   if (scale <= 0.0f) return;
   // Every body to where its object now is, so joints rebuild between the right poses.
-  for (velmora::Rigidbody2D* body : root.GetComponentsInChildren<velmora::Rigidbody2D>(true)) {
+  for (vengine::Rigidbody2D* body : root.GetComponentsInChildren<vengine::Rigidbody2D>(true)) {
     body->SetPosition(body->transform().position().XY());
     body->SetRotation(body->transform().rotation());
   }
   if (std::fabs(scale - rig->appliedScale) < 1e-6f) return;
-  for (velmora::Collider2D* c : root.GetComponentsInChildren<velmora::Collider2D>(true)) c->Rebuild();
+  for (vengine::Collider2D* c : root.GetComponentsInChildren<vengine::Collider2D>(true)) c->Rebuild();
   for (auto& a : rig->anchors) {
-    if (velmora::Joint2D* joint = a.joint.get()) joint->SetAnchor(a.anchor * scale);
+    if (vengine::Joint2D* joint = a.joint.get()) joint->SetAnchor(a.anchor * scale);
   }
   for (auto& p : rig->probes) {
     if (GroundCheck* probe = p.probe.get()) probe->groundDistance = p.distance * scale;

@@ -28,10 +28,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace velmora {
+namespace vengine {
 class World;
 class SceneObject;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -45,16 +45,16 @@ class VehicleTemplate {
   /// Registers the template factory with the entity manager (idempotent).
   static void RegisterFactory();
   /// Builds the tree; null (with `error` naming `where` and the field) on bad input.
-  static velmora::SceneObject* Build(velmora::World& world, std::string_view text, const std::string& where,
+  static vengine::SceneObject* Build(vengine::World& world, std::string_view text, const std::string& where,
                                      std::string& error);
   /// Reads "<assets>/Templates/Vehicle/<name>.json" from the authored assets and builds it.
-  static velmora::SceneObject* BuildFromFile(velmora::World& world, const std::string& templateName, std::string& error);
+  static vengine::SceneObject* BuildFromFile(vengine::World& world, const std::string& templateName, std::string& error);
 
   /// Brings bodies, shapes, anchors and probes in line with the root's current scale (the
   /// entity sets the scale from the data after the tree was built). Call before the parts' set-up.
-  static void ApplyScale(velmora::SceneObject& root);
+  static void ApplyScale(vengine::SceneObject& root);
   /// Logs an error naming the vehicle when a per-wheel array of `data` is shorter than the wheels.
-  static bool CheckData(const velmora::SceneObject& root, const VehicleData& data, std::string_view where);
+  static bool CheckData(const vengine::SceneObject& root, const VehicleData& data, std::string_view where);
 };
 
 }  // namespace Velmora

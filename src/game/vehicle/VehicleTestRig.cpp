@@ -36,7 +36,7 @@ namespace Velmora {
 namespace {
 
 template <typename Row>
-bool LoadTable(velmora::DataTable<Row>& table, const char* name, std::string& error) {
+bool LoadTable(vengine::DataTable<Row>& table, const char* name, std::string& error) {
   const std::filesystem::path path = std::filesystem::path(VELMORA_SOURCE_ASSETS) / "DataTables" / (std::string(name) + ".txt");
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -54,10 +54,10 @@ bool LoadTable(velmora::DataTable<Row>& table, const char* name, std::string& er
 }
 
 struct ShippedTables {
-  velmora::DataTable<DRVehicleConfig> vehicles;
-  velmora::DataTable<DRVehiclePartConfig> parts;
-  velmora::DataTable<DRVehicleBreakPartConfig> breakParts;
-  velmora::DataTable<DRMapConfig> maps;
+  vengine::DataTable<DRVehicleConfig> vehicles;
+  vengine::DataTable<DRVehiclePartConfig> parts;
+  vengine::DataTable<DRVehicleBreakPartConfig> breakParts;
+  vengine::DataTable<DRMapConfig> maps;
   bool Load(std::string& error) {
     return LoadTable(vehicles, "VehicleConfig", error) && LoadTable(parts, "VehiclePartConfig", error) &&
            LoadTable(breakParts, "VehicleBreakPartConfig", error) && LoadTable(maps, "MapConfig", error);
@@ -111,7 +111,7 @@ std::shared_ptr<VehicleData> PrepareShippedVehicle(int vehicleId, bool maxLevel,
   return Prepare(tables, vehicleId, maxLevel, error);
 }
 
-VehicleTestRigResult RunVehicleTestRig(velmora::World& world, const VehicleTestRigOptions& options) {
+VehicleTestRigResult RunVehicleTestRig(vengine::World& world, const VehicleTestRigOptions& options) {
   VehicleTestRigResult result;
   ShippedTables tables;
   if (!tables.Load(result.error)) return result;
@@ -123,13 +123,13 @@ VehicleTestRigResult RunVehicleTestRig(velmora::World& world, const VehicleTestR
   auto data = Prepare(tables, options.vehicleId, options.maxLevel, result.error);
   if (!data) return result;
 
-  std::unique_ptr<velmora::PhysicsWorld> ownPhysics;
-  if (!velmora::PhysicsWorld::Find(&world)) ownPhysics = std::make_unique<velmora::PhysicsWorld>(world);
-  velmora::Physics2D::IgnoreLayerCollision(velmora::Physics2D::kPlayerLayer, velmora::Physics2D::kPlayerLayer);
+  std::unique_ptr<vengine::PhysicsWorld> ownPhysics;
+  if (!vengine::PhysicsWorld::Find(&world)) ownPhysics = std::make_unique<vengine::PhysicsWorld>(world);
+  vengine::Physics2D::IgnoreLayerCollision(vengine::Physics2D::kPlayerLayer, vengine::Physics2D::kPlayerLayer);
 
   // The road.
-  velmora::SceneObject* root = world.CreateObject("VehicleTestRig");
-  velmora::SceneObject* roads = world.CreateObject("Roads", &root->transform());
+  vengine::SceneObject* root = world.CreateObject("VehicleTestRig");
+  vengine::SceneObject* roads = world.CreateObject("Roads", &root->transform());
   root->AddComponent<BridgeController>();
   auto* ground = roads->AddComponent<GroundController>();
   GroundSettings settings;
@@ -159,9 +159,9 @@ VehicleTestRigResult RunVehicleTestRig(velmora::World& world, const VehicleTestR
   }
 
   // The vehicle, dropped at the map's start.
-  velmora::SceneObject* vehicle = nullptr;
+  vengine::SceneObject* vehicle = nullptr;
   const auto& initPos = map->VehicleInitPos();
-  const velmora::Vector3 start{initPos.size() > 0 ? initPos[0] : 0.0f, initPos.size() > 1 ? initPos[1] : 3.0f, 0.0f};
+  const vengine::Vector3 start{initPos.size() > 0 ? initPos[0] : 0.0f, initPos.size() > 1 ? initPos[1] : 3.0f, 0.0f};
   data->SetPosition(start);
   CarController* car = nullptr;
   VehicleEntity* entity = nullptr;
@@ -200,8 +200,8 @@ VehicleTestRigResult RunVehicleTestRig(velmora::World& world, const VehicleTestR
   const float topSpeed = VehicleDriveablePart::TopSpeed(data->_motorSpeed, data->_wheelSize.empty() ? 0.0f : data->_wheelSize[0]);
   float nextReadout = 1.0f;
   float bestX = start.x;
-  const float startTime = velmora::Time::time();
-  auto* body = vehicle->GetComponent<velmora::Rigidbody2D>();
+  const float startTime = vengine::Time::time();
+  auto* body = vehicle->GetComponent<vengine::Rigidbody2D>();
   auto* wheels = vehicle->GetComponent<ISupportable>();
   while (result.frames < static_cast<int>(options.maxSeconds / options.frameSeconds)) {
     if (options.autopilot && result.frames > 0) {
@@ -215,18 +215,18 @@ VehicleTestRigResult RunVehicleTestRig(velmora::World& world, const VehicleTestR
     }
     world.Tick(options.frameSeconds);
     ++result.frames;
-    if (velmora::Camera* cam = velmora::Camera::Main()) {
-      const velmora::Vector3 p = vehicle->transform().position();
-      cam->transform().SetPosition(velmora::Vector3{p.x + 3.0f, p.y + 1.0f, cam->transform().position().z});
+    if (vengine::Camera* cam = vengine::Camera::Main()) {
+      const vengine::Vector3 p = vehicle->transform().position();
+      cam->transform().SetPosition(vengine::Vector3{p.x + 3.0f, p.y + 1.0f, cam->transform().position().z});
     }
-    const float t = velmora::Time::time() - startTime;
+    const float t = vengine::Time::time() - startTime;
     result.seconds = t;
     bestX = std::max(bestX, vehicle->transform().position().x);
     if (body) result.topSpeed = std::max(result.topSpeed, body->velocity().Length());
     if (wheels && !wheels->AnyOnGround()) result.airTime += options.frameSeconds;
     if (body) {
-      const velmora::Vector2 p = body->position();
-      const auto road = velmora::Physics2D::Raycast({p.x, p.y + 60.0f}, {0, -1}, 120.0f, 1u << velmora::Physics2D::kGroundLayer);
+      const vengine::Vector2 p = body->position();
+      const auto road = vengine::Physics2D::Raycast({p.x, p.y + 60.0f}, {0, -1}, 120.0f, 1u << vengine::Physics2D::kGroundLayer);
       if (road && road.point.y > p.y + 0.02f) ++result.framesUnderRoad;
     }
     if (readout && t + 1e-4f >= nextReadout) {

@@ -15,10 +15,10 @@
 
 #include "game/data/VehicleData.h"
 
-namespace velmora {
+namespace vengine {
 class World;
 class SceneObject;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -42,7 +42,7 @@ struct VehicleTestRigOptions {
   /// Without the autopilot: the pedals held this frame (a keyboard, a test); none when empty.
   std::function<std::pair<bool, bool>()> manualPedals;
   /// After every frame; return false to stop (the windowed program presents here).
-  std::function<bool(velmora::SceneObject& vehicle)> perFrame;
+  std::function<bool(vengine::SceneObject& vehicle)> perFrame;
 };
 
 struct VehicleTestRigResult {
@@ -64,6 +64,6 @@ struct VehicleTestRigResult {
 /// The VehicleData of a vehicle of the shipped tables with every part at level 1 or at its max.
 std::shared_ptr<VehicleData> PrepareShippedVehicle(int vehicleId, bool maxLevel, std::string& error);
 
-VehicleTestRigResult RunVehicleTestRig(velmora::World& world, const VehicleTestRigOptions& options);
+VehicleTestRigResult RunVehicleTestRig(vengine::World& world, const VehicleTestRigOptions& options);
 
 }  // namespace Velmora

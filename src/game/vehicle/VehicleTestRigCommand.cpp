@@ -18,25 +18,25 @@ namespace Velmora {
 
 int RunVehicleTestRigCommand(const LaunchOptions& options) {
   const bool pictures = !options.screenshotDir.empty();
-  std::unique_ptr<velmora::Platform> platform;
+  std::unique_ptr<vengine::Platform> platform;
   if (pictures || !options.headless) {
-    velmora::PlatformConfig config;
+    vengine::PlatformConfig config;
     config.headless = options.headless;
     config.width = options.headless ? 1280 : 1280;
     config.height = 720;
-    platform = velmora::Platform::Create(config);
+    platform = vengine::Platform::Create(config);
     if (!platform) {
       std::fprintf(stderr, "velmora: the display or renderer could not be started\n");
       return 1;
     }
   }
-  velmora::World world;
-  std::unique_ptr<velmora::RenderSystem> render;
+  vengine::World world;
+  std::unique_ptr<vengine::RenderSystem> render;
   if (platform) {
-    render = std::make_unique<velmora::RenderSystem>(world, platform->renderer());
-    velmora::SceneObject* cam = world.CreateObject("Main Camera");
+    render = std::make_unique<vengine::RenderSystem>(world, platform->renderer());
+    vengine::SceneObject* cam = world.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
-    auto* camera = cam->AddComponent<velmora::Camera>();
+    auto* camera = cam->AddComponent<vengine::Camera>();
     camera->orthographicSize = 4.5f;
   }
   if (pictures) std::filesystem::create_directories(options.screenshotDir);
@@ -54,14 +54,14 @@ int RunVehicleTestRigCommand(const LaunchOptions& options) {
   };
   if (platform && !options.autopilot) {
     // Drive by hand: right arrow or D is gas, left arrow or A the brake.
-    velmora::InputState* input = &platform->input();
+    vengine::InputState* input = &platform->input();
     o.manualPedals = [input]() -> std::pair<bool, bool> {
       return {input->GetKey(SDLK_RIGHT) || input->GetKey(SDLK_d), input->GetKey(SDLK_LEFT) || input->GetKey(SDLK_a)};
     };
   }
   int frame = 0;
   int shot = 0;
-  o.perFrame = [&](velmora::SceneObject& vehicle) {
+  o.perFrame = [&](vengine::SceneObject& vehicle) {
     ++frame;
     if (!platform) return true;
     if (pictures && (frame == 20 || frame % 240 == 0) && shot < 12) {

@@ -13,19 +13,19 @@
 
 namespace Velmora {
 
-void VehicleTire::SetWheels(std::vector<velmora::WheelJoint2D*> wheels, std::vector<WheelDust*> effects) {
+void VehicleTire::SetWheels(std::vector<vengine::WheelJoint2D*> wheels, std::vector<WheelDust*> effects) {
   _wheels.clear();
   _wheelEffects.clear();
   _wheelBodies.clear();
   _wheelColliders.clear();
   _wheelGroundChecks.clear();
   for (std::size_t i = 0; i < wheels.size(); ++i) {
-    velmora::WheelJoint2D* joint = wheels[i];
+    vengine::WheelJoint2D* joint = wheels[i];
     _wheels.emplace_back(joint);
     _wheelEffects.emplace_back(i < effects.size() ? effects[i] : nullptr);
-    velmora::Rigidbody2D* body = joint ? joint->connectedBody() : nullptr;
+    vengine::Rigidbody2D* body = joint ? joint->connectedBody() : nullptr;
     _wheelBodies.emplace_back(body);
-    _wheelColliders.emplace_back(body ? body->sceneObject().GetComponent<velmora::CircleCollider2D>() : nullptr);
+    _wheelColliders.emplace_back(body ? body->sceneObject().GetComponent<vengine::CircleCollider2D>() : nullptr);
     _wheelGroundChecks.emplace_back(body ? body->sceneObject().GetComponent<GroundCheck>() : nullptr);
   }
 }
@@ -50,13 +50,13 @@ void VehicleTire::Setup(IVehicle* vehicle, std::shared_ptr<VehicleData> partData
   if (!_partData) return;
 
   // One material for every wheel, so they all grip alike.
-  _wheelMaterial = std::make_shared<velmora::PhysicsMaterial2D>();
+  _wheelMaterial = std::make_shared<vengine::PhysicsMaterial2D>();
   _wheelMaterial->friction = _partData->_wheelFriction;
   for (std::size_t i = 0; i < _wheels.size(); ++i) {
-    if (velmora::Rigidbody2D* body = _wheelBodies[i].get(); body && i < _partData->_wheelMass.size()) {
+    if (vengine::Rigidbody2D* body = _wheelBodies[i].get(); body && i < _partData->_wheelMass.size()) {
       body->SetMass(_partData->_wheelMass[i]);
     }
-    if (velmora::CircleCollider2D* c = _wheelColliders[i].get()) {
+    if (vengine::CircleCollider2D* c = _wheelColliders[i].get()) {
       c->SetSharedMaterial(_wheelMaterial);
       if (i < _partData->_wheelSize.size()) c->SetRadius(_partData->_wheelSize[i]);
     }
@@ -81,14 +81,14 @@ bool VehicleTire::AnyOnGround() const {
 }
 
 float VehicleTire::GetRPM() const {
-  velmora::WheelJoint2D* main = _mainWheels.get();
+  vengine::WheelJoint2D* main = _mainWheels.get();
   return main ? main->jointSpeed() : 0.0f;
 }
 
 void VehicleTire::OnBraked() {
   const float torque = _partData ? _partData->_maximumMotorForce * 2.0f : 0.0f;
   for (auto& w : _wheels) {
-    if (velmora::WheelJoint2D* joint = w.get()) {
+    if (vengine::WheelJoint2D* joint = w.get()) {
       joint->SetMotor({0.0f, torque});
       joint->SetUseMotor(true);
     }
@@ -99,7 +99,7 @@ void VehicleTire::OnAccelerated() {
   if (!_partData) return;
   const float target = -(_moveInput * _partData->_motorSpeed);
   for (std::size_t i = 0; i < _wheels.size(); ++i) {
-    if (velmora::WheelJoint2D* joint = _wheels[i].get()) {
+    if (vengine::WheelJoint2D* joint = _wheels[i].get()) {
       joint->SetMotor({target, _partData->_maximumMotorForce * Coefficient(i)});
       joint->SetUseMotor(true);
     }
@@ -113,7 +113,7 @@ void VehicleTire::OnAccelerated() {
 
 void VehicleTire::OnReleased() {
   for (auto& w : _wheels) {
-    if (velmora::WheelJoint2D* joint = w.get()) joint->SetUseMotor(false);
+    if (vengine::WheelJoint2D* joint = w.get()) joint->SetUseMotor(false);
   }
   StopEffects();
 }
@@ -122,7 +122,7 @@ void VehicleTire::PlayEffects() {
   if (!_partData || _partData->_motorSpeed == 0.0f) return;
   for (std::size_t i = 0; i < _wheels.size(); ++i) {
     WheelDust* dust = _wheelEffects[i].get();
-    velmora::WheelJoint2D* joint = _wheels[i].get();
+    vengine::WheelJoint2D* joint = _wheels[i].get();
     if (!dust || !joint || Coefficient(i) <= 0.0f) continue;
     dust->rateOverTime = std::fabs(std::fabs(joint->jointSpeed()) / _partData->_motorSpeed * Coefficient(i));
     if (!dust->isPlaying()) dust->Play();

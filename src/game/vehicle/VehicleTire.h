@@ -15,11 +15,11 @@
 #include "game/vehicle/ISupportable.h"
 #include "game/vehicle/VehicleDriveablePart.h"
 
-namespace velmora {
+namespace vengine {
 class WheelJoint2D;
 class Rigidbody2D;
 class CircleCollider2D;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -30,7 +30,7 @@ class VehicleTire : public VehicleDriveablePart, public ISupportable {
  public:
   /// The wheel joints in wheel order and one optional dust effect per wheel (entries may be
   /// null). Finds each joint's wheel body, its circle collider and its ground probe.
-  void SetWheels(std::vector<velmora::WheelJoint2D*> wheels, std::vector<WheelDust*> effects = {});
+  void SetWheels(std::vector<vengine::WheelJoint2D*> wheels, std::vector<WheelDust*> effects = {});
 
   void Setup(IVehicle* vehicle, std::shared_ptr<VehicleData> partData) override;
 
@@ -39,13 +39,13 @@ class VehicleTire : public VehicleDriveablePart, public ISupportable {
   float GetRPM() const override;
 
   int WheelCount() const { return static_cast<int>(_wheels.size()); }
-  velmora::WheelJoint2D* Wheel(int i) const { return _wheels.at(static_cast<std::size_t>(i)).get(); }
-  velmora::Rigidbody2D* WheelBody(int i) const { return _wheelBodies.at(static_cast<std::size_t>(i)).get(); }
+  vengine::WheelJoint2D* Wheel(int i) const { return _wheels.at(static_cast<std::size_t>(i)).get(); }
+  vengine::Rigidbody2D* WheelBody(int i) const { return _wheelBodies.at(static_cast<std::size_t>(i)).get(); }
   GroundCheck* WheelGroundCheck(int i) const { return _wheelGroundChecks.at(static_cast<std::size_t>(i)).get(); }
-  velmora::CircleCollider2D* WheelCollider(int i) const { return _wheelColliders.at(static_cast<std::size_t>(i)).get(); }
+  vengine::CircleCollider2D* WheelCollider(int i) const { return _wheelColliders.at(static_cast<std::size_t>(i)).get(); }
   /// Index of the main wheel (largest transmission coefficient, lowest index on ties), -1 without wheels.
   int MainWheelIndex() const { return _mainWheelIndex; }
-  velmora::WheelJoint2D* MainWheel() const { return _mainWheels.get(); }
+  vengine::WheelJoint2D* MainWheel() const { return _mainWheels.get(); }
 
  protected:
   void OnAccelerated() override;
@@ -58,14 +58,14 @@ class VehicleTire : public VehicleDriveablePart, public ISupportable {
   void PlayEffects();
   void StopEffects();
 
-  std::vector<velmora::Ref<velmora::WheelJoint2D>> _wheels;
-  std::vector<velmora::Ref<WheelDust>> _wheelEffects;
-  std::vector<velmora::Ref<velmora::Rigidbody2D>> _wheelBodies;
-  std::vector<velmora::Ref<velmora::CircleCollider2D>> _wheelColliders;
-  std::vector<velmora::Ref<GroundCheck>> _wheelGroundChecks;
-  velmora::Ref<velmora::WheelJoint2D> _mainWheels;
+  std::vector<vengine::Ref<vengine::WheelJoint2D>> _wheels;
+  std::vector<vengine::Ref<WheelDust>> _wheelEffects;
+  std::vector<vengine::Ref<vengine::Rigidbody2D>> _wheelBodies;
+  std::vector<vengine::Ref<vengine::CircleCollider2D>> _wheelColliders;
+  std::vector<vengine::Ref<GroundCheck>> _wheelGroundChecks;
+  vengine::Ref<vengine::WheelJoint2D> _mainWheels;
   int _mainWheelIndex = -1;
-  std::shared_ptr<velmora::PhysicsMaterial2D> _wheelMaterial;
+  std::shared_ptr<vengine::PhysicsMaterial2D> _wheelMaterial;
 };
 
 }  // namespace Velmora

@@ -9,7 +9,7 @@
 
 namespace Velmora {
 
-class VehicleTransmission : public velmora::Component, public IVehiclePart {
+class VehicleTransmission : public vengine::Component, public IVehiclePart {
  public:
   void Setup(IVehicle*, std::shared_ptr<VehicleData>) override {}
 };

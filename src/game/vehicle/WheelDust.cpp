@@ -11,12 +11,12 @@
 
 namespace Velmora {
 
-using velmora::Vector2;
+using vengine::Vector2;
 
-WheelDust::WheelDust() { SetSortingLayer(velmora::SortingLayer::Effects); }
+WheelDust::WheelDust() { SetSortingLayer(vengine::SortingLayer::Effects); }
 
 void WheelDust::Update() {
-  const float dt = velmora::Time::deltaTime();
+  const float dt = vengine::Time::deltaTime();
   for (Puff& p : _puffs) {
     p.age += dt;
     p.position += p.velocity * dt;
@@ -50,27 +50,27 @@ void WheelDust::Update() {
   }
 }
 
-void WheelDust::Draw(velmora::RenderContext& ctx) {
+void WheelDust::Draw(vengine::RenderContext& ctx) {
   if (_puffs.empty()) return;
-  velmora::SpriteCache& cache = ctx.renderer.sprites();
+  vengine::SpriteCache& cache = ctx.renderer.sprites();
   constexpr const char* PuffSprite = "vehicle/dust";
   if (!cache.Has(PuffSprite)) {
-    velmora::SpriteDefinition d;
+    vengine::SpriteDefinition d;
     d.width = d.height = 48;
-    d.draw = [](velmora::PixelCanvas& c) {
-      c.FillSdf({0, 0, 48, 48}, [](Vector2 p) { return velmora::PixelCanvas::SdCircle(p, {24, 24}, 16); },
-                velmora::Paint::Solid(velmora::Color::White()), 14.0f);
+    d.draw = [](vengine::PixelCanvas& c) {
+      c.FillSdf({0, 0, 48, 48}, [](Vector2 p) { return vengine::PixelCanvas::SdCircle(p, {24, 24}, 16); },
+                vengine::Paint::Solid(vengine::Color::White()), 14.0f);
     };
     cache.Define(PuffSprite, d);
   }
-  const velmora::Sprite* sprite = cache.Get(PuffSprite);
+  const vengine::Sprite* sprite = cache.Get(PuffSprite);
   if (!sprite) return;
   const float ppu = ctx.camera.pixelsPerUnit();
   for (const Puff& p : _puffs) {
     const Vector2 s = ctx.camera.WorldToScreen(p.position);
     const float half = p.size * ppu;
-    velmora::DrawParams params;
-    params.tint = velmora::WithAlpha(color, color.a * (1.0f - p.age / p.life));
+    vengine::DrawParams params;
+    params.tint = vengine::WithAlpha(color, color.a * (1.0f - p.age / p.life));
     ctx.renderer.DrawSprite(*sprite, {s.x - half, s.y - half, 2 * half, 2 * half}, params);
   }
 }

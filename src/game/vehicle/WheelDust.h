@@ -9,7 +9,7 @@
 
 namespace Velmora {
 
-class WheelDust : public velmora::RenderComponent {
+class WheelDust : public vengine::RenderComponent {
  public:
   WheelDust();
 
@@ -18,22 +18,22 @@ class WheelDust : public velmora::RenderComponent {
   float rateOverTime = 0.0f;
   /// Where puffs are born relative to the wheel centre, world units.
   float radius = 0.5f;
-  velmora::Color color = velmora::Hex(0xC8B48C, 0.8f);
+  vengine::Color color = vengine::Hex(0xC8B48C, 0.8f);
 
   void Play() { _playing = true; }
   void Stop() { _playing = false; }
   bool isPlaying() const { return _playing; }
   int liveCount() const { return static_cast<int>(_puffs.size()); }
 
-  void Draw(velmora::RenderContext& context) override;
+  void Draw(vengine::RenderContext& context) override;
 
  protected:
   void Update() override;
 
  private:
   struct Puff {
-    velmora::Vector2 position;
-    velmora::Vector2 velocity;
+    vengine::Vector2 position;
+    vengine::Vector2 velocity;
     float age = 0.0f;
     float life = 0.6f;
     float size = 0.15f;

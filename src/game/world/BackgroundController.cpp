@@ -18,10 +18,10 @@ void BackgroundController::Init(int mapId) {
 
 void BackgroundController::LateUpdate() {
   if (!_sky || !_camera) return;
-  const velmora::Vector3 c = _camera->position();
+  const vengine::Vector3 c = _camera->position();
   _sky->transform().SetLocalPosition({c.x, c.y, _sky->transform().localPosition().z});
   // The picture always spans the view, whatever its zoom and aspect.
-  if (const auto* lens = _camera->sceneObject().GetComponent<velmora::Camera>()) {
+  if (const auto* lens = _camera->sceneObject().GetComponent<vengine::Camera>()) {
     const float h = lens->orthographicSize * 2.0f * 1.02f;
     _sky->size = {h * std::max(lens->aspect(), 16.0f / 9.0f), h};
   }
@@ -31,7 +31,7 @@ void ParallaxEffect::Start() { _startPosition = transform().position(); }
 
 void ParallaxEffect::LateUpdate() {
   if (!_cameraTransform) return;
-  const velmora::Vector3 c = _cameraTransform->position();
+  const vengine::Vector3 c = _cameraTransform->position();
   transform().SetPosition({c.x * _parallaxSpeedX + _startPosition.x, c.y * _parallaxSpeedY + _startPosition.y,
                            transform().position().z});
   const float d = c.x * (1.0f - _parallaxSpeedX);
@@ -44,7 +44,7 @@ void ParallaxEffect::LateUpdate() {
 
 void AutoRotation::Update() {
   if (_rotateTime <= 0.0f) return;
-  float r = transform().localRotation() - 360.0f * velmora::Time::deltaTime() / _rotateTime;
+  float r = transform().localRotation() - 360.0f * vengine::Time::deltaTime() / _rotateTime;
   if (r <= -360.0f) r += 360.0f;
   transform().SetLocalRotation(r);
 }

@@ -8,21 +8,21 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 class SpriteRenderer;
 class SceneObject;
 class Transform;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class BackgroundController : public velmora::Component {
+class BackgroundController : public vengine::Component {
  public:
-  velmora::SpriteRenderer* _sky = nullptr;
+  vengine::SpriteRenderer* _sky = nullptr;
   /// Sky picture names indexed by map id (entry 0 is never shown).
   std::vector<std::string> _skySprites;
-  velmora::SceneObject* _parallaxBackground = nullptr;
-  velmora::Transform* _camera = nullptr;
+  vengine::SceneObject* _parallaxBackground = nullptr;
+  vengine::Transform* _camera = nullptr;
 
   void Init(int mapId);
 
@@ -31,11 +31,11 @@ class BackgroundController : public velmora::Component {
 };
 
 /// One scrolling layer: follows a fraction of the camera's movement and repeats endlessly.
-class ParallaxEffect : public velmora::Component {
+class ParallaxEffect : public vengine::Component {
  public:
   float _parallaxSpeedX = 0.5f;
   float _parallaxSpeedY = 0.0f;
-  velmora::Transform* _cameraTransform = nullptr;
+  vengine::Transform* _cameraTransform = nullptr;
   float _spriteSizeX = 20.0f;
 
   float StartX() const { return _startPosition.x; }
@@ -45,11 +45,11 @@ class ParallaxEffect : public velmora::Component {
   void LateUpdate() override;
 
  private:
-  velmora::Vector3 _startPosition;
+  vengine::Vector3 _startPosition;
 };
 
 /// Turns its object clockwise once every `_rotateTime` seconds while enabled.
-class AutoRotation : public velmora::Component {
+class AutoRotation : public vengine::Component {
  public:
   float _rotateTime = 20.0f;
 

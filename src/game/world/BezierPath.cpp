@@ -5,7 +5,7 @@
 
 namespace Velmora {
 
-using velmora::Vector3;
+using vengine::Vector3;
 
 Vector3 QuadraticBezier(Vector3 p0, Vector3 p1, Vector3 p2, float t) {
   const float u = 1.0f - t;

@@ -7,27 +7,27 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-namespace velmora {
+namespace vengine {
 class SceneObject;
 }
 
 namespace Velmora {
 
-class BezierPath : public velmora::Component {
+class BezierPath : public vengine::Component {
  public:
-  velmora::Ref<velmora::SceneObject> startPoint;
-  velmora::Ref<velmora::SceneObject> middlePoint;
-  velmora::Ref<velmora::SceneObject> endPoint;
+  vengine::Ref<vengine::SceneObject> startPoint;
+  vengine::Ref<vengine::SceneObject> middlePoint;
+  vengine::Ref<vengine::SceneObject> endPoint;
   int pointCount = 20;
 
   /// Moves the start object to `pos` (world).
-  void SetStartPos(velmora::Vector3 pos);
+  void SetStartPos(vengine::Vector3 pos);
   /// pointCount + 1 points from the start to the end position; empty if a point object is
   /// missing or pointCount < 1.
-  std::vector<velmora::Vector3> GetPath() const;
+  std::vector<vengine::Vector3> GetPath() const;
 };
 
 /// (1 − t)((1 − t)P0 + tP1) + t((1 − t)P1 + tP2) per coordinate.
-velmora::Vector3 QuadraticBezier(velmora::Vector3 p0, velmora::Vector3 p1, velmora::Vector3 p2, float t);
+vengine::Vector3 QuadraticBezier(vengine::Vector3 p0, vengine::Vector3 p1, vengine::Vector3 p2, float t);
 
 }  // namespace Velmora

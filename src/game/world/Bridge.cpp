@@ -16,8 +16,8 @@
 
 namespace Velmora {
 
-using velmora::Vector2;
-using velmora::Vector3;
+using vengine::Vector2;
+using vengine::Vector3;
 
 void Bridge::Init(float length, Vector3 pos) { Init(length, pos, {1, 0, 0}); }
 
@@ -34,30 +34,30 @@ void Bridge::Init(float length, Vector3 pos, Vector3 dir) {
   // Placed before the planks are hinged, so the world pins land where the planks are.
   transform().SetPosition({pos.x + w * _template.headBlockAnchorCoef, pos.y, pos.z});
 
-  velmora::World& wld = world();
+  vengine::World& wld = world();
   _blocks.clear();
-  std::vector<velmora::Rigidbody2D*> bodies;
+  std::vector<vengine::Rigidbody2D*> bodies;
   for (int i = 0; i < _blockCount; ++i) {
-    velmora::SceneObject* plank = wld.CreateObject(fmt::format("Plank_{}", i), &transform());
+    vengine::SceneObject* plank = wld.CreateObject(fmt::format("Plank_{}", i), &transform());
     plank->transform().SetLocalPosition(_dir * (w * static_cast<float>(i)));
-    plank->SetLayer(velmora::Physics2D::kGroundLayer);
+    plank->SetLayer(vengine::Physics2D::kGroundLayer);
     plank->SetTag("Bridge");
-    auto* rb = plank->AddComponent<velmora::Rigidbody2D>();
-    rb->SetBodyType(velmora::RigidbodyType2D::Kinematic);
-    plank->AddComponent<velmora::BoxCollider2D>()->SetSize({_template.pictureWidth, _template.pictureHeight});
+    auto* rb = plank->AddComponent<vengine::Rigidbody2D>();
+    rb->SetBodyType(vengine::RigidbodyType2D::Kinematic);
+    plank->AddComponent<vengine::BoxCollider2D>()->SetSize({_template.pictureWidth, _template.pictureHeight});
     rb->SetMass(_template.bridgeMass);
-    auto* mesh = plank->AddComponent<velmora::MeshRenderer2D>();
+    auto* mesh = plank->AddComponent<vengine::MeshRenderer2D>();
     const float hx = _template.pictureWidth * 0.5f, hy = _template.pictureHeight * 0.5f;
     mesh->vertices = {{{-hx, -hy}, _template.color, {0, 1}},
                       {{hx, -hy}, _template.color, {1, 1}},
                       {{hx, hy}, _template.color, {1, 0}},
                       {{-hx, hy}, _template.color, {0, 0}}};
     mesh->indices = {0, 1, 2, 0, 2, 3};
-    mesh->SetSortingLayer(velmora::SortingLayer::Ground);
+    mesh->SetSortingLayer(vengine::SortingLayer::Ground);
     mesh->SetOrderInLayer(5);
     mesh->RecalculateBounds();
 
-    auto* hinge = plank->AddComponent<velmora::HingeJoint2D>();
+    auto* hinge = plank->AddComponent<vengine::HingeJoint2D>();
     if (i == 0) {
       hinge->SetAnchor({-w * _template.headBlockAnchorCoef, 0});  // pinned to the world
     } else {
@@ -65,12 +65,12 @@ void Bridge::Init(float length, Vector3 pos, Vector3 dir) {
       hinge->SetConnectedBody(bodies.back());
     }
     if (i == _blockCount - 1 && i >= 1) {
-      plank->AddComponent<velmora::HingeJoint2D>()->SetAnchor({w * _template.headBlockAnchorCoef, 0});
+      plank->AddComponent<vengine::HingeJoint2D>()->SetAnchor({w * _template.headBlockAnchorCoef, 0});
     }
     bodies.push_back(rb);
     _blocks.emplace_back(rb);
   }
-  for (velmora::Rigidbody2D* rb : bodies) rb->SetBodyType(velmora::RigidbodyType2D::Dynamic);
+  for (vengine::Rigidbody2D* rb : bodies) rb->SetBodyType(vengine::RigidbodyType2D::Dynamic);
 }
 
 }  // namespace Velmora

@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-namespace velmora {
+namespace vengine {
 class Rigidbody2D;
 }
 
@@ -23,28 +23,28 @@ struct BridgeTemplate {
   float headBlockAnchorCoef = 0.43f;  ///< end-pin anchor from a plank's centre, × plank width
   float tailBlockAnchorCoef = 0.7f;   ///< link anchor from a plank's centre, × plank width
   float bridgeMass = 2.0f;            ///< kg per plank
-  velmora::Color color = velmora::Color::FromBytes(150, 100, 55);
+  vengine::Color color = vengine::Color::FromBytes(150, 100, 55);
 };
 
-class Bridge : public velmora::Component {
+class Bridge : public vengine::Component {
  public:
   void SetTemplate(const BridgeTemplate& t) { _template = t; }
   const BridgeTemplate& bridgeTemplate() const { return _template; }
   /// Plank spacing: the picture's drawn width − 0.02.
   float BlockWidth() const { return _template.pictureWidth - 0.02f; }
   int blockCount() const { return _blockCount; }
-  velmora::Vector3 dir() const { return _dir; }
-  const std::vector<velmora::Ref<velmora::Rigidbody2D>>& blocks() const { return _blocks; }
+  vengine::Vector3 dir() const { return _dir; }
+  const std::vector<vengine::Ref<vengine::Rigidbody2D>>& blocks() const { return _blocks; }
 
   /// Lays ceil(length / BlockWidth()) planks from `pos` to the right.
-  void Init(float length, velmora::Vector3 pos);
+  void Init(float length, vengine::Vector3 pos);
   /// Lays them along `dir` (normalised; a zero direction means right).
-  void Init(float length, velmora::Vector3 pos, velmora::Vector3 dir);
+  void Init(float length, vengine::Vector3 pos, vengine::Vector3 dir);
 
  private:
   BridgeTemplate _template;
-  std::vector<velmora::Ref<velmora::Rigidbody2D>> _blocks;
-  velmora::Vector3 _dir{1, 0, 0};
+  std::vector<vengine::Ref<vengine::Rigidbody2D>> _blocks;
+  vengine::Vector3 _dir{1, 0, 0};
   int _blockCount = 8;
 };
 

@@ -28,24 +28,24 @@ int BridgeController::GetBridgeLen() {
   return _bridgeLen;
 }
 
-float BridgeController::Generate(velmora::Vector3 startPos, velmora::Vector3 endPos) {
-  const velmora::Vector3 dir = endPos - startPos;
-  const float length = velmora::Vector2(dir.x, dir.y).Length();
-  velmora::SceneObject* o = world().CreateObject("Bridge");
+float BridgeController::Generate(vengine::Vector3 startPos, vengine::Vector3 endPos) {
+  const vengine::Vector3 dir = endPos - startPos;
+  const float length = vengine::Vector2(dir.x, dir.y).Length();
+  vengine::SceneObject* o = world().CreateObject("Bridge");
   auto* bridge = o->AddComponent<Bridge>();
   bridge->SetTemplate(_bridgeTemplate);
   bridge->Init(length, startPos, dir);
-  std::erase_if(_bridges, [](const velmora::Ref<Bridge>& b) { return !b; });
+  std::erase_if(_bridges, [](const vengine::Ref<Bridge>& b) { return !b; });
   _bridges.emplace_back(bridge);
   return length;
 }
 
-float BridgeController::Generate(velmora::Vector3 pos) {
-  return Generate(pos, pos + velmora::Vector3{static_cast<float>(_bridgeLen), 0, 0});
+float BridgeController::Generate(vengine::Vector3 pos) {
+  return Generate(pos, pos + vengine::Vector3{static_cast<float>(_bridgeLen), 0, 0});
 }
 
 void BridgeController::DeleteBridge() {
-  std::erase_if(_bridges, [](const velmora::Ref<Bridge>& b) { return !b || b->sceneObject().isDestroyed(); });
+  std::erase_if(_bridges, [](const vengine::Ref<Bridge>& b) { return !b || b->sceneObject().isDestroyed(); });
   if (_bridges.empty()) return;
   world().Destroy(&_bridges.front()->sceneObject());
   _bridges.erase(_bridges.begin());

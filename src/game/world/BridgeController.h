@@ -14,7 +14,7 @@
 
 namespace Velmora {
 
-class BridgeController : public velmora::ComponentSingleton<BridgeController> {
+class BridgeController : public vengine::ComponentSingleton<BridgeController> {
  public:
   void SetBridgeTemplate(const BridgeTemplate& t) { _bridgeTemplate = t; }
   const BridgeTemplate& bridgeTemplate() const { return _bridgeTemplate; }
@@ -30,18 +30,18 @@ class BridgeController : public velmora::ComponentSingleton<BridgeController> {
   int GetBridgeLen();
   int bridgeLen() const { return _bridgeLen; }
   /// Builds a bridge from `startPos` to `endPos` as the newest; returns its length.
-  float Generate(velmora::Vector3 startPos, velmora::Vector3 endPos);
+  float Generate(vengine::Vector3 startPos, vengine::Vector3 endPos);
   /// A bridge of the remembered length from `pos` to the right.
-  float Generate(velmora::Vector3 pos);
+  float Generate(vengine::Vector3 pos);
   /// Destroys the oldest bridge, if any.
   void DeleteBridge();
-  const std::vector<velmora::Ref<Bridge>>& bridges() const { return _bridges; }
+  const std::vector<vengine::Ref<Bridge>>& bridges() const { return _bridges; }
 
  private:
   BridgeTemplate _bridgeTemplate;
   int _minBridgeLen = 8;
   int _maxBridgeLen = 16;
-  std::vector<velmora::Ref<Bridge>> _bridges;
+  std::vector<vengine::Ref<Bridge>> _bridges;
   int _bridgeLen = 0;
   std::mt19937 _rng{0xB81D6Eu};
   std::function<int(int, int)> _random;

@@ -11,7 +11,7 @@ namespace Velmora {
 
 void CameraController::Awake() { _pos = transform().position(); }
 
-void CameraController::SetRig(FollowCamera* rig, velmora::Transform* pictureCamera, velmora::Transform* backgroundCamera) {
+void CameraController::SetRig(FollowCamera* rig, vengine::Transform* pictureCamera, vengine::Transform* backgroundCamera) {
   _mainCamera = rig;
   _pictureCamera = pictureCamera;
   _backgroundCamera = backgroundCamera;
@@ -24,13 +24,13 @@ void CameraController::SetRig(FollowCamera* rig, velmora::Transform* pictureCame
 
 void CameraController::Start() { _pos = transform().position(); }
 
-void CameraController::SetFollower(velmora::SceneObject* target) {
+void CameraController::SetFollower(vengine::SceneObject* target) {
   if (!_mainCamera) return;
   _mainCamera->SetTarget(target);
   _mainCamera->Snap();
 }
 
-void CameraController::SetPosition(velmora::Vector3 position) {
+void CameraController::SetPosition(vengine::Vector3 position) {
   if (_mainCamera) _mainCamera->transform().SetPosition(position);
 }
 
@@ -50,20 +50,20 @@ void CameraController::SetOrthographicSize(float speed, float height, float) {
   const float target = std::min(_minOrthographicSize + _orthographicSizeSpeedFactor * speed +
                                     std::max(0.0f, height - _heightThreshold) * _heightCoef,
                                 _maxOrthographicSize);
-  _mainCamera->SetOrthographicSize(EaseSize(_mainCamera->OrthographicSize(), target, velmora::Time::deltaTime()));
+  _mainCamera->SetOrthographicSize(EaseSize(_mainCamera->OrthographicSize(), target, vengine::Time::deltaTime()));
 }
 
 void CameraController::SetScreenOffset(bool isForward, float speed) {
   if (!_mainCamera) return;
   const float aim = isForward ? _rightScreenOffset : _leftScreenOffset;
-  const float t = velmora::Mathf::Clamp01(speed / _screenOffsetFactor);
-  _mainCamera->ScreenX = std::clamp(velmora::Mathf::LerpUnclamped(_mainCamera->ScreenX, aim, t), _rightScreenOffset,
+  const float t = vengine::Mathf::Clamp01(speed / _screenOffsetFactor);
+  _mainCamera->ScreenX = std::clamp(vengine::Mathf::LerpUnclamped(_mainCamera->ScreenX, aim, t), _rightScreenOffset,
                                     _leftScreenOffset);
 }
 
 void CameraController::SetYDamping() {
-  StartRoutine([](CameraController& self) -> velmora::Routine {
-    co_await velmora::WaitEndOfFrame();
+  StartRoutine([](CameraController& self) -> vengine::Routine {
+    co_await vengine::WaitEndOfFrame();
     if (self._mainCamera) self._mainCamera->YDamping = self._yDamping;
   }(*this));
 }
@@ -80,9 +80,9 @@ void CameraController::ScaleOrthographicSize(float scale) {
 
 void CameraController::TakePicture() {
   if (!_mainCamera || !_pictureCamera) return;
-  velmora::SceneObject* target = _mainCamera->Target();
+  vengine::SceneObject* target = _mainCamera->Target();
   if (!target) return;
-  const velmora::Vector3 t = target->transform().position();
+  const vengine::Vector3 t = target->transform().position();
   _pictureCamera->SetPosition({t.x, t.y, _pictureCamera->position().z});
 }
 
@@ -101,7 +101,7 @@ void CameraController::ResetState() {
 
 void CameraController::LateUpdate() {
   if (_backgroundCamera && _mainCamera) {
-    velmora::Vector3 p = _backgroundCamera->position();
+    vengine::Vector3 p = _backgroundCamera->position();
     p.x = _mainCamera->transform().position().x;
     _backgroundCamera->SetPosition(p);
   }

@@ -8,16 +8,16 @@
 #include "engine/core/Math.h"
 #include "engine/core/Tween.h"
 
-namespace velmora {
+namespace vengine {
 class SceneObject;
 class Transform;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 class FollowCamera;
 
-class CameraController : public velmora::Component {
+class CameraController : public vengine::Component {
  public:
   float _minOrthographicSize = 4.0f;
   float _maxOrthographicSize = 5.0f;
@@ -29,11 +29,11 @@ class CameraController : public velmora::Component {
   float _heightThreshold = 3.0f;
   float _heightCoef = 0.15f;
 
-  void SetRig(FollowCamera* rig, velmora::Transform* pictureCamera, velmora::Transform* backgroundCamera);
+  void SetRig(FollowCamera* rig, vengine::Transform* pictureCamera, vengine::Transform* backgroundCamera);
   FollowCamera* Rig() const { return _mainCamera; }
 
-  void SetFollower(velmora::SceneObject* target);
-  void SetPosition(velmora::Vector3 position);
+  void SetFollower(vengine::SceneObject* target);
+  void SetPosition(vengine::Vector3 position);
   void SetOrthographicSize(float size);
   /// Eases the lens size towards the speed- and height-dependent target.
   void SetOrthographicSize(float speed, float height, float maxSpeed);
@@ -55,10 +55,10 @@ class CameraController : public velmora::Component {
 
  private:
   FollowCamera* _mainCamera = nullptr;
-  velmora::Transform* _pictureCamera = nullptr;
-  velmora::Transform* _backgroundCamera = nullptr;
-  std::shared_ptr<velmora::Tween> _scaleTweener;
-  velmora::Vector3 _pos;
+  vengine::Transform* _pictureCamera = nullptr;
+  vengine::Transform* _backgroundCamera = nullptr;
+  std::shared_ptr<vengine::Tween> _scaleTweener;
+  vengine::Vector3 _pos;
   float _sourceYDamping = 0.0f;
   float _sourceScreenX = 0.2f;
   bool _captured = false;

@@ -12,7 +12,7 @@
 
 namespace Velmora {
 
-void CollectableItem::SetParts(velmora::SpriteRenderer* sprite, velmora::Collider2D* collider) {
+void CollectableItem::SetParts(vengine::SpriteRenderer* sprite, vengine::Collider2D* collider) {
   _sprite = sprite;
   _collider = collider;
 }
@@ -22,7 +22,7 @@ void CollectableItem::OnEnable() {
   KillAnimations();
   if (_sprite) {
     _sprite->transform().SetLocalPosition({0, 0, 0});
-    _sprite->color = velmora::Color::White();
+    _sprite->color = vengine::Color::White();
   }
   _deleted = false;
   _touched = false;
@@ -38,7 +38,7 @@ void CollectableItem::KillAnimations() {
   _fade.reset();
 }
 
-void CollectableItem::OnTriggerEnter2D(velmora::Collider2D& other) {
+void CollectableItem::OnTriggerEnter2D(vengine::Collider2D& other) {
   if (_touched || other.tag() != "Player") return;
   _touched = true;
   if (GameEntry::Sound) {
@@ -55,7 +55,7 @@ void CollectableItem::OnTriggerEnter2D(velmora::Collider2D& other) {
     finish();
     return;
   }
-  velmora::SpriteRenderer* sprite = _sprite;
+  vengine::SpriteRenderer* sprite = _sprite;
   auto& tweens = world().tweens();
   _rise = tweens.To<float>([sprite] { return sprite->transform().localPosition().y; },
                            [sprite](float y) {
@@ -63,7 +63,7 @@ void CollectableItem::OnTriggerEnter2D(velmora::Collider2D& other) {
                              sprite->transform().SetLocalPosition({p.x, y, p.z});
                            },
                            1.5f, 1.0f);
-  _rise->SetEase(velmora::Ease::OutBack).SetLink(lifeLink());
+  _rise->SetEase(vengine::Ease::OutBack).SetLink(lifeLink());
   _fade = tweens.To<float>([sprite] { return sprite->color.a; }, [sprite](float a) { sprite->color.a = a; }, 0.0f, 1.0f);
   _fade->SetLink(lifeLink()).OnComplete(finish);
 }

@@ -11,14 +11,14 @@
 #include "game/app/GameEnums.h"
 #include "game/vehicle/ICollectableItem.h"
 
-namespace velmora {
+namespace vengine {
 class SpriteRenderer;
 class Collider2D;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class CollectableItem : public velmora::Component, public ICollectableItem {
+class CollectableItem : public vengine::Component, public ICollectableItem {
  public:
   CollectableItemType ItemType() const override { return _itemType; }
   int ItemValue() const override { return _itemValue; }
@@ -27,7 +27,7 @@ class CollectableItem : public velmora::Component, public ICollectableItem {
     _itemValue = value;
   }
   /// The picture (a child) and the trigger, set by whoever builds the item.
-  void SetParts(velmora::SpriteRenderer* sprite, velmora::Collider2D* collider);
+  void SetParts(vengine::SpriteRenderer* sprite, vengine::Collider2D* collider);
   bool Touched() const { return _touched; }
   bool Deleted() const { return _deleted; }
 
@@ -37,7 +37,7 @@ class CollectableItem : public velmora::Component, public ICollectableItem {
   /// Gives the object back to the pool it came from.
   void Depose();
 
-  void OnTriggerEnter2D(velmora::Collider2D& other) override;
+  void OnTriggerEnter2D(vengine::Collider2D& other) override;
 
  protected:
   void OnEnable() override;
@@ -48,12 +48,12 @@ class CollectableItem : public velmora::Component, public ICollectableItem {
 
   CollectableItemType _itemType = CollectableItemType::Gold;
   int _itemValue = 1;
-  velmora::SpriteRenderer* _sprite = nullptr;
-  velmora::Collider2D* _collider = nullptr;
+  vengine::SpriteRenderer* _sprite = nullptr;
+  vengine::Collider2D* _collider = nullptr;
   bool _deleted = false;
   bool _touched = false;
-  std::shared_ptr<velmora::Tween> _rise;
-  std::shared_ptr<velmora::Tween> _fade;
+  std::shared_ptr<vengine::Tween> _rise;
+  std::shared_ptr<vengine::Tween> _fade;
 };
 
 }  // namespace Velmora

@@ -11,7 +11,7 @@ template <typename Derived>
 class CollectablePlacer : public SpacedPlacer<Derived> {
  protected:
   /// Registers a placed item under its segment and arms its collection callback.
-  void Track(int groundId, velmora::SceneObject* object) {
+  void Track(int groundId, vengine::SceneObject* object) {
     if (!object) return;
     if (auto* item = object->GetComponent<CollectableItem>()) {
       item->OnCollected = [this](CollectableItem& collected) {
@@ -22,7 +22,7 @@ class CollectablePlacer : public SpacedPlacer<Derived> {
     this->Register(groundId, object);
   }
 
-  void DeposeObject(velmora::SceneObject& object) override {
+  void DeposeObject(vengine::SceneObject& object) override {
     if (auto* item = object.GetComponent<CollectableItem>()) item->Depose();
   }
 };

@@ -12,16 +12,16 @@ namespace Velmora {
 
 void DestoryInTimeWhenTouched::OnEnable() {
   _timeInterval = _destoryTime;
-  if (_sprite) _sprite->color = velmora::Color::White();
+  if (_sprite) _sprite->color = vengine::Color::White();
 }
 
-void DestoryInTimeWhenTouched::OnCollisionEnter2D(const velmora::Collision2D& collision) {
+void DestoryInTimeWhenTouched::OnCollisionEnter2D(const vengine::Collision2D& collision) {
   if (collision.collider && collision.collider->tag() == "Player") _touched = true;
 }
 
 void DestoryInTimeWhenTouched::FixedUpdate() {
   if (!_touched) return;
-  _timeInterval -= velmora::Time::fixedDeltaTime();
+  _timeInterval -= vengine::Time::fixedDeltaTime();
   if (_timeInterval > 0.0f) return;
   for (auto& callback : _beginDestory) {
     if (callback) callback();
@@ -33,8 +33,8 @@ void DestoryInTimeWhenTouched::FixedUpdate() {
 
 void DestoryInTimeWhenTouched::Update() {
   if (!_fading) return;
-  _fadeTime += velmora::Time::deltaTime();
-  if (_sprite) _sprite->color.a = velmora::Mathf::Lerp(_sprite->color.a, 0.0f, _fadeTime / 1.0f);
+  _fadeTime += vengine::Time::deltaTime();
+  if (_sprite) _sprite->color.a = vengine::Mathf::Lerp(_sprite->color.a, 0.0f, _fadeTime / 1.0f);
   if (_fadeTime >= 1.0f) {
     _fading = false;
     world().Destroy(&sceneObject());

@@ -7,21 +7,21 @@
 
 #include "engine/core/Component.h"
 
-namespace velmora {
+namespace vengine {
 class SpriteRenderer;
 }
 
 namespace Velmora {
 
-class DestoryInTimeWhenTouched : public velmora::Component {
+class DestoryInTimeWhenTouched : public vengine::Component {
  public:
   float _destoryTime = 5.0f;
-  velmora::SpriteRenderer* _sprite = nullptr;
+  vengine::SpriteRenderer* _sprite = nullptr;
   std::vector<std::function<void()>> _beginDestory;
 
   bool Touched() const { return _touched; }
   bool Fading() const { return _fading; }
-  void OnCollisionEnter2D(const velmora::Collision2D& collision) override;
+  void OnCollisionEnter2D(const vengine::Collision2D& collision) override;
 
  protected:
   void OnEnable() override;

@@ -8,7 +8,7 @@ namespace Velmora {
 
 void DistanceFollower::Awake() { _originalPos = transform().localPosition(); }
 
-void DistanceFollower::SetFollower(velmora::SceneObject* follower) {
+void DistanceFollower::SetFollower(vengine::SceneObject* follower) {
   _follower = follower;
   Follow();
 }
@@ -19,9 +19,9 @@ void DistanceFollower::ResetState() {
 }
 
 void DistanceFollower::Follow() {
-  velmora::SceneObject* target = _follower.get();
+  vengine::SceneObject* target = _follower.get();
   if (!target) return;
-  const velmora::Vector3 own = transform().position();
+  const vengine::Vector3 own = transform().position();
   const float fx = target->transform().position().x;
   if (std::fabs(own.x - fx) > _distance) transform().SetPosition({fx - _distance, own.y, own.z});
 }

@@ -6,18 +6,18 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-namespace velmora {
+namespace vengine {
 class Transform;
 class SceneObject;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class DistanceFollower : public velmora::Component {
+class DistanceFollower : public vengine::Component {
  public:
   float _distance = 10.0f;
 
-  void SetFollower(velmora::SceneObject* follower);
+  void SetFollower(vengine::SceneObject* follower);
   void ResetState();
   /// Pulls the object along once (LateUpdate does it every frame).
   void Follow();
@@ -27,8 +27,8 @@ class DistanceFollower : public velmora::Component {
   void LateUpdate() override { Follow(); }
 
  private:
-  velmora::Ref<velmora::SceneObject> _follower;
-  velmora::Vector3 _originalPos;
+  vengine::Ref<vengine::SceneObject> _follower;
+  vengine::Vector3 _originalPos;
 };
 
 }  // namespace Velmora

@@ -9,8 +9,8 @@
 namespace Velmora {
 
 void FollowCamera::Awake() {
-  _camera = GetComponent<velmora::Camera>();
-  if (!_camera) _camera = sceneObject().AddComponent<velmora::Camera>();
+  _camera = GetComponent<vengine::Camera>();
+  if (!_camera) _camera = sceneObject().AddComponent<vengine::Camera>();
 }
 
 float FollowCamera::OrthographicSize() const { return _camera ? _camera->orthographicSize : 5.0f; }
@@ -19,8 +19,8 @@ void FollowCamera::SetOrthographicSize(float size) {
   if (_camera) _camera->orthographicSize = size;
 }
 
-velmora::Vector2 FollowCamera::Aim() const {
-  const velmora::Vector2 t = _target->transform().position().XY();
+vengine::Vector2 FollowCamera::Aim() const {
+  const vengine::Vector2 t = _target->transform().position().XY();
   const float halfWidth = OrthographicSize() * (_camera ? _camera->aspect() : 16.0f / 9.0f);
   // The target sits at ScreenX of the width: the centre is (0.5 − ScreenX) of the width right of it.
   return {t.x + (0.5f - ScreenX) * 2.0f * halfWidth, t.y};
@@ -28,15 +28,15 @@ velmora::Vector2 FollowCamera::Aim() const {
 
 void FollowCamera::Snap() {
   if (!_target) return;
-  const velmora::Vector2 aim = Aim();
+  const vengine::Vector2 aim = Aim();
   transform().SetPosition({aim.x, aim.y, transform().position().z});
 }
 
 void FollowCamera::LateUpdate() {
   if (!_target) return;
-  const velmora::Vector2 aim = Aim();
-  velmora::Vector3 p = transform().position();
-  const float dt = velmora::Time::deltaTime();
+  const vengine::Vector2 aim = Aim();
+  vengine::Vector3 p = transform().position();
+  const float dt = vengine::Time::deltaTime();
   if (YDamping > 0.0f && dt > 0.0f) {
     // Exponential lag: 99 % of the way in YDamping seconds.
     p.y += (aim.y - p.y) * (1.0f - std::exp(-4.6f * dt / YDamping));

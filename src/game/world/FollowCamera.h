@@ -7,21 +7,21 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-namespace velmora {
+namespace vengine {
 class Camera;
 class SceneObject;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class FollowCamera : public velmora::Component {
+class FollowCamera : public vengine::Component {
  public:
   float ScreenX = 0.2f;
   float YDamping = 0.0f;
 
-  void SetTarget(velmora::SceneObject* target) { _target = target; }
-  velmora::SceneObject* Target() const { return _target.get(); }
-  velmora::Camera* Lens() const { return _camera; }
+  void SetTarget(vengine::SceneObject* target) { _target = target; }
+  vengine::SceneObject* Target() const { return _target.get(); }
+  vengine::Camera* Lens() const { return _camera; }
   float OrthographicSize() const;
   void SetOrthographicSize(float size);
   /// Moves onto the target at once (no damping).
@@ -32,9 +32,9 @@ class FollowCamera : public velmora::Component {
   void LateUpdate() override;
 
  private:
-  velmora::Vector2 Aim() const;
-  velmora::Ref<velmora::SceneObject> _target;
-  velmora::Camera* _camera = nullptr;
+  vengine::Vector2 Aim() const;
+  vengine::Ref<vengine::SceneObject> _target;
+  vengine::Camera* _camera = nullptr;
 };
 
 }  // namespace Velmora

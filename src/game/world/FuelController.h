@@ -22,7 +22,7 @@ class FuelController : public CollectablePlacer<FuelController> {
 
  protected:
   void Awake() override;
-  void PlaceSpot(int groundId, float x, velmora::Vector3 rightEdge) override;
+  void PlaceSpot(int groundId, float x, vengine::Vector3 rightEdge) override;
 
  private:
   Kettleby::ObjectPool* _fuelPool = nullptr;

@@ -18,13 +18,13 @@ void GoldController::Awake() {
   CollectablePlacer::Awake();
   if (IsDuplicate()) return;
   groundDistance = 100.0f;  // reaches well below the right end from rayPosY above it
-  groundMask = 1u << velmora::Physics2D::kGroundLayer;
+  groundMask = 1u << vengine::Physics2D::kGroundLayer;
   for (std::size_t i = 0; i < kFaceValues.size(); ++i) {
     const int value = kFaceValues[i];
-    velmora::SceneObject* poolObject = world().CreateObject("Gold" + std::to_string(value) + "Pool", &transform());
+    vengine::SceneObject* poolObject = world().CreateObject("Gold" + std::to_string(value) + "Pool", &transform());
     _pools[i] = poolObject->AddComponent<Kettleby::ObjectPool>();
     _pools[i]->InitialSize = 64;
-    _pools[i]->TemplateFactory = [value](velmora::Transform& parent) {
+    _pools[i]->TemplateFactory = [value](vengine::Transform& parent) {
       return CreateCollectable(parent, CollectableItemType::Gold, value);
     };
   }
@@ -65,14 +65,14 @@ Kettleby::ObjectPool* GoldController::PoolFor(int value) const {
   return _pools.back();
 }
 
-void GoldController::PlaceSpot(int groundId, float x, velmora::Vector3 rightEdge) {
+void GoldController::PlaceSpot(int groundId, float x, vengine::Vector3 rightEdge) {
   // Never put a spot where something other than ground lies under it.
-  auto hit = velmora::Physics2D::Raycast({x, rightEdge.y + rayPosY}, {0, -1}, groundDistance, velmora::Physics2D::kAllLayers);
+  auto hit = vengine::Physics2D::Raycast({x, rightEdge.y + rayPosY}, {0, -1}, groundDistance, vengine::Physics2D::kAllLayers);
   for (int guard = 0; hit && hit.tag != "Ground" && guard < 100; ++guard) {
     x += 3.0f;
-    hit = velmora::Physics2D::Raycast({x, rightEdge.y + rayPosY}, {0, -1}, groundDistance, velmora::Physics2D::kAllLayers);
+    hit = vengine::Physics2D::Raycast({x, rightEdge.y + rayPosY}, {0, -1}, groundDistance, vengine::Physics2D::kAllLayers);
   }
-  std::array<velmora::Vector2, Columns> column{};
+  std::array<vengine::Vector2, Columns> column{};
   column[0] = {x, hit ? hit.point.y : rightEdge.y};
 
   const std::vector<int> coins = Denominations(SpotValue(coefficients, _count));
@@ -80,13 +80,13 @@ void GoldController::PlaceSpot(int groundId, float x, velmora::Vector3 rightEdge
     const int i = static_cast<int>(n) + 1;
     const int c = (i - 1) % Columns;
     const int r = (i - 1) / Columns;
-    if (velmora::SceneObject* coin = PoolFor(coins[n])->GetObject()) {
+    if (vengine::SceneObject* coin = PoolFor(coins[n])->GetObject()) {
       coin->transform().SetPosition({column[c].x, column[c].y + HeightOffset + RowSpacing * static_cast<float>(r), 0});
       Track(groundId, coin);
     }
     if (i <= Columns - 1) {
       const float xi = column[i - 1].x + ColumnSpacing;
-      const auto h = velmora::Physics2D::Raycast({xi, rightEdge.y + rayPosY}, {0, -1}, groundDistance, groundMask);
+      const auto h = vengine::Physics2D::Raycast({xi, rightEdge.y + rayPosY}, {0, -1}, groundDistance, groundMask);
       float yi = column[i - 1].y;
       if (h) yi = h.point.x > rightEdge.x ? std::max(h.point.y, rightEdge.y) : h.point.y;
       column[i] = {xi, yi};

@@ -39,7 +39,7 @@ class GoldController : public CollectablePlacer<GoldController> {
 
  protected:
   void Awake() override;
-  void PlaceSpot(int groundId, float x, velmora::Vector3 rightEdge) override;
+  void PlaceSpot(int groundId, float x, vengine::Vector3 rightEdge) override;
 
  private:
   Kettleby::ObjectPool* PoolFor(int value) const;

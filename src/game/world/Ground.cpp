@@ -12,10 +12,10 @@
 
 namespace Velmora {
 
-using velmora::Vector2;
-using velmora::Vector3;
+using vengine::Vector2;
+using vengine::Vector3;
 
-void Ground::Setup(SplineShape* shape, velmora::ChainCollider2D* collider, GroundController* controller) {
+void Ground::Setup(SplineShape* shape, vengine::ChainCollider2D* collider, GroundController* controller) {
   _shape = shape;
   _collider = collider;
   _controller = controller;
@@ -86,7 +86,7 @@ void Ground::Init(int groundId, Vector3 position, Vector3 lastGroundRightPos) {
   Init(groundId, position);
 }
 
-velmora::Routine Ground::Placement(int groundId, Vector3 rightPos) {
+vengine::Routine Ground::Placement(int groundId, Vector3 rightPos) {
   GroundController* c = _controller.get();
   if (!c || c->_placementHooks.empty()) co_return;
   GroundPlacement p;
@@ -111,7 +111,7 @@ void Ground::Depose() {
 void Ground::Start() {
   if (_collider) _collider->SetEnabled(true);
   for (auto& ref : _excludeObjs) {
-    if (velmora::SceneObject* o = ref.get()) o->transform().SetParent(nullptr, true);
+    if (vengine::SceneObject* o = ref.get()) o->transform().SetParent(nullptr, true);
   }
 }
 

@@ -10,47 +10,47 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
-namespace velmora {
+namespace vengine {
 class ChainCollider2D;
 class SceneObject;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 class SplineShape;
 class GroundController;
 
-class Ground : public velmora::Component {
+class Ground : public vengine::Component {
  public:
   /// Links the segment's parts (the controller builds segments this way).
-  void Setup(SplineShape* shape, velmora::ChainCollider2D* collider, GroundController* controller);
+  void Setup(SplineShape* shape, vengine::ChainCollider2D* collider, GroundController* controller);
 
   int id() const { return _id; }
   float bridgeLen() const { return _bridgeLen; }
   SplineShape* shape() const { return _shape; }
-  velmora::ChainCollider2D* collider() const { return _collider; }
+  vengine::ChainCollider2D* collider() const { return _collider; }
   /// Child objects detached from the segment when it starts (they keep their world placement).
-  std::vector<velmora::Ref<velmora::SceneObject>>& excludeObjs() { return _excludeObjs; }
+  std::vector<vengine::Ref<vengine::SceneObject>>& excludeObjs() { return _excludeObjs; }
 
   /// Control point 0 in world space.
-  velmora::Vector3 LeftPos() const;
+  vengine::Vector3 LeftPos() const;
   /// The last surface point (control point count − 3) in world space.
-  velmora::Vector3 RightPos() const;
-  velmora::Vector3 RightLocalPos() const;
+  vengine::Vector3 RightPos() const;
+  vengine::Vector3 RightLocalPos() const;
   int SurfacePointCount() const;
   /// Bridge leading in plus the surface's x extent.
   float Len() const;
 
   /// Sets the id and local position, bakes the outline and collider, and starts the placement
   /// sequence with the right end's world position.
-  void Init(int groundId, velmora::Vector3 position);
+  void Init(int groundId, vengine::Vector3 position);
   /// As above, first spanning the gap from `lastGroundRightPos` to this LeftPos with a bridge.
-  void Init(int groundId, velmora::Vector3 position, velmora::Vector3 lastGroundRightPos);
+  void Init(int groundId, vengine::Vector3 position, vengine::Vector3 lastGroundRightPos);
   /// Replaces the outline with the surface points and two closing points 30 units below.
-  void SetPoints(const std::vector<velmora::Vector3>& points, float tangent);
+  void SetPoints(const std::vector<vengine::Vector3>& points, float tangent);
   /// World point of the surface to the left (the previous segment's last-but-one sample), for a
   /// seamless join of the two colliders; used by the next Init.
-  void SetLeftNeighbour(std::optional<velmora::Vector2> worldGhost) { _leftGhost = worldGhost; }
+  void SetLeftNeighbour(std::optional<vengine::Vector2> worldGhost) { _leftGhost = worldGhost; }
   /// Destroys the segment, its oldest bridge, and the items placed for it.
   void Depose();
 
@@ -60,13 +60,13 @@ class Ground : public velmora::Component {
   void Start() override;
 
  private:
-  velmora::Routine Placement(int groundId, velmora::Vector3 rightPos);
+  vengine::Routine Placement(int groundId, vengine::Vector3 rightPos);
 
-  std::vector<velmora::Ref<velmora::SceneObject>> _excludeObjs;
+  std::vector<vengine::Ref<vengine::SceneObject>> _excludeObjs;
   SplineShape* _shape = nullptr;
-  velmora::ChainCollider2D* _collider = nullptr;
-  velmora::Ref<GroundController> _controller;
-  std::optional<velmora::Vector2> _leftGhost;
+  vengine::ChainCollider2D* _collider = nullptr;
+  vengine::Ref<GroundController> _controller;
+  std::optional<vengine::Vector2> _leftGhost;
   float _bridgeLen = 0.0f;
   int _id = 0;
 };

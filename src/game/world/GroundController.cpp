@@ -18,9 +18,9 @@
 
 namespace Velmora {
 
-using velmora::SceneObject;
-using velmora::Vector2;
-using velmora::Vector3;
+using vengine::SceneObject;
+using vengine::Vector2;
+using vengine::Vector3;
 
 namespace {
 constexpr const char* kTag = "GroundController";
@@ -57,13 +57,13 @@ void GroundController::Init() {
                                               _settings.mapId, _settings.pointCount));
     _settings.pointCount = 2;
   }
-  if (velmora::PhysicsWorld* physics = velmora::PhysicsWorld::Find(&world())) {
+  if (vengine::PhysicsWorld* physics = vengine::PhysicsWorld::Find(&world())) {
     physics->SetGravity({0.0f, _settings.gravity});
   } else {
     VelmoraLogger::LogWarning(kTag, "no physics world: gravity not set");
   }
   const int generation = _generation;
-  velmora::Ref<GroundController> self(this);
+  vengine::Ref<GroundController> self(this);
   _source(GroundAssetName(_settings.mapId, 1), [self, generation](std::optional<GroundSegmentData> data) {
     GroundController* c = self.get();
     if (!c || c->_generation != generation) return;
@@ -87,12 +87,12 @@ void GroundController::SpawnGround() {
 }
 
 Ground* GroundController::CreateSegment(int groundId, bool fixed) {
-  velmora::Transform* parent = _groundParent ? &_groundParent->transform() : nullptr;
+  vengine::Transform* parent = _groundParent ? &_groundParent->transform() : nullptr;
   SceneObject* o = world().CreateObject(fmt::format("Ground_{}", groundId), parent);
   o->SetTag("Ground");
-  o->SetLayer(velmora::Physics2D::kGroundLayer);
+  o->SetLayer(vengine::Physics2D::kGroundLayer);
   auto* shape = o->AddComponent<SplineShape>();
-  auto* collider = o->AddComponent<velmora::ChainCollider2D>();
+  auto* collider = o->AddComponent<vengine::ChainCollider2D>();
   collider->SetEnabled(false);  // enabled when the segment starts
   o->AddComponent<GroundRenderer>()->UseMapPalette(_settings.mapId);
   auto* ground = o->AddComponent<Ground>();
@@ -102,7 +102,7 @@ Ground* GroundController::CreateSegment(int groundId, bool fixed) {
 }
 
 void GroundController::PruneSpawnList() {
-  std::erase_if(_spawnList, [](const velmora::Ref<Ground>& g) { return !g || g->sceneObject().isDestroyed(); });
+  std::erase_if(_spawnList, [](const vengine::Ref<Ground>& g) { return !g || g->sceneObject().isDestroyed(); });
 }
 
 void GroundController::Place(Ground& g, bool fixed) {
@@ -126,7 +126,7 @@ void GroundController::Place(Ground& g, bool fixed) {
 void GroundController::SpawnCustomGround() {
   const int generation = _generation;
   const int number = _customIndex;
-  velmora::Ref<GroundController> self(this);
+  vengine::Ref<GroundController> self(this);
   _source(GroundAssetName(_settings.mapId, number), [self, generation, number](std::optional<GroundSegmentData> data) {
     GroundController* c = self.get();
     if (!c || c->_generation != generation) return;

@@ -22,10 +22,10 @@
 #include "game/world/GroundSegmentAsset.h"
 #include "game/world/GroundSettings.h"
 
-namespace velmora {
+namespace vengine {
 class SceneObject;
 class Transform;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -35,10 +35,10 @@ class Ground;
 struct GroundPlacement {
   int groundId = 0;
   /// World position of the segment's right end (its last surface point).
-  velmora::Vector3 rightPos;
+  vengine::Vector3 rightPos;
   /// The surface samples in world space, left to right.
-  std::vector<velmora::Vector2> surface;
-  velmora::Ref<Ground> ground;
+  std::vector<vengine::Vector2> surface;
+  vengine::Ref<Ground> ground;
 };
 
 /// A segment created or removed, for observers such as the terrain preview.
@@ -54,14 +54,14 @@ struct GroundSegmentEvent {
   int runningPointIndex = 0;
 };
 
-class GroundController : public velmora::ComponentSingleton<GroundController> {
+class GroundController : public vengine::ComponentSingleton<GroundController> {
  public:
-  using PlacementHook = std::function<velmora::Routine(GroundPlacement)>;
+  using PlacementHook = std::function<vengine::Routine(GroundPlacement)>;
 
   void SetSettings(const GroundSettings& settings) { _settings = settings; }
   const GroundSettings& settings() const { return _settings; }
   void SetSegmentSource(GroundSegmentSource source) { _source = std::move(source); }
-  void SetGroundParent(velmora::SceneObject* parent) { _groundParent = parent; }
+  void SetGroundParent(vengine::SceneObject* parent) { _groundParent = parent; }
   /// World units past the oldest segment's right end before it is removed.
   float leftDistance() const { return _leftDistance; }
   void SetLeftDistance(float distance) { _leftDistance = distance; }
@@ -80,7 +80,7 @@ class GroundController : public velmora::ComponentSingleton<GroundController> {
 
   /// Resets the run's terrain state, sets gravity and starts loading fixed segment 1.
   void Init();
-  void SetFollower(velmora::SceneObject* follower) { _follower = follower; }
+  void SetFollower(vengine::SceneObject* follower) { _follower = follower; }
   bool Initialized() const { return _initialized; }
   /// Destroys every live segment and runs the reset hooks; Init starts a new chain afterwards.
   void ResetState();
@@ -89,12 +89,12 @@ class GroundController : public velmora::ComponentSingleton<GroundController> {
   float GetYPos(float x, float a, float b, float c, float d, float e, float f);
 
   // Read-outs (tests, developer view).
-  const std::vector<velmora::Ref<Ground>>& spawnList() const { return _spawnList; }
+  const std::vector<vengine::Ref<Ground>>& spawnList() const { return _spawnList; }
   int pointCount() const { return _pointCount; }
   int customIndex() const { return _customIndex; }
   int nextGroundId() const { return _groundId; }
   bool isSpawned() const { return _isSpawned; }
-  velmora::Vector3 startPoint() const { return _startPoint; }
+  vengine::Vector3 startPoint() const { return _startPoint; }
 
   /// One creation/removal check (LateUpdate runs it each frame).
   void UpdatePos();
@@ -112,21 +112,21 @@ class GroundController : public velmora::ComponentSingleton<GroundController> {
   void Place(Ground& ground, bool fixed);
   float Random(float lo, float hi);
   void Notify(GroundSegmentEvent::Kind kind, const Ground& g, bool fixed);
-  velmora::Routine RunPlacement(GroundPlacement placement);
+  vengine::Routine RunPlacement(GroundPlacement placement);
   void OnDeposed(int groundId);
   void PruneSpawnList();
 
   GroundSettings _settings;
   GroundSegmentSource _source;
-  velmora::Ref<velmora::SceneObject> _groundParent;
-  velmora::Ref<velmora::SceneObject> _follower;
+  vengine::Ref<vengine::SceneObject> _groundParent;
+  vengine::Ref<vengine::SceneObject> _follower;
   std::optional<GroundSegmentData> _ground;  // fixed segment 1: the template of generated ones
-  velmora::Vector3 _startPoint;
+  vengine::Vector3 _startPoint;
   float _leftDistance = 40.0f;
   bool _isSpawned = false;
   bool _initialized = false;
-  std::vector<velmora::Ref<Ground>> _spawnList;
-  std::vector<velmora::Vector3> pointList;
+  std::vector<vengine::Ref<Ground>> _spawnList;
+  std::vector<vengine::Vector3> pointList;
   int _customIndex = 1;
   int _groundId = 1;
   int _pointCount = 0;

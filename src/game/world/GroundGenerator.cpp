@@ -10,7 +10,7 @@
 
 namespace Velmora {
 
-using velmora::Vector3;
+using vengine::Vector3;
 
 float GroundGenerator::GetY(int i) const {
   if (!isUsedNoise) return _yMultiplier;

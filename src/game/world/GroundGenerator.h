@@ -13,7 +13,7 @@ namespace Velmora {
 
 enum class FuncType { TrigonometricFunctions = 0, PerlinNoise = 1 };
 
-class GroundGenerator : public velmora::Component {
+class GroundGenerator : public vengine::Component {
  public:
   FuncType _funcType = FuncType::PerlinNoise;
   int _levelLength = 50;

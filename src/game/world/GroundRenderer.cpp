@@ -13,11 +13,11 @@
 
 namespace Velmora {
 
-using velmora::RectF;
-using velmora::Vector2;
-using velmora::Vertex;
+using vengine::RectF;
+using vengine::Vector2;
+using vengine::Vertex;
 
-GroundRenderer::GroundRenderer() { SetSortingLayer(velmora::SortingLayer::Ground); }
+GroundRenderer::GroundRenderer() { SetSortingLayer(vengine::SortingLayer::Ground); }
 
 SplineShape* GroundRenderer::Shape() const { return GetComponent<SplineShape>(); }
 
@@ -46,21 +46,21 @@ void GroundRenderer::UseMapPalette(int mapId) {
       {0x86A56C, 0x5D7A4B, 0x7C6C60, 0x5A4D44},  // 5 Mountain
   };
   const Palette& p = kPalettes[mapId >= 1 && mapId <= 5 ? mapId - 1 : 0];
-  grassColor = velmora::Hex(p.top);
-  grassEdgeColor = velmora::Hex(p.edge);
-  dirtColor = velmora::Hex(p.dirt);
-  deepDirtColor = velmora::Hex(p.deep);
+  grassColor = vengine::Hex(p.top);
+  grassEdgeColor = vengine::Hex(p.edge);
+  dirtColor = vengine::Hex(p.dirt);
+  deepDirtColor = vengine::Hex(p.deep);
 }
 
-void GroundRenderer::Draw(velmora::RenderContext& ctx) {
+void GroundRenderer::Draw(vengine::RenderContext& ctx) {
   SplineShape* shape = Shape();
   if (!shape) return;
   const GroundGeometry& g = shape->geometry();
   const std::size_t n = g.surface.size();
   if (n < 2 || g.edgeVertices.size() != 2 * n) return;
-  const velmora::Camera& cam = ctx.camera;
+  const vengine::Camera& cam = ctx.camera;
   const RectF view = cam.ViewRect();
-  const velmora::Transform& t = transform();
+  const vengine::Transform& t = transform();
   const Vector2 screen = cam.viewportSize();
   _vertices.clear();
   _indices.clear();

@@ -12,25 +12,25 @@ namespace Velmora {
 
 class SplineShape;
 
-class GroundRenderer : public velmora::RenderComponent {
+class GroundRenderer : public vengine::RenderComponent {
  public:
   GroundRenderer();
 
-  velmora::Color dirtColor = velmora::Hex(0x8A5A35);
-  velmora::Color deepDirtColor = velmora::Hex(0x6B4226);
-  velmora::Color grassColor = velmora::Hex(0x5DB342);
-  velmora::Color grassEdgeColor = velmora::Hex(0x3E8A2C);
+  vengine::Color dirtColor = vengine::Hex(0x8A5A35);
+  vengine::Color deepDirtColor = vengine::Hex(0x6B4226);
+  vengine::Color grassColor = vengine::Hex(0x5DB342);
+  vengine::Color grassEdgeColor = vengine::Hex(0x3E8A2C);
 
   /// The ground's colours on a map: grass on the countryside and by the river, sand in the
   /// desert, grey dust on the moon, rock and scrub in the mountains.
   void UseMapPalette(int mapId);
 
-  void Draw(velmora::RenderContext& context) override;
-  bool GetWorldBounds(velmora::RectF& bounds) const override;
+  void Draw(vengine::RenderContext& context) override;
+  bool GetWorldBounds(vengine::RectF& bounds) const override;
 
  private:
   SplineShape* Shape() const;
-  std::vector<velmora::Vertex> _vertices;
+  std::vector<vengine::Vertex> _vertices;
   std::vector<int> _indices;
 };
 

@@ -12,7 +12,7 @@
 namespace Velmora {
 
 using nlohmann::json;
-using velmora::Vector3;
+using vengine::Vector3;
 
 namespace {
 

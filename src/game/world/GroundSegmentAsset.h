@@ -20,7 +20,7 @@ namespace Velmora {
 
 struct GroundSegmentData {
   std::string name;
-  velmora::Vector3 position;
+  vengine::Vector3 position;
   std::vector<SplineControlPoint> points;
 };
 

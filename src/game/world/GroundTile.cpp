@@ -10,8 +10,8 @@
 
 namespace Velmora {
 
-using velmora::Vector2;
-using velmora::Vector3;
+using vengine::Vector2;
+using vengine::Vector3;
 
 float GroundTile::DrawnWidth() const {
   const SplineShape* shape = GetComponent<SplineShape>();

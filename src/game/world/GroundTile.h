@@ -10,9 +10,9 @@
 
 namespace Velmora {
 
-class GroundTile : public velmora::Component {
+class GroundTile : public vengine::Component {
  public:
-  velmora::Ref<GroundTile> Prev;
+  vengine::Ref<GroundTile> Prev;
   float _xMultiplier = 2.0f;
   float _yMultiplier = 2.0f;
   float _curveSmoothness = 0.5f;

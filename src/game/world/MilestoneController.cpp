@@ -13,11 +13,11 @@ void MilestoneController::Awake() {
   if (IsDuplicate()) return;
   groundDistance = 200.0f;
   distance = 200.0f;
-  groundMask = 1u << velmora::Physics2D::kGroundLayer;
-  velmora::SceneObject* poolObject = world().CreateObject("MilestonePool", &transform());
+  groundMask = 1u << vengine::Physics2D::kGroundLayer;
+  vengine::SceneObject* poolObject = world().CreateObject("MilestonePool", &transform());
   _milestonePool = poolObject->AddComponent<Kettleby::ObjectPool>();
   _milestonePool->InitialSize = 4;
-  _milestonePool->TemplateFactory = [](velmora::Transform& parent) { return CreateMilestoneSign(parent); };
+  _milestonePool->TemplateFactory = [](vengine::Transform& parent) { return CreateMilestoneSign(parent); };
 }
 
 void MilestoneController::Configure(float start, float distanceMultiplier, int mapLevelDistance) {
@@ -26,9 +26,9 @@ void MilestoneController::Configure(float start, float distanceMultiplier, int m
   distance = static_cast<float>(mapLevelDistance) / distanceMultiplier;
 }
 
-void MilestoneController::PlaceSpot(int groundId, float x, velmora::Vector3 rightEdge) {
-  const auto hit = velmora::Physics2D::Raycast({x, rightEdge.y + rayPosY}, {0, -1}, groundDistance, groundMask);
-  velmora::SceneObject* sign = _milestonePool->GetObject();
+void MilestoneController::PlaceSpot(int groundId, float x, vengine::Vector3 rightEdge) {
+  const auto hit = vengine::Physics2D::Raycast({x, rightEdge.y + rayPosY}, {0, -1}, groundDistance, groundMask);
+  vengine::SceneObject* sign = _milestonePool->GetObject();
   if (sign) {
     if (auto* board = sign->GetComponent<MilestoneSignboard>()) board->SetMiles(levelDistance * _count);
     sign->transform().SetPosition({x, (hit ? hit.point.y : 0.0f) + HeightOffset, 0});
@@ -37,7 +37,7 @@ void MilestoneController::PlaceSpot(int groundId, float x, velmora::Vector3 righ
   ++_count;
 }
 
-void MilestoneController::DeposeObject(velmora::SceneObject& object) {
+void MilestoneController::DeposeObject(vengine::SceneObject& object) {
   if (auto* board = object.GetComponent<MilestoneSignboard>()) board->Depose();
 }
 

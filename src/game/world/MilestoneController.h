@@ -22,8 +22,8 @@ class MilestoneController : public SpacedPlacer<MilestoneController> {
 
  protected:
   void Awake() override;
-  void PlaceSpot(int groundId, float x, velmora::Vector3 rightEdge) override;
-  void DeposeObject(velmora::SceneObject& object) override;
+  void PlaceSpot(int groundId, float x, vengine::Vector3 rightEdge) override;
+  void DeposeObject(vengine::SceneObject& object) override;
 
  private:
   Kettleby::ObjectPool* _milestonePool = nullptr;

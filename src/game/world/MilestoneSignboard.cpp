@@ -14,7 +14,7 @@
 
 namespace Velmora {
 
-void MilestoneSignboard::SetParts(WorldText* miles, velmora::SceneObject* effect, velmora::Animator* animator) {
+void MilestoneSignboard::SetParts(WorldText* miles, vengine::SceneObject* effect, vengine::Animator* animator) {
   _miles = miles;
   _eff = effect;
   _anim = animator;
@@ -24,7 +24,7 @@ void MilestoneSignboard::SetMiles(int mile) {
   if (_miles) _miles->text = fmt::format("{}M", mile);
 }
 
-void MilestoneSignboard::OnTriggerEnter2D(velmora::Collider2D& other) {
+void MilestoneSignboard::OnTriggerEnter2D(vengine::Collider2D& other) {
   if (_finished || other.tag() != "Player") return;
   if (_anim) _anim->SetBool("Passed", true);
   if (_eff) _eff->SetActive(true);

@@ -4,30 +4,30 @@
 
 #include "engine/core/Component.h"
 
-namespace velmora {
+namespace vengine {
 class Animator;
 class Collider2D;
 class SceneObject;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 class WorldText;
 
-class MilestoneSignboard : public velmora::Component {
+class MilestoneSignboard : public vengine::Component {
  public:
-  void SetParts(WorldText* miles, velmora::SceneObject* effect, velmora::Animator* animator);
+  void SetParts(WorldText* miles, vengine::SceneObject* effect, vengine::Animator* animator);
   /// Label "{0}M" with the whole number of metres.
   void SetMiles(int mile);
   bool Finished() const { return _finished; }
   void Depose();
 
-  void OnTriggerEnter2D(velmora::Collider2D& other) override;
+  void OnTriggerEnter2D(vengine::Collider2D& other) override;
 
  private:
   WorldText* _miles = nullptr;
-  velmora::SceneObject* _eff = nullptr;
-  velmora::Animator* _anim = nullptr;
+  vengine::SceneObject* _eff = nullptr;
+  vengine::Animator* _anim = nullptr;
   bool _finished = false;
 };
 

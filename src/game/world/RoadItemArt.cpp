@@ -19,10 +19,10 @@
 namespace Velmora {
 namespace {
 
-using velmora::Color;
-using velmora::Paint;
-using velmora::PixelCanvas;
-using velmora::Vector2;
+using vengine::Color;
+using vengine::Paint;
+using vengine::PixelCanvas;
+using vengine::Vector2;
 
 // --- Pictures ----------------------------------------------------------------------------------
 
@@ -105,12 +105,12 @@ void DefineSign() {
 
 }  // namespace
 
-velmora::SceneObject* CreateCollectable(velmora::Transform& parent, CollectableItemType type, int value) {
-  velmora::World& world = parent.sceneObject().world();
-  velmora::SceneObject* root = world.CreateObject(type == CollectableItemType::Fuel ? "FuelCan" : "Coin", &parent);
+vengine::SceneObject* CreateCollectable(vengine::Transform& parent, CollectableItemType type, int value) {
+  vengine::World& world = parent.sceneObject().world();
+  vengine::SceneObject* root = world.CreateObject(type == CollectableItemType::Fuel ? "FuelCan" : "Coin", &parent);
   root->SetTag("CollectableItem");
-  root->SetLayer(velmora::Physics2D::kCollectableLayer);
-  velmora::SceneObject* picture = world.CreateObject("Sprite", &root->transform());
+  root->SetLayer(vengine::Physics2D::kCollectableLayer);
+  vengine::SceneObject* picture = world.CreateObject("Sprite", &root->transform());
   std::string sprite;
   float radius = 0.45f;
   switch (type) {
@@ -131,10 +131,10 @@ velmora::SceneObject* CreateCollectable(velmora::Transform& parent, CollectableI
       radius = 0.35f + 0.05f * static_cast<float>(value >= 25) + 0.05f * static_cast<float>(value >= 100);
       break;
   }
-  auto* renderer = picture->AddComponent<velmora::SpriteRenderer>(sprite);
+  auto* renderer = picture->AddComponent<vengine::SpriteRenderer>(sprite);
   renderer->SetSortingLayer("Foreground");
   renderer->size = type == CollectableItemType::Fuel ? Vector2{1.33f, 1.33f} : Vector2{radius * 2.2f, radius * 2.2f};
-  auto* collider = root->AddComponent<velmora::CircleCollider2D>();
+  auto* collider = root->AddComponent<vengine::CircleCollider2D>();
   collider->SetRadius(radius);
   collider->SetTrigger(true);
   auto* item = root->AddComponent<CollectableItem>();
@@ -143,16 +143,16 @@ velmora::SceneObject* CreateCollectable(velmora::Transform& parent, CollectableI
   return root;
 }
 
-velmora::SceneObject* CreateMilestoneSign(velmora::Transform& parent) {
+vengine::SceneObject* CreateMilestoneSign(vengine::Transform& parent) {
   DefineSign();
-  velmora::World& world = parent.sceneObject().world();
-  velmora::SceneObject* root = world.CreateObject("Milestone", &parent);
-  root->SetLayer(velmora::Physics2D::kCollectableLayer);
-  velmora::SceneObject* board = world.CreateObject("Board", &root->transform());
-  auto* boardSprite = board->AddComponent<velmora::SpriteRenderer>("road/sign");
+  vengine::World& world = parent.sceneObject().world();
+  vengine::SceneObject* root = world.CreateObject("Milestone", &parent);
+  root->SetLayer(vengine::Physics2D::kCollectableLayer);
+  vengine::SceneObject* board = world.CreateObject("Board", &root->transform());
+  auto* boardSprite = board->AddComponent<vengine::SpriteRenderer>("road/sign");
   boardSprite->SetSortingLayer("Default");
   boardSprite->size = {1.6f, 2.56f};
-  velmora::SceneObject* label = world.CreateObject("Miles", &root->transform());
+  vengine::SceneObject* label = world.CreateObject("Miles", &root->transform());
   label->transform().SetLocalPosition({0, 2.06f, 0});
   auto* text = label->AddComponent<WorldText>();
   text->height = 0.5f;
@@ -160,26 +160,26 @@ velmora::SceneObject* CreateMilestoneSign(velmora::Transform& parent) {
   text->style.color = Color::FromBytes(90, 50, 20);
   text->SetSortingLayer("Default");
   text->SetOrderInLayer(1);
-  velmora::SceneObject* effect = world.CreateObject("Effect", &root->transform());
+  vengine::SceneObject* effect = world.CreateObject("Effect", &root->transform());
   effect->transform().SetLocalPosition({0.3f, 2.6f, 0});
-  auto* flag = effect->AddComponent<velmora::SpriteRenderer>("road/sign-flag");
+  auto* flag = effect->AddComponent<vengine::SpriteRenderer>("road/sign-flag");
   flag->size = {0.96f, 0.96f};
   flag->SetSortingLayer("Default");
   flag->SetOrderInLayer(2);
   effect->SetActive(false);
 
   // The passed look: a quick bounce of the board.
-  auto* animator = root->AddComponent<velmora::Animator>();
-  auto idle = std::make_shared<velmora::AnimationClip>("Idle");
-  auto passed = std::make_shared<velmora::AnimationClip>("Passed");
-  passed->Add("Board", velmora::AnimProperty::ScaleUniform,
-              {{0.0f, 1.0f}, {0.15f, 1.25f, velmora::AnimEase::OutQuad}, {0.4f, 1.0f, velmora::AnimEase::OutBack}});
+  auto* animator = root->AddComponent<vengine::Animator>();
+  auto idle = std::make_shared<vengine::AnimationClip>("Idle");
+  auto passed = std::make_shared<vengine::AnimationClip>("Passed");
+  passed->Add("Board", vengine::AnimProperty::ScaleUniform,
+              {{0.0f, 1.0f}, {0.15f, 1.25f, vengine::AnimEase::OutQuad}, {0.4f, 1.0f, vengine::AnimEase::OutBack}});
   animator->AddState("Idle", idle);
   animator->AddState("Passed", passed);
-  animator->AddTransition("Idle", "Passed", {{"Passed", velmora::ConditionKind::IfTrue}});
-  animator->AddTransition("Passed", "Idle", {{"Passed", velmora::ConditionKind::IfFalse}});
+  animator->AddTransition("Idle", "Passed", {{"Passed", vengine::ConditionKind::IfTrue}});
+  animator->AddTransition("Passed", "Idle", {{"Passed", vengine::ConditionKind::IfFalse}});
 
-  auto* trigger = root->AddComponent<velmora::BoxCollider2D>();
+  auto* trigger = root->AddComponent<vengine::BoxCollider2D>();
   trigger->SetSize({1.0f, 6.0f});
   trigger->SetOffset({0, 3.0f});
   trigger->SetTrigger(true);

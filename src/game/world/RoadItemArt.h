@@ -6,15 +6,15 @@
 #include "engine/core/Transform.h"
 #include "game/app/GameEnums.h"
 
-namespace velmora {
+namespace vengine {
 class SceneObject;
 }
 
 namespace Velmora {
 
 /// A fuel can, a coin of face value `value` (5, 25, 100, 500) or a gem, ready to be pooled.
-velmora::SceneObject* CreateCollectable(velmora::Transform& parent, CollectableItemType type, int value);
+vengine::SceneObject* CreateCollectable(vengine::Transform& parent, CollectableItemType type, int value);
 /// A milestone sign with its label, celebration effect and trigger.
-velmora::SceneObject* CreateMilestoneSign(velmora::Transform& parent);
+vengine::SceneObject* CreateMilestoneSign(vengine::Transform& parent);
 
 }  // namespace Velmora

@@ -10,7 +10,7 @@ namespace Velmora {
 void RotatingGoldStacks::Start() {
   const int n = static_cast<int>(_goldTemplates.size());
   for (int i = 0; i < n; ++i) {
-    velmora::SceneObject* instance = _goldTemplates[static_cast<std::size_t>(i)](transform());
+    vengine::SceneObject* instance = _goldTemplates[static_cast<std::size_t>(i)](transform());
     if (!instance) continue;
     const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
     instance->transform().SetParent(nullptr, true);

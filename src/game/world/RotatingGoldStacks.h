@@ -6,16 +6,16 @@
 
 #include "engine/core/Component.h"
 
-namespace velmora {
+namespace vengine {
 class SceneObject;
 class Transform;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class RotatingGoldStacks : public velmora::Component {
+class RotatingGoldStacks : public vengine::Component {
  public:
-  using Template = std::function<velmora::SceneObject*(velmora::Transform& parent)>;
+  using Template = std::function<vengine::SceneObject*(vengine::Transform& parent)>;
   std::vector<Template> _goldTemplates;
   float _radius = 2.0f;
 

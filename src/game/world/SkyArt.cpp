@@ -10,11 +10,11 @@
 namespace Velmora {
 namespace {
 
-using velmora::Color;
-using velmora::Hex;
-using velmora::Paint;
-using velmora::PixelCanvas;
-using velmora::Vector2;
+using vengine::Color;
+using vengine::Hex;
+using vengine::Paint;
+using vengine::PixelCanvas;
+using vengine::Vector2;
 
 constexpr int W = 512;
 constexpr int H = 288;

@@ -18,7 +18,7 @@
 namespace Velmora {
 
 template <typename Derived>
-class SpacedPlacer : public velmora::ComponentSingleton<Derived> {
+class SpacedPlacer : public vengine::ComponentSingleton<Derived> {
  public:
   /// Spacing in world units (the run's displayed metres divided by its distance multiplier).
   float distance = 1.0f;
@@ -31,10 +31,10 @@ class SpacedPlacer : public velmora::ComponentSingleton<Derived> {
   int Count() const { return _count; }
   void ResetState() { _count = 1; }
 
-  velmora::Routine Generate(int groundId, velmora::Vector3 rightEdge) {
+  vengine::Routine Generate(int groundId, vengine::Vector3 rightEdge) {
     float x = NextX();
     if (rightEdge.x < x) co_return;
-    co_await velmora::Wait(0.3f);
+    co_await vengine::Wait(0.3f);
     while (x <= rightEdge.x) {
       PlaceSpot(groundId, x, rightEdge);
       x = NextX();
@@ -44,10 +44,10 @@ class SpacedPlacer : public velmora::ComponentSingleton<Derived> {
   void Depose(int groundId) {
     auto it = _placed.find(groundId);
     if (it == _placed.end()) return;
-    std::vector<velmora::Ref<velmora::SceneObject>> objects = std::move(it->second);
+    std::vector<vengine::Ref<vengine::SceneObject>> objects = std::move(it->second);
     _placed.erase(it);
     for (auto& ref : objects) {
-      if (velmora::SceneObject* o = ref.get()) DeposeObject(*o);
+      if (vengine::SceneObject* o = ref.get()) DeposeObject(*o);
     }
   }
 
@@ -60,22 +60,22 @@ class SpacedPlacer : public velmora::ComponentSingleton<Derived> {
  protected:
   float NextX() const { return distance * static_cast<float>(_count) + startX; }
   /// Places the spot at x and advances the count.
-  virtual void PlaceSpot(int groundId, float x, velmora::Vector3 rightEdge) = 0;
+  virtual void PlaceSpot(int groundId, float x, vengine::Vector3 rightEdge) = 0;
   /// Gives one placed object back to its pool.
-  virtual void DeposeObject(velmora::SceneObject& object) = 0;
+  virtual void DeposeObject(vengine::SceneObject& object) = 0;
 
-  void Register(int groundId, velmora::SceneObject* object) { _placed[groundId].emplace_back(object); }
+  void Register(int groundId, vengine::SceneObject* object) { _placed[groundId].emplace_back(object); }
   /// Removes the object from every segment's list.
-  void Unregister(const velmora::SceneObject* object) {
+  void Unregister(const vengine::SceneObject* object) {
     for (auto& [id, list] : _placed) {
-      std::erase_if(list, [&](const velmora::Ref<velmora::SceneObject>& r) { return r.get() == object || !r; });
+      std::erase_if(list, [&](const vengine::Ref<vengine::SceneObject>& r) { return r.get() == object || !r; });
     }
   }
 
   int _count = 1;
 
  private:
-  std::map<int, std::vector<velmora::Ref<velmora::SceneObject>>> _placed;
+  std::map<int, std::vector<vengine::Ref<vengine::SceneObject>>> _placed;
 };
 
 }  // namespace Velmora

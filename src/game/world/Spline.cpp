@@ -4,8 +4,8 @@
 
 namespace Velmora {
 
-using velmora::Vector2;
-using velmora::Vector3;
+using vengine::Vector2;
+using vengine::Vector3;
 
 void Spline::InsertPointAt(int index, Vector3 position) {
   SplineControlPoint p;

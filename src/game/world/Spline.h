@@ -13,10 +13,10 @@ namespace Velmora {
 enum class TangentMode { Linear = 0, Continuous = 1, Broken = 2 };
 
 struct SplineControlPoint {
-  velmora::Vector3 position;
+  vengine::Vector3 position;
   TangentMode mode = TangentMode::Linear;
-  velmora::Vector3 leftTangent;
-  velmora::Vector3 rightTangent;
+  vengine::Vector3 leftTangent;
+  vengine::Vector3 rightTangent;
 };
 
 class Spline {
@@ -24,28 +24,28 @@ class Spline {
   void Clear() { _points.clear(); }
   int GetPointCount() const { return static_cast<int>(_points.size()); }
   /// Inserts at `index` (0..count); out-of-range indices append.
-  void InsertPointAt(int index, velmora::Vector3 position);
-  velmora::Vector3 GetPosition(int index) const { return _points.at(static_cast<std::size_t>(index)).position; }
-  void SetPosition(int index, velmora::Vector3 position) { _points.at(static_cast<std::size_t>(index)).position = position; }
+  void InsertPointAt(int index, vengine::Vector3 position);
+  vengine::Vector3 GetPosition(int index) const { return _points.at(static_cast<std::size_t>(index)).position; }
+  void SetPosition(int index, vengine::Vector3 position) { _points.at(static_cast<std::size_t>(index)).position = position; }
   TangentMode GetTangentMode(int index) const { return _points.at(static_cast<std::size_t>(index)).mode; }
   void SetTangentMode(int index, TangentMode mode) { _points.at(static_cast<std::size_t>(index)).mode = mode; }
-  velmora::Vector3 GetLeftTangent(int index) const { return _points.at(static_cast<std::size_t>(index)).leftTangent; }
-  void SetLeftTangent(int index, velmora::Vector3 t) { _points.at(static_cast<std::size_t>(index)).leftTangent = t; }
-  velmora::Vector3 GetRightTangent(int index) const { return _points.at(static_cast<std::size_t>(index)).rightTangent; }
-  void SetRightTangent(int index, velmora::Vector3 t) { _points.at(static_cast<std::size_t>(index)).rightTangent = t; }
+  vengine::Vector3 GetLeftTangent(int index) const { return _points.at(static_cast<std::size_t>(index)).leftTangent; }
+  void SetLeftTangent(int index, vengine::Vector3 t) { _points.at(static_cast<std::size_t>(index)).leftTangent = t; }
+  vengine::Vector3 GetRightTangent(int index) const { return _points.at(static_cast<std::size_t>(index)).rightTangent; }
+  void SetRightTangent(int index, vengine::Vector3 t) { _points.at(static_cast<std::size_t>(index)).rightTangent = t; }
   const std::vector<SplineControlPoint>& points() const { return _points; }
   void SetPoints(std::vector<SplineControlPoint> points) { _points = std::move(points); }
 
   /// Samples the curve from control point `from` to `to` (inclusive, to > from) with
   /// `samplesPerCurve` pieces per curved span; straight spans give just their end points.
   /// The first sample is exactly control point `from`, each span ends exactly on its point.
-  void SampleRange(int from, int to, int samplesPerCurve, std::vector<velmora::Vector2>& out) const;
+  void SampleRange(int from, int to, int samplesPerCurve, std::vector<vengine::Vector2>& out) const;
   /// The closed outline: every span including the closing one from the last point back to 0,
   /// without repeating point 0 at the end.
-  std::vector<velmora::Vector2> SampleClosed(int samplesPerCurve) const;
+  std::vector<vengine::Vector2> SampleClosed(int samplesPerCurve) const;
 
  private:
-  void SampleSpan(int a, int b, int samplesPerCurve, std::vector<velmora::Vector2>& out) const;
+  void SampleSpan(int a, int b, int samplesPerCurve, std::vector<vengine::Vector2>& out) const;
   std::vector<SplineControlPoint> _points;
 };
 

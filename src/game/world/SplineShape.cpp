@@ -8,7 +8,7 @@
 
 namespace Velmora {
 
-using velmora::Vector2;
+using vengine::Vector2;
 
 namespace {
 
@@ -60,7 +60,7 @@ void BuildFill(const std::vector<Vector2>& outline, std::size_t surfaceCount, st
     return;
   }
   vertices = outline;
-  indices = velmora::TriangulatePolygon(outline);
+  indices = vengine::TriangulatePolygon(outline);
 }
 
 const GroundGeometry& SplineShape::Bake() {
@@ -91,7 +91,7 @@ const GroundGeometry& SplineShape::Bake() {
   return _geometry;
 }
 
-void SplineShape::BakeCollider(velmora::ChainCollider2D& collider, std::optional<Vector2> before) const {
+void SplineShape::BakeCollider(vengine::ChainCollider2D& collider, std::optional<Vector2> before) const {
   collider.SetSurface(_geometry.surface, before, std::nullopt);
 }
 

@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "game/world/Spline.h"
 
-namespace velmora {
+namespace vengine {
 class ChainCollider2D;
 }
 
@@ -20,18 +20,18 @@ namespace Velmora {
 /// Geometry baked from a spline shape, in the object's local space.
 struct GroundGeometry {
   /// Surface samples from control point 0 to the last surface point (count − 3), left to right.
-  std::vector<velmora::Vector2> surface;
+  std::vector<vengine::Vector2> surface;
   /// The whole closed outline (surface, closing points, the closing curve), not repeating point 0.
-  std::vector<velmora::Vector2> outline;
+  std::vector<vengine::Vector2> outline;
   /// Fill triangles (three indices each, counter-clockwise) over `fillVertices`.
-  std::vector<velmora::Vector2> fillVertices;
+  std::vector<vengine::Vector2> fillVertices;
   std::vector<int> fillIndices;
   /// The grass band: for surface sample i, vertices 2i (on the surface) and 2i + 1 (edgeHeight below).
-  std::vector<velmora::Vector2> edgeVertices;
+  std::vector<vengine::Vector2> edgeVertices;
   std::vector<int> edgeIndices;
 };
 
-class SplineShape : public velmora::Component {
+class SplineShape : public vengine::Component {
  public:
   Spline& spline() { return _spline; }
   const Spline& spline() const { return _spline; }
@@ -51,7 +51,7 @@ class SplineShape : public velmora::Component {
 
   /// Builds `collider`'s chain from the baked surface; `before` is the neighbour's ghost point
   /// (object-local) on the left, if any.
-  void BakeCollider(velmora::ChainCollider2D& collider, std::optional<velmora::Vector2> before = std::nullopt) const;
+  void BakeCollider(vengine::ChainCollider2D& collider, std::optional<vengine::Vector2> before = std::nullopt) const;
 
  private:
   Spline _spline;
@@ -64,7 +64,7 @@ class SplineShape : public velmora::Component {
 /// Fills the closed `outline` whose first `surfaceCount` points are an x-increasing surface and
 /// whose remaining points lie below it: vertical strips from the surface down to the bottom,
 /// or ear clipping for any other simple outline.
-void BuildFill(const std::vector<velmora::Vector2>& outline, std::size_t surfaceCount, std::vector<velmora::Vector2>& vertices,
+void BuildFill(const std::vector<vengine::Vector2>& outline, std::size_t surfaceCount, std::vector<vengine::Vector2>& vertices,
                std::vector<int>& indices);
 
 }  // namespace Velmora

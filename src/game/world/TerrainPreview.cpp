@@ -13,9 +13,9 @@
 
 namespace Velmora {
 
-using velmora::Vector2;
+using vengine::Vector2;
 
-TerrainPreviewResult RunTerrainPreview(velmora::World& world, const GroundSettings& settings, float speed,
+TerrainPreviewResult RunTerrainPreview(vengine::World& world, const GroundSettings& settings, float speed,
                                        float distance, std::function<void(const GroundSegmentEvent&)> onSegment) {
   TerrainPreviewOptions o;
   o.speed = speed;
@@ -24,15 +24,15 @@ TerrainPreviewResult RunTerrainPreview(velmora::World& world, const GroundSettin
   return RunTerrainPreview(world, settings, o);
 }
 
-TerrainPreviewResult RunTerrainPreview(velmora::World& world, const GroundSettings& settings,
+TerrainPreviewResult RunTerrainPreview(vengine::World& world, const GroundSettings& settings,
                                        const TerrainPreviewOptions& options) {
   TerrainPreviewResult result;
-  std::unique_ptr<velmora::PhysicsWorld> ownPhysics;
-  if (!velmora::PhysicsWorld::Find(&world)) ownPhysics = std::make_unique<velmora::PhysicsWorld>(world);
+  std::unique_ptr<vengine::PhysicsWorld> ownPhysics;
+  if (!vengine::PhysicsWorld::Find(&world)) ownPhysics = std::make_unique<vengine::PhysicsWorld>(world);
 
-  velmora::SceneObject* root = world.CreateObject("TerrainPreview");
-  velmora::SceneObject* roads = world.CreateObject("Roads", &root->transform());
-  velmora::SceneObject* follower = world.CreateObject("Follower", &root->transform());
+  vengine::SceneObject* root = world.CreateObject("TerrainPreview");
+  vengine::SceneObject* roads = world.CreateObject("Roads", &root->transform());
+  vengine::SceneObject* follower = world.CreateObject("Follower", &root->transform());
   auto* bridges = root->AddComponent<BridgeController>();
   auto* ground = roads->AddComponent<GroundController>();
   (void)bridges;
@@ -55,15 +55,15 @@ TerrainPreviewResult RunTerrainPreview(velmora::World& world, const GroundSettin
   ground->SetFollower(follower);
   result.initialized = ground->Initialized();
 
-  const std::uint32_t groundMask = 1u << velmora::Physics2D::kGroundLayer;
+  const std::uint32_t groundMask = 1u << vengine::Physics2D::kGroundLayer;
   float x = 0.0f;
   while (result.frames < options.maxFrames && x < options.distance) {
     x += options.speed * options.frameSeconds;
     float y = 3.0f;
-    if (auto hit = velmora::Physics2D::Raycast({x, 500.0f}, {0, -1}, 1000.0f, groundMask)) y = hit.point.y + 2.0f;
+    if (auto hit = vengine::Physics2D::Raycast({x, 500.0f}, {0, -1}, 1000.0f, groundMask)) y = hit.point.y + 2.0f;
     follower->transform().SetPosition(Vector2{x, y});
-    if (velmora::Camera* cam = velmora::Camera::Main()) {
-      cam->transform().SetPosition(velmora::Vector3{x + 4.0f, y + 1.0f, cam->transform().position().z});
+    if (vengine::Camera* cam = vengine::Camera::Main()) {
+      cam->transform().SetPosition(vengine::Vector3{x + 4.0f, y + 1.0f, cam->transform().position().z});
     }
     world.Tick(options.frameSeconds);
     ++result.frames;

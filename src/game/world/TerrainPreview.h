@@ -12,7 +12,7 @@
 #include "game/world/GroundController.h"
 #include "game/world/GroundSettings.h"
 
-namespace velmora {
+namespace vengine {
 class World;
 }
 
@@ -37,10 +37,10 @@ struct TerrainPreviewOptions {
   std::function<bool()> perFrame;
 };
 
-TerrainPreviewResult RunTerrainPreview(velmora::World& world, const GroundSettings& settings,
+TerrainPreviewResult RunTerrainPreview(vengine::World& world, const GroundSettings& settings,
                                        const TerrainPreviewOptions& options);
 /// The short form: speed, distance and a callback per segment event.
-TerrainPreviewResult RunTerrainPreview(velmora::World& world, const GroundSettings& settings, float speed,
+TerrainPreviewResult RunTerrainPreview(vengine::World& world, const GroundSettings& settings, float speed,
                                        float distance, std::function<void(const GroundSegmentEvent&)> onSegment);
 
 }  // namespace Velmora

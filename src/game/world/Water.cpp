@@ -9,8 +9,8 @@
 
 namespace Velmora {
 
-using velmora::Vector2;
-using velmora::Vector3;
+using vengine::Vector2;
+using vengine::Vector3;
 
 WaterMesh BuildWaterMesh(int width, int height, float tileSize) {
   WaterMesh m;
@@ -49,15 +49,15 @@ void Water::SetWave(float amplitude, float frequency, float waveSpeed) {
 void Water::Start() {
   _mesh = BuildWaterMesh(_width, _height, _tileSize);
   _material = {_amplitude, _frequency, _waveSpeed};
-  _renderer = sceneObject().GetComponent<velmora::MeshRenderer2D>();
-  if (!_renderer) _renderer = sceneObject().AddComponent<velmora::MeshRenderer2D>();
-  _renderer->SetSortingLayer(velmora::SortingLayer::Ground);
+  _renderer = sceneObject().GetComponent<vengine::MeshRenderer2D>();
+  if (!_renderer) _renderer = sceneObject().AddComponent<vengine::MeshRenderer2D>();
+  _renderer->SetSortingLayer(vengine::SortingLayer::Ground);
   _renderer->SetOrderInLayer(_sortingOrder);
   _renderer->vertices.clear();
-  const velmora::Color top = velmora::Hex(0x4FA3E0, 0.85f), deep = velmora::Hex(0x1F5E99, 0.9f);
+  const vengine::Color top = vengine::Hex(0x4FA3E0, 0.85f), deep = vengine::Hex(0x1F5E99, 0.9f);
   for (std::size_t k = 0; k < _mesh.vertices.size(); ++k) {
     const float v = _mesh.uv[k].y;
-    _renderer->vertices.push_back({_mesh.vertices[k].XY(), velmora::Color::Lerp(deep, top, v), _mesh.uv[k]});
+    _renderer->vertices.push_back({_mesh.vertices[k].XY(), vengine::Color::Lerp(deep, top, v), _mesh.uv[k]});
   }
   _renderer->indices = _mesh.triangles;
   _renderer->RecalculateBounds();
@@ -67,7 +67,7 @@ void Water::Update() {
   if (!_renderer || _material.amplitude == 0.0f) return;
   // The surface row rises and falls: phase runs along the surface (frequency per unit of the
   // texture's width) and with time (speed in radians per second).
-  const float t = velmora::Time::time();
+  const float t = vengine::Time::time();
   for (std::size_t k = 0; k < _mesh.vertices.size() && k < _renderer->vertices.size(); ++k) {
     if (_mesh.uv[k].y < 0.999f) continue;
     const float phase = _material.frequency * _mesh.uv[k].x + _material.speed * t;

@@ -9,15 +9,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 class MeshRenderer2D;
 }
 
 namespace Velmora {
 
 struct WaterMesh {
-  std::vector<velmora::Vector3> vertices;
-  std::vector<velmora::Vector2> uv;
+  std::vector<vengine::Vector3> vertices;
+  std::vector<vengine::Vector2> uv;
   std::vector<int> triangles;
 };
 
@@ -38,7 +38,7 @@ struct WaterMaterial {
 /// Builds the `width` × `height` grid of tiles of side `tileSize`.
 WaterMesh BuildWaterMesh(int width, int height, float tileSize);
 
-class Water : public velmora::Component {
+class Water : public vengine::Component {
  public:
   int width() const { return _width; }
   int height() const { return _height; }
@@ -66,7 +66,7 @@ class Water : public velmora::Component {
   int _sortingOrder = 9;
   WaterMesh _mesh;
   WaterMaterial _material;
-  velmora::MeshRenderer2D* _renderer = nullptr;
+  vengine::MeshRenderer2D* _renderer = nullptr;
 };
 
 }  // namespace Velmora

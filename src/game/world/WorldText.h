@@ -9,14 +9,14 @@
 
 namespace Velmora {
 
-class WorldText : public velmora::RenderComponent {
+class WorldText : public vengine::RenderComponent {
  public:
   std::string text;
   float height = 0.6f;
-  velmora::TextStyle style;
+  vengine::TextStyle style;
 
-  void Draw(velmora::RenderContext& context) override;
-  bool GetWorldBounds(velmora::RectF& bounds) const override;
+  void Draw(vengine::RenderContext& context) override;
+  bool GetWorldBounds(vengine::RectF& bounds) const override;
 };
 
 }  // namespace Velmora

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
-using namespace velmora;
+using namespace vengine;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/core/ComponentSingleton.h"
 #include "engine/core/World.h"
 
-using namespace velmora;
+using namespace vengine;
 
 TEST(MainThreadDispatcherTest, WorkerItemsRunOnTheMainThreadInOrder) {
   World world;

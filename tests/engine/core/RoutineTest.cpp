@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
-using namespace velmora;
+using namespace vengine;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Time.h"
 
-using namespace velmora;
+using namespace vengine;
 
 namespace {
 
@@ -124,11 +124,11 @@ namespace {
 // The answer of activeInHierarchy is kept between changes: every activation and every move to
 // another parent, anywhere above, must show at once.
 TEST(WorldTest, ActiveInHierarchyFollowsEveryActivationAndParentChange) {
-  velmora::World world;
-  velmora::SceneObject* root = world.CreateObject("Root");
-  velmora::SceneObject* middle = world.CreateObject("Middle", &root->transform());
-  velmora::SceneObject* leaf = world.CreateObject("Leaf", &middle->transform());
-  velmora::SceneObject* other = world.CreateObject("Other");
+  vengine::World world;
+  vengine::SceneObject* root = world.CreateObject("Root");
+  vengine::SceneObject* middle = world.CreateObject("Middle", &root->transform());
+  vengine::SceneObject* leaf = world.CreateObject("Leaf", &middle->transform());
+  vengine::SceneObject* other = world.CreateObject("Other");
   EXPECT_TRUE(leaf->activeInHierarchy());
 
   root->SetActive(false);

@@ -7,7 +7,7 @@
 
 #include "engine/platform/Platform.h"
 
-using namespace velmora;
+using namespace vengine;
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/EdgeCollider2D.h"
 
-using namespace velmora;
-using velmora::testing::PhysicsFixture;
+using namespace vengine;
+using vengine::testing::PhysicsFixture;
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "PhysicsFixture.h"
 
-using namespace velmora;
-using velmora::testing::PhysicsFixture;
+using namespace vengine;
+using vengine::testing::PhysicsFixture;
 
 namespace {
 

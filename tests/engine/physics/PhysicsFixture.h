@@ -17,7 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
-namespace velmora::testing {
+namespace vengine::testing {
 
 class PhysicsFixture : public ::testing::Test {
  protected:
@@ -64,4 +64,4 @@ class PhysicsFixture : public ::testing::Test {
   std::unique_ptr<PhysicsWorld> physics;
 };
 
-}  // namespace velmora::testing
+}  // namespace vengine::testing

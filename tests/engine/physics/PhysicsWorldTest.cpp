@@ -6,8 +6,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/HingeJoint2D.h"
 
-using namespace velmora;
-using velmora::testing::PhysicsFixture;
+using namespace vengine;
+using vengine::testing::PhysicsFixture;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "RenderTestSupport.h"
 #include "engine/render/PixelCanvas.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 using test::MakeHeadless;
@@ -152,4 +152,4 @@ TEST(PreScaledDrawTest, CopiesStayWithinTheirBudgetAndUnusedOnesAreDropped) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine

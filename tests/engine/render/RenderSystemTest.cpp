@@ -12,8 +12,8 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/render/SpriteRenderer.h"
 
-using namespace velmora;
-using namespace velmora::test;
+using namespace vengine;
+using namespace vengine::test;
 
 namespace {
 struct Probe : RenderComponent {

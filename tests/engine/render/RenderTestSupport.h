@@ -8,7 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 
-namespace velmora::test {
+namespace vengine::test {
 
 inline std::unique_ptr<Platform> MakeHeadless(int w = 640, int h = 360) {
   PlatformConfig c;
@@ -36,4 +36,4 @@ inline Rgba8 PixelAt(const SDL_Surface* s, int x, int y) {
   return {p[0], p[1], p[2], p[3]};
 }
 
-}  // namespace velmora::test
+}  // namespace vengine::test

@@ -9,8 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/FontLibrary.h"
 
-using namespace velmora;
-using namespace velmora::test;
+using namespace vengine;
+using namespace vengine::test;
 
 TEST(RendererTest, TextRendersLatinAndChineseWithTheRightFace) {
   auto platform = MakeHeadless();

@@ -10,8 +10,8 @@
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/UIStyle.h"
 
-using namespace velmora;
-using namespace velmora::test;
+using namespace vengine;
+using namespace vengine::test;
 
 namespace {
 void PushText(const char* utf8) {

@@ -6,8 +6,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvents.h"
 
-using namespace velmora;
-using namespace velmora::test;
+using namespace vengine;
+using namespace vengine::test;
 
 class ClickTest : public ::testing::Test {
  protected:

@@ -6,8 +6,8 @@
 #include "engine/render/PixelCanvas.h"
 #include "engine/ui/CanvasGroup.h"
 
-using namespace velmora;
-using namespace velmora::test;
+using namespace vengine;
+using namespace vengine::test;
 
 struct ScreenCase {
   int w, h;
@@ -39,7 +39,7 @@ TEST_P(LayoutTest, AnchorsPivotAndSizeMapToScreenPixels) {
   ui.ui->Layout();
   const float s = sc.scale;
   const float W = static_cast<float>(sc.w), H = static_cast<float>(sc.h);
-  EXPECT_NEAR(canvas->GetComponent<velmora::Canvas>()->scaleFactor(), s, 1e-3);
+  EXPECT_NEAR(canvas->GetComponent<vengine::Canvas>()->scaleFactor(), s, 1e-3);
   ExpectRectNear(badge->GetComponent<RectTransform>()->ScreenRect(), {W - 220 * s, 20 * s, 200 * s, 100 * s});
   ExpectRectNear(panel->GetComponent<RectTransform>()->ScreenRect(), {10 * s, 10 * s, W - 20 * s, H - 20 * s});
   ExpectRectNear(lrt->ScreenRect(), {W - 220 * s, 70 * s, 200 * s, 50 * s});
@@ -76,11 +76,11 @@ TEST(LayoutTest, MatchWidthOrHeightChoosesTheFittingAxis) {
   auto* scaler = canvas->GetComponent<CanvasScaler>();
   scaler->matchWidthOrHeight = 1.0f;  // height decides: 1080 px tall is 1080 units
   ui.ui->Layout();
-  EXPECT_NEAR(canvas->GetComponent<velmora::Canvas>()->scaleFactor(), 1.0f, 1e-4);
-  EXPECT_NEAR(canvas->GetComponent<velmora::Canvas>()->canvasSize().x, 2340.0f, 1e-2);
+  EXPECT_NEAR(canvas->GetComponent<vengine::Canvas>()->scaleFactor(), 1.0f, 1e-4);
+  EXPECT_NEAR(canvas->GetComponent<vengine::Canvas>()->canvasSize().x, 2340.0f, 1e-2);
   scaler->matchWidthOrHeight = 0.0f;
   ui.ui->Layout();
-  EXPECT_NEAR(canvas->GetComponent<velmora::Canvas>()->scaleFactor(), 2340.0f / 1920.0f, 1e-4);
+  EXPECT_NEAR(canvas->GetComponent<vengine::Canvas>()->scaleFactor(), 2340.0f / 1920.0f, 1e-4);
 }
 
 TEST(CanvasSortingTest, NestedOverrideCanvasesSortGloballyOthersStayInTheirParent) {
@@ -101,11 +101,11 @@ TEST(CanvasSortingTest, NestedOverrideCanvasesSortGloballyOthersStayInTheirParen
   std::vector<std::string> order;
   for (const auto& item : ui.ui->drawList()) order.push_back(item.graphic->sceneObject().name());
   EXPECT_EQ(order, (std::vector<std::string>{"e1", "a1", "c1", "a2", "d1", "b1"}));
-  EXPECT_EQ(c->GetComponent<velmora::Canvas>()->effectiveSortingOrder(), 0);
-  EXPECT_EQ(b->GetComponent<velmora::Canvas>()->effectiveSortingOrder(), 10);
+  EXPECT_EQ(c->GetComponent<vengine::Canvas>()->effectiveSortingOrder(), 0);
+  EXPECT_EQ(b->GetComponent<vengine::Canvas>()->effectiveSortingOrder(), 10);
 
   // Raising a root canvas moves all its content, nested non-overriding canvases included.
-  a->GetComponent<velmora::Canvas>()->sortingOrder = 7;
+  a->GetComponent<vengine::Canvas>()->sortingOrder = 7;
   ui.ui->Layout();
   order.clear();
   for (const auto& item : ui.ui->drawList()) order.push_back(item.graphic->sceneObject().name());
@@ -215,7 +215,7 @@ TEST(LayoutTest, ChildrenOfACanvasWithoutARectangleKeepTheirAnchors) {
   UIWorld ui(1280, 720);
   ASSERT_TRUE(ui.platform);
   SceneObject* canvas = ui.world->CreateObject("Bare");
-  canvas->AddComponent<velmora::Canvas>();
+  canvas->AddComponent<vengine::Canvas>();
   canvas->AddComponent<CanvasScaler>();
   SceneObject* badge = ui.Rect("Badge", canvas, {1, 1}, {-20, -20}, {200, 100});
   ui.ui->Layout();

@@ -21,7 +21,7 @@
 #include "engine/ui/UIRaycaster.h"
 #include "engine/ui/UISystem.h"
 
-namespace velmora::test {
+namespace vengine::test {
 
 class UIWorld {
  public:
@@ -47,7 +47,7 @@ class UIWorld {
   SceneObject* Canvas(const std::string& name, int order, SceneObject* parent = nullptr, bool overrideSorting = false) {
     SceneObject* o = world->CreateObject(name, parent ? &parent->transform() : nullptr);
     o->AddComponent<RectTransform>();
-    auto* c = o->AddComponent<velmora::Canvas>();
+    auto* c = o->AddComponent<vengine::Canvas>();
     c->sortingOrder = order;
     c->overrideSorting = overrideSorting;
     if (!parent) o->AddComponent<CanvasScaler>();
@@ -126,4 +126,4 @@ inline void ExpectRectNear(const RectF& a, const RectF& b, float tol = 0.6f) {
   EXPECT_NEAR(a.h, b.h, tol);
 }
 
-}  // namespace velmora::test
+}  // namespace vengine::test

@@ -63,7 +63,7 @@ class AdComponentTest : public ::testing::Test {
 
 TEST_F(AdComponentTest, BeforeInitEveryRequestWarnsAndSaysNo) {
   AdComponent* ads = MakeAds();
-  velmora::ScopedLogCapture log;
+  vengine::ScopedLogCapture log;
   bool rewarded = false;
   EXPECT_FALSE(ads->ShowRewardVideo("reward-0", [&] { rewarded = true; }));
   EXPECT_FALSE(ads->ShowRewardVideo("reward-0", [&] { rewarded = true; }, "scene"));
@@ -71,11 +71,11 @@ TEST_F(AdComponentTest, BeforeInitEveryRequestWarnsAndSaysNo) {
   EXPECT_FALSE(ads->IsShowFullScreenVideo("inter-0"));
   int warnings = 0;
   for (const auto& line : log.Lines()) {
-    warnings += line.level == velmora::LogLevel::Warning && line.text.find("Ad Component Disabled!") != std::string::npos;
+    warnings += line.level == vengine::LogLevel::Warning && line.text.find("Ad Component Disabled!") != std::string::npos;
   }
   EXPECT_EQ(warnings, 4) << "one warning per call";
   ads->InterstitialEntryAdScene("inter-0", "scene");  // silent without a backend
-  EXPECT_EQ(log.Count(velmora::LogLevel::Warning), 4);
+  EXPECT_EQ(log.Count(vengine::LogLevel::Warning), 4);
   EXPECT_FALSE(rewarded);
 
   ads->SetEnabled(false);
@@ -86,7 +86,7 @@ TEST_F(AdComponentTest, BeforeInitEveryRequestWarnsAndSaysNo) {
 TEST_F(AdComponentTest, AdIdsComeFromTheBuildConfigurationAndOutOfRangeIsEmptySilently) {
   AdComponent* ads = MakeAds();
   InitScripted(*ads);
-  velmora::ScopedLogCapture log;
+  vengine::ScopedLogCapture log;
   EXPECT_EQ(ads->GetRewardAdId(0), "reward-0");
   EXPECT_EQ(ads->GetRewardAdId(1), "reward-1");
   EXPECT_EQ(ads->GetBannerAdId(0), "banner-0");
@@ -189,10 +189,10 @@ TEST_F(AdComponentTest, InterstitialAfterARunWaitsForTheUnlockCountThenThePacing
 TEST_F(AdComponentTest, ComingBackFromTheBackgroundEvaluatesTheSplash) {
   AdComponent* ads = MakeAds();
   InitScripted(*ads);
-  velmora::AppEventHub hub;
+  vengine::AppEventHub hub;
   ads->FollowApplicationEvents(hub);
-  hub.Fire(velmora::AppEvent::WillEnterBackground);
+  hub.Fire(vengine::AppEvent::WillEnterBackground);
   EXPECT_FALSE(world.Preferences().HasKey(SplashAdDisplayConditions::FirstShowSplashKey)) << "going away does nothing";
-  hub.Fire(velmora::AppEvent::DidEnterForeground);
+  hub.Fire(vengine::AppEvent::DidEnterForeground);
   EXPECT_TRUE(world.Preferences().HasKey(SplashAdDisplayConditions::FirstShowSplashKey));
 }

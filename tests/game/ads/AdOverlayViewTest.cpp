@@ -59,8 +59,8 @@ struct Pixel {
   int r, g, b;
 };
 
-Pixel At(velmora::test::UIWorld& ui, int x, int y) {
-  velmora::SurfacePtr px = ui.platform->renderer().ReadPixels();
+Pixel At(vengine::test::UIWorld& ui, int x, int y) {
+  vengine::SurfacePtr px = ui.platform->renderer().ReadPixels();
   const auto* p = static_cast<const std::uint8_t*>(px->pixels) + y * px->pitch + x * 4;  // RGBA32
   return {p[0], p[1], p[2]};
 }
@@ -69,9 +69,9 @@ Pixel At(velmora::test::UIWorld& ui, int x, int y) {
 
 TEST(AdOverlayViewTest, PlayerSeesTheBannerAndTheAdAndClosesItWithTheMouse) {
   GameEntry::ResetForTests();
-  velmora::test::UIWorld ui(960, 540);
+  vengine::test::UIWorld ui(960, 540);
   ASSERT_TRUE(ui.platform);
-  ui.world->CreateObject("Dispatcher")->AddComponent<velmora::MainThreadDispatcher>();
+  ui.world->CreateObject("Dispatcher")->AddComponent<vengine::MainThreadDispatcher>();
   SimulatedAdSdkSettings s;
   s.LoadLatencyMs = 0;
   s.RewardedSeconds = 0.5f;
@@ -109,7 +109,7 @@ TEST(AdOverlayViewTest, PlayerSeesTheBannerAndTheAdAndClosesItWithTheMouse) {
   EXPECT_LT(At(ui, 480, 535).b, 60) << "and the banner";
   for (int i = 0; i < 40; ++i) ui.Frame();
   ASSERT_TRUE(overlay->IsCloseShown());
-  ui.Click(overlay->CloseButton()->sceneObject().GetComponent<velmora::RectTransform>()->ScreenCenter());
+  ui.Click(overlay->CloseButton()->sceneObject().GetComponent<vengine::RectTransform>()->ScreenCenter());
   for (int i = 0; i < 30 && !rewarded; ++i) frame();
   EXPECT_TRUE(rewarded) << "the close button takes a real click";
   EXPECT_FALSE(overlay->IsAdShown());

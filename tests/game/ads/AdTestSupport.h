@@ -51,8 +51,8 @@ class AdWorld {
            ("velmora-ads-" + std::to_string(::getpid()) + "-" + std::string(info->test_suite_name()) + "-" + info->name());
     std::filesystem::remove_all(_dir);
     root = world.CreateObject("Root");
-    root->AddComponent<velmora::MainThreadDispatcher>();
-    auto* setting = root->AddComponent<velmora::SettingComponent>();
+    root->AddComponent<vengine::MainThreadDispatcher>();
+    auto* setting = root->AddComponent<vengine::SettingComponent>();
     OpenPreferences();
     GameEntry::Setting = setting;
   }
@@ -65,10 +65,10 @@ class AdWorld {
   /// Reopens the device preferences, as a new launch on the same device would.
   void OpenPreferences() {
     _store.reset();
-    _store = std::make_shared<velmora::SecureKeyValueStore>(_dir);
-    root->GetComponent<velmora::SettingComponent>()->SetDevicePreferences(_store->SharedPreferences());
+    _store = std::make_shared<vengine::SecureKeyValueStore>(_dir);
+    root->GetComponent<vengine::SettingComponent>()->SetDevicePreferences(_store->SharedPreferences());
   }
-  velmora::DevicePreferences& Preferences() { return *_store->SharedPreferences(); }
+  vengine::DevicePreferences& Preferences() { return *_store->SharedPreferences(); }
   const std::filesystem::path& Dir() const { return _dir; }
 
   /// The simulated SDKs whose worker threads a frame waits for (see Settle).
@@ -109,12 +109,12 @@ class AdWorld {
     return true;
   }
 
-  velmora::World world;
-  velmora::SceneObject* root = nullptr;
+  vengine::World world;
+  vengine::SceneObject* root = nullptr;
 
  private:
   std::filesystem::path _dir;
-  std::shared_ptr<velmora::SecureKeyValueStore> _store;
+  std::shared_ptr<vengine::SecureKeyValueStore> _store;
   std::vector<std::weak_ptr<SimulatedMediationSdk>> _sdks;
 };
 

@@ -139,7 +139,7 @@ TEST_F(TradPlusAdManagerTest, AdInfoRevenueIsReadAndBadTextsNeverStopTheReward) 
   s.AdInfoOverride = "not json at all";
   sdk->SetSettings(s);
   ASSERT_TRUE(world.FramesUntil([&] { return ads->IsRewardLoaded("reward-0"); }));
-  velmora::ScopedLogCapture log;
+  vengine::ScopedLogCapture log;
   rewarded = false;
   ASSERT_TRUE(ads->ShowRewardVideo("reward-0", [&] { rewarded = true; }));
   WatchAndClose();

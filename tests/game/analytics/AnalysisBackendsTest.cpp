@@ -43,7 +43,7 @@ class AnalysisBackendsTest : public ::testing::Test {
   SingularAnalysisManager singular;
 
  private:
-  std::vector<velmora::ReferencePtr<AdRevenueRecord>> _records;
+  std::vector<vengine::ReferencePtr<AdRevenueRecord>> _records;
 };
 
 }  // namespace
@@ -76,7 +76,7 @@ TEST_F(AnalysisBackendsTest, FirebaseWritesOneLinePerEventAndSingularTakesNoCust
 }
 
 TEST_F(AnalysisBackendsTest, SingularRevenueKeepsTheLastCurrencyAndSurvivesMissingKeys) {
-  velmora::ScopedLogCapture log;
+  vengine::ScopedLogCapture log;
   singular.OnAdRevenueEvent(*Record({{"ad_platform", std::string("tradplusad")},
                                      {"currency_code", std::string("EUR")},
                                      {"ad_ecpm", 0.0125},
@@ -86,15 +86,15 @@ TEST_F(AnalysisBackendsTest, SingularRevenueKeepsTheLastCurrencyAndSurvivesMissi
                                      {"ad_ecpm", std::string("0.5")},
                                      {"ad_platformId", std::string("reward-0")},
                                      {"ad_networkName", std::string("net")}}));
-  EXPECT_EQ(log.Count(velmora::LogLevel::Warning), 1);
+  EXPECT_EQ(log.Count(vengine::LogLevel::Warning), 1);
   EXPECT_TRUE(log.Contains("SingularAnalysisManager OnAdRevenueEvent parameter not contains key 'currency_code' !"));
-  EXPECT_EQ(log.Count(velmora::LogLevel::Error), 0);
+  EXPECT_EQ(log.Count(vengine::LogLevel::Error), 0);
 
   singular.OnAdRevenueEvent(*Record({{"ad_platform", std::string("tradplusad")},
                                      {"currency_code", std::string("USD")},
                                      {"ad_platformId", std::string("reward-0")},
                                      {"ad_networkName", std::string("net")}}));
-  EXPECT_EQ(log.Count(velmora::LogLevel::Error), 1);
+  EXPECT_EQ(log.Count(vengine::LogLevel::Error), 1);
   EXPECT_TRUE(log.Contains("SingularAnalysisManager OnAdRevenueEvent parameter not contains key 'ad_ecpm' !"));
   // A value of the wrong kind is an error naming the key, not a crash.
   singular.OnAdRevenueEvent(*Record({{"ad_platform", 3.0}}));
@@ -120,7 +120,7 @@ TEST_F(AnalysisBackendsTest, SingularRevenueKeepsTheLastCurrencyAndSurvivesMissi
 }
 
 TEST_F(AnalysisBackendsTest, MissingSingularConfigurationHoldsTheQueue) {
-  velmora::ScopedLogCapture log;
+  vengine::ScopedLogCapture log;
   SingularAnalysisManager unconfigured(nullptr, world.Dir() / "s.jsonl");
   EXPECT_TRUE(log.Contains("SingularAnalysisManager singularConfig is null!"));
   EXPECT_FALSE(unconfigured.IsInitialized());

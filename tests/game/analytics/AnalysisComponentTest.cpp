@@ -72,7 +72,7 @@ TEST_F(AnalysisComponentTest, QueuedEventsWaitForEveryBackendAndKeepTheirParamet
   EXPECT_EQ(reused, first) << "the pool reuses the released dictionary";
   reused->Set("CarId", "99");
   reused->Set("Injected", "yes");
-  velmora::ReferencePool::Release(reused);
+  vengine::ReferencePool::Release(reused);
 
   ScriptedBackend* ready = Add(true);
   ScriptedBackend* late = Add(false);
@@ -102,7 +102,7 @@ TEST_F(AnalysisComponentTest, QueuedEventsWaitForEveryBackendAndKeepTheirParamet
 TEST_F(AnalysisComponentTest, SwitchOffDropsEverythingAndAFailingBackendIsSkipped) {
   ScriptedBackend* broken = Add(true, true);
   ScriptedBackend* fine = Add(true);
-  velmora::ScopedLogCapture log;
+  vengine::ScopedLogCapture log;
   analysis->OnEvent("Menu");
   EXPECT_EQ(fine->Names(), std::vector<std::string>{"Menu"}) << "the next backend still gets the event";
   EXPECT_TRUE(log.Contains("backend exploded"));
@@ -117,10 +117,10 @@ TEST_F(AnalysisComponentTest, SwitchOffDropsEverythingAndAFailingBackendIsSkippe
   EXPECT_EQ(fine->Names(), std::vector<std::string>{"Menu"});
   EXPECT_EQ(analysis->QueuedCount(), 0u) << "dropped, not queued";
 
-  velmora::AppEventHub hub;
+  vengine::AppEventHub hub;
   analysis->FollowApplicationEvents(hub);
-  hub.Fire(velmora::AppEvent::WillEnterBackground);
-  hub.Fire(velmora::AppEvent::DidEnterForeground);
+  hub.Fire(vengine::AppEvent::WillEnterBackground);
+  hub.Fire(vengine::AppEvent::DidEnterForeground);
   EXPECT_EQ(fine->pauses, (std::vector<bool>{true, false})) << "pause notifications ignore the switch";
 }
 

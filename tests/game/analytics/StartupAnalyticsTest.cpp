@@ -39,7 +39,7 @@ class StartupAnalyticsTest : public ::testing::Test {
     std::filesystem::remove_all(_dir);
   }
   std::vector<nlohmann::json> Launch(bool gm, int frames = 30) {
-    velmora::World world;
+    vengine::World world;
     LaunchOptions options;
     options.headless = true;
     options.dataDir = _dir;
@@ -71,7 +71,7 @@ TEST_F(StartupAnalyticsTest, TheFirstEventOfALaunchReachesTheFirebaseFileWithThe
 }
 
 TEST_F(StartupAnalyticsTest, DeveloperModeSendsNothing) {
-  velmora::ScopedLogCapture log;
+  vengine::ScopedLogCapture log;
   EXPECT_TRUE(Launch(true).empty());
   int warnings = 0;
   for (const auto& line : log.Lines()) warnings += line.text.find("analysis event log is disabled!") != std::string::npos;

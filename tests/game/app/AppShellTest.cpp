@@ -32,21 +32,21 @@
 using namespace Velmora;
 
 TEST(VelmoraLoggerTest, WritesTagSpacedDashesAndLevel) {
-  velmora::ScopedLogCapture capture;
+  vengine::ScopedLogCapture capture;
   VelmoraLogger::LogWarning("Ad", "x");
   VelmoraLogger::Log("y");
   const auto lines = capture.Lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].text, "VelmoraLogger - Ad - x");
-  EXPECT_EQ(lines[0].level, velmora::LogLevel::Warning);
+  EXPECT_EQ(lines[0].level, vengine::LogLevel::Warning);
   EXPECT_EQ(lines[1].text, "VelmoraLogger - y");
-  EXPECT_EQ(lines[1].level, velmora::LogLevel::Info);
+  EXPECT_EQ(lines[1].level, vengine::LogLevel::Info);
 }
 
 TEST(BuildRecordsTest, BuildInfoFromTheStartScene) {
-  velmora::World world;
+  vengine::World world;
   auto* builtin = world.CreateObject("Root")->AddComponent<BuiltinDataComponent>();
-  velmora::ScopedLogCapture capture;
+  vengine::ScopedLogCapture capture;
   builtin->InitBuildInfo();
   EXPECT_FALSE(builtin->BuildInfo().has_value()) << "no text: nothing happens";
   EXPECT_TRUE(capture.Lines().empty());
@@ -75,7 +75,7 @@ TEST(BuildRecordsTest, BuildInfoFromTheStartScene) {
 }
 
 TEST(BuildRecordsTest, ShippedBuildConfigHasEveryChannelAndTheActiveRecord) {
-  velmora::ResourceComponent resources;
+  vengine::ResourceComponent resources;
   std::string text, error;
   ASSERT_TRUE(resources.ReadAllText(BuildConfig::AssetName, text, error)) << error;
   auto config = BuildConfig::Parse(text, error);
@@ -87,24 +87,24 @@ TEST(BuildRecordsTest, ShippedBuildConfigHasEveryChannelAndTheActiveRecord) {
 }
 
 TEST(AppComponentTest, FailedDependencyCheckStillLetsTheLaunchGoOn) {
-  velmora::World world;
+  vengine::World world;
   auto* app = world.CreateObject("Root")->AddComponent<AppComponent>();
-  velmora::ScopedLogCapture capture;
+  vengine::ScopedLogCapture capture;
   app->SetDependencyStatusForTests("UnavailableMissing", 0.0f);
   app->Init();
   for (int i = 0; i < 500 && !app->IsInitialized(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_TRUE(app->IsInitialized());
   EXPECT_FALSE(app->IsAvailable());
-  EXPECT_EQ(capture.Count(velmora::LogLevel::Error), 1);
+  EXPECT_EQ(capture.Count(vengine::LogLevel::Error), 1);
   EXPECT_TRUE(capture.Contains("Could not resolve all Firebase dependencies: UnavailableMissing"));
 }
 
 TEST(CommonComponentTest, TransparentScreensStack) {
-  velmora::World world;
+  vengine::World world;
   auto* root = world.CreateObject("Root");
   root->AddComponent<GameEntry>();
-  root->AddComponent<velmora::EventComponent>();
-  auto* ui = root->AddComponent<velmora::UIComponent>();
+  root->AddComponent<vengine::EventComponent>();
+  auto* ui = root->AddComponent<vengine::UIComponent>();
   auto* common = root->AddComponent<CommonComponent>();
   RegisterStandardForms();
   ui->AddUIGroup("Mask", 4000);
@@ -145,34 +145,34 @@ TEST(ArrayUtilTest, IndexOfMaxValue) {
 
 TEST(GameEventsTest, ReusedEventCarriesOnlyTheNewPayload) {
   auto* first = Event::CurrencyChangedEventArgs::Create(CurrencyType::Gem, 50, 1, 10, true, 3);
-  velmora::ReferencePool::Release(first);
+  vengine::ReferencePool::Release(first);
   auto* second = Event::CurrencyChangedNowEventArgs::Create(CurrencyType::Gold, 7, 1, 0);
-  velmora::ReferencePool::Release(second);
-  auto* again = velmora::ReferencePool::Acquire<Event::CurrencyChangedEventArgs>();
+  vengine::ReferencePool::Release(second);
+  auto* again = vengine::ReferencePool::Acquire<Event::CurrencyChangedEventArgs>();
   EXPECT_EQ(again, first) << "the pool hands the released object back";
   EXPECT_EQ(again->CurrencyType, CurrencyType::Gold);
   EXPECT_EQ(again->Offset, 0);
   EXPECT_EQ(again->Batch, 0);
   EXPECT_FALSE(again->ManualAdd);
   EXPECT_NE(Event::CurrencyChangedEventArgs::EventId(), Event::CurrencyChangedNowEventArgs::EventId());
-  velmora::ReferencePool::Release(again);
+  vengine::ReferencePool::Release(again);
 }
 
 TEST(ObjectPoolTest, ReturnedObjectComesBackActiveUnderThePool) {
-  velmora::World world;
+  vengine::World world;
   auto* root = world.CreateObject("Root");
   root->AddComponent<GameEntry>();
-  root->AddComponent<velmora::ObjectPoolComponent>();
+  root->AddComponent<vengine::ObjectPoolComponent>();
   world.Tick(1.0f / 60);
   auto* poolObject = world.CreateObject("CoinPool");
   auto* pool = poolObject->AddComponent<Kettleby::ObjectPool>();
-  pool->TemplateFactory = [&](velmora::Transform& parent) { return world.CreateObject("Coin", &parent); };
-  velmora::SceneObject* coin = pool->GetObject();
+  pool->TemplateFactory = [&](vengine::Transform& parent) { return world.CreateObject("Coin", &parent); };
+  vengine::SceneObject* coin = pool->GetObject();
   ASSERT_NE(coin, nullptr);
   coin->transform().SetPosition({12, 3});
   pool->ReturnObject(coin);
   EXPECT_FALSE(coin->activeSelf());
-  velmora::SceneObject* again = pool->GetObject();
+  vengine::SceneObject* again = pool->GetObject();
   EXPECT_EQ(again, coin);
   EXPECT_TRUE(again->activeSelf());
   EXPECT_EQ(again->transform().parent(), &poolObject->transform());
@@ -192,26 +192,26 @@ class TestVehicleData : public EntityData {
 }  // namespace
 
 TEST(EntityExtensionTest, ShowVehicleUsesTheTemplateGroupAndPoseOfItsRecord) {
-  velmora::World world;
+  vengine::World world;
   auto* root = world.CreateObject("Root");
-  root->AddComponent<velmora::EventComponent>();
-  auto* resources = root->AddComponent<velmora::ResourceComponent>();
-  auto* entities = root->AddComponent<velmora::EntityComponent>();
+  root->AddComponent<vengine::EventComponent>();
+  auto* resources = root->AddComponent<vengine::ResourceComponent>();
+  auto* entities = root->AddComponent<vengine::EntityComponent>();
   const auto dir = std::filesystem::temp_directory_path() / "velmora-entity-ext";
   std::filesystem::create_directories(dir / "Templates" / "Vehicle");
   std::ofstream(dir / "Templates" / "Vehicle" / "Jeep.json") << "{}";
   resources->SetAssetRoots({dir});
   // The factory is process-wide: it holds its own state, and the game's is put back at the end.
   auto seenAsset = std::make_shared<std::string>();
-  velmora::EntityComponent::RegisterTemplateFactory(
+  vengine::EntityComponent::RegisterTemplateFactory(
       "Assets/Project/Templates/Vehicle/",
-      [seenAsset](velmora::World& w, std::string_view asset, const velmora::AssetLoadResult&, std::string&) {
+      [seenAsset](vengine::World& w, std::string_view asset, const vengine::AssetLoadResult&, std::string&) {
         *seenAsset = std::string(asset);
         return w.CreateObject("vehicle");
       });
   auto data = std::make_shared<TestVehicleData>();
   data->SetPosition({3, 4, 0});
-  data->SetRotation(velmora::Quaternion::FromZ(30));
+  data->SetRotation(vengine::Quaternion::FromZ(30));
   world.Tick(1.0f / 60);
   EntityExtension::ShowVehicle<Entity>(*entities, data);
   world.Tick(1.0f / 60);

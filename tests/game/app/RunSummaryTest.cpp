@@ -42,24 +42,24 @@ TEST(ProcessMemoryTest, ReadsResidentAndPeakFromTheStatusText) {
 }
 
 TEST(PhysicsCountsTest, TriggerOnlyBodiesAreToldApartAndFoundBehindAPoint) {
-  velmora::World world;
-  velmora::PhysicsWorld physics(world);
+  vengine::World world;
+  vengine::PhysicsWorld physics(world);
   auto trigger = [&](float x) {
-    velmora::SceneObject* o = world.CreateObject("Coin");
-    o->transform().SetPosition(velmora::Vector2{x, 0});
-    o->AddComponent<velmora::CircleCollider2D>()->SetTrigger(true);
+    vengine::SceneObject* o = world.CreateObject("Coin");
+    o->transform().SetPosition(vengine::Vector2{x, 0});
+    o->AddComponent<vengine::CircleCollider2D>()->SetTrigger(true);
   };
   trigger(-5.0f);
   trigger(3.0f);
-  velmora::SceneObject* crate = world.CreateObject("Crate");
-  crate->transform().SetPosition(velmora::Vector2{-9, 0});
-  crate->AddComponent<velmora::Rigidbody2D>();
-  crate->AddComponent<velmora::BoxCollider2D>()->SetSize({1, 1});
+  vengine::SceneObject* crate = world.CreateObject("Crate");
+  crate->transform().SetPosition(vengine::Vector2{-9, 0});
+  crate->AddComponent<vengine::Rigidbody2D>();
+  crate->AddComponent<vengine::BoxCollider2D>()->SetSize({1, 1});
   // A body with a trigger and a solid shape is solid.
-  velmora::SceneObject* mixed = world.CreateObject("Mixed");
-  mixed->AddComponent<velmora::Rigidbody2D>();
-  mixed->AddComponent<velmora::BoxCollider2D>()->SetSize({1, 1});
-  mixed->AddComponent<velmora::CircleCollider2D>()->SetTrigger(true);
+  vengine::SceneObject* mixed = world.CreateObject("Mixed");
+  mixed->AddComponent<vengine::Rigidbody2D>();
+  mixed->AddComponent<vengine::BoxCollider2D>()->SetSize({1, 1});
+  mixed->AddComponent<vengine::CircleCollider2D>()->SetTrigger(true);
   world.Tick(0.02f);
 
   EXPECT_EQ(physics.BodyCount(), 4);
@@ -88,7 +88,7 @@ std::vector<nlohmann::json> PlayRuns(const std::filesystem::path& dir, int runs)
     if (app.Init()) status = app.Run();
   }
   const std::string out = ::testing::internal::GetCapturedStdout();
-  velmora::Time::SetTimeScale(1.0f);
+  vengine::Time::SetTimeScale(1.0f);
   EXPECT_EQ(status, 0);
   std::vector<nlohmann::json> lines;
   std::istringstream in(out);

@@ -38,9 +38,9 @@ class StartupFlowTest : public ::testing::Test {
   }
 
   /// Runs a launch for `frames` frames; returns the procedures entered, in order.
-  std::vector<std::string> Launch(int frames, const std::function<void(velmora::World&)>& beforeFirstFrame = {}) {
+  std::vector<std::string> Launch(int frames, const std::function<void(vengine::World&)>& beforeFirstFrame = {}) {
     std::vector<std::string> entered;
-    velmora::World world;
+    vengine::World world;
     LaunchOptions options;
     options.headless = true;
     options.dataDir = _dir;
@@ -69,14 +69,14 @@ TEST_F(StartupFlowTest, FreshPlayerGoesStraightIntoARunReturningPlayerToTheMenu)
 }
 
 TEST_F(StartupFlowTest, FinishedGasTutorialWithoutInstallTimeGoesToTheMenu) {
-  { velmora::SecureKeyValueStore(_dir).SetInt("guide_GasGuide", 1); }
+  { vengine::SecureKeyValueStore(_dir).SetInt("guide_GasGuide", 1); }
   const auto entered = Launch(120);
   EXPECT_EQ(entered, With(kToTheTables, {"ProcedureMain"}));
 }
 
 TEST_F(StartupFlowTest, FirstLaunchStoresInstallTimeAndOwnedMaps) {
   Launch(120);
-  velmora::SecureKeyValueStore store(_dir);
+  vengine::SecureKeyValueStore store(_dir);
   EXPECT_TRUE(store.HasKey("user_installed_time"));
   EXPECT_EQ(store.GetString("map_unlock_list").value_or(""), "[1]");
   EXPECT_TRUE(store.HasKey("user_info"));
@@ -86,8 +86,8 @@ TEST_F(StartupFlowTest, MalformedTableStopsTheFlowNamingTheAsset) {
   const auto overrides = _dir / "assets";
   std::filesystem::create_directories(overrides / "DataTables");
   std::ofstream(overrides / "DataTables" / "MapConfig.bytes", std::ios::binary) << "\x05\x01";
-  const auto entered = Launch(120, [&](velmora::World& world) {
-    auto* resources = world.FindObjectOfType<velmora::ResourceComponent>();
+  const auto entered = Launch(120, [&](vengine::World& world) {
+    auto* resources = world.FindObjectOfType<vengine::ResourceComponent>();
     auto roots = resources->assetRoots();
     roots.insert(roots.begin(), overrides);
     resources->SetAssetRoots(roots);
@@ -111,7 +111,7 @@ TEST_F(StartupFlowTest, TextsFollowTheSystemLanguageAndLangOverridesIt) {
   } cases[] = {{"zh_CN.UTF-8", "", "开始"}, {"en_GB.UTF-8", "", "START"}, {"zh_CN.UTF-8", "en", "START"}, {"en_US.UTF-8", "zh", "开始"}};
   for (const Case& c : cases) {
     for (const char* v : vars) setenv(v, c.system, 1);
-    velmora::World world;
+    vengine::World world;
     LaunchOptions options;
     options.headless = true;
     options.dataDir = _dir;

@@ -17,13 +17,13 @@
 #include "game/audio/SoundExtension.h"
 
 using namespace Velmora;
-using velmora::AudioClip;
+using vengine::AudioClip;
 
 namespace {
 
 std::shared_ptr<AudioClip> LoadAsset(const std::string& assetName) {
   std::string error;
-  const std::string path = velmora::FileSoundAssetLoader().Resolve(assetName, &error);
+  const std::string path = vengine::FileSoundAssetLoader().Resolve(assetName, &error);
   EXPECT_FALSE(path.empty()) << error;
   if (path.empty()) return nullptr;
   auto clip = AudioClip::Load(path, &error);

@@ -9,7 +9,7 @@
 #include "game/app/AssetUtil.h"
 #include "game/app/Constant.h"
 
-using namespace velmora;
+using namespace vengine;
 
 TEST(SoundComponentTest, PlaysThroughTheResourceServiceOnALaterFrame) {
   SoundComponent::SetDeviceOptions(soundtest::WaveOptions());

@@ -10,7 +10,7 @@
 #include "game/app/AssetUtil.h"
 #include "game/audio/SoundConstant.h"
 
-using namespace velmora;
+using namespace vengine;
 using soundtest::SoundRig;
 using Velmora::AssetUtil;
 using Velmora::SoundExtension;

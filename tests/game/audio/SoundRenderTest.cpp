@@ -26,7 +26,7 @@ void Hold(SoundRig& rig, int milliseconds) {
 }
 
 void PlayFor(SoundRig& rig, float pitch, int milliseconds) {
-  velmora::PlaySoundParams p;
+  vengine::PlaySoundParams p;
   p.loop = true;
   p.pitch = pitch;
   const int id = rig.sound.PlaySound(AssetUtil::GetSoundAsset(Constant::Sound::Engine), "Sound", 30, p);
@@ -38,7 +38,7 @@ void PlayFor(SoundRig& rig, float pitch, int milliseconds) {
 }  // namespace
 
 TEST(SoundRenderTest, EnginePitchRaisesTheFundamentalAndAMutedGroupIsSilent) {
-  velmora::AudioDevice::Close();  // start a fresh wave file
+  vengine::AudioDevice::Close();  // start a fresh wave file
   {
     SoundRig rig;
     Hold(rig, 100);
@@ -49,7 +49,7 @@ TEST(SoundRenderTest, EnginePitchRaisesTheFundamentalAndAMutedGroupIsSilent) {
     rig.sound.GetSoundGroup("Sound")->SetMute(false);
     PlayFor(rig, 1.0f, 300);  // closing marker
   }
-  velmora::AudioDevice::Close();  // finishes the file
+  vengine::AudioDevice::Close();  // finishes the file
   const soundtest::WaveData wave = soundtest::ReadWave(soundtest::WaveFile());
   ASSERT_TRUE(wave.error.empty()) << wave.error;
   ASSERT_GT(wave.rate, 0);
@@ -73,5 +73,5 @@ TEST(SoundRenderTest, EnginePitchRaisesTheFundamentalAndAMutedGroupIsSilent) {
   EXPECT_NEAR(normal, 45.0f, 4.0f) << "the engine idles at 45 Hz";
   EXPECT_NEAR(raised / normal, 1.5f, 0.1f) << normal << " Hz -> " << raised << " Hz";
 
-  ASSERT_TRUE(velmora::AudioDevice::Open(soundtest::WaveOptions())) << "reopens for the other tests";
+  ASSERT_TRUE(vengine::AudioDevice::Open(soundtest::WaveOptions())) << "reopens for the other tests";
 }

@@ -28,13 +28,13 @@ inline std::string WaveFile() {
       .string();
 }
 
-inline velmora::AudioDevice::Options WaveOptions() { return {"wave", WaveFile()}; }
+inline vengine::AudioDevice::Options WaveOptions() { return {"wave", WaveFile()}; }
 
 /// Closes the device at the end of the run and removes its wave file.
 class AudioEnvironment : public ::testing::Environment {
  public:
   void TearDown() override {
-    velmora::AudioDevice::Close();
+    vengine::AudioDevice::Close();
     std::error_code ec;
     std::filesystem::remove(WaveFile(), ec);
   }
@@ -64,11 +64,11 @@ class FakeSoundSettings : public Velmora::ISoundSettings {
 
 /// One "launch" of the game's sound set-up: a world, the module and its three groups.
 struct SoundRig {
-  velmora::World world;
-  velmora::SoundManager sound{world};
+  vengine::World world;
+  vengine::SoundManager sound{world};
 
   SoundRig() {
-    EXPECT_TRUE(velmora::AudioDevice::Open(WaveOptions()));
+    EXPECT_TRUE(vengine::AudioDevice::Open(WaveOptions()));
     EXPECT_TRUE(Velmora::AddVelmoraSoundGroups(sound));
     Velmora::SoundExtension::ForgetMusic();
   }
@@ -78,7 +78,7 @@ struct SoundRig {
     for (int i = 0; i < n; ++i) world.Tick(dt);
   }
   Velmora::VelmoraSoundAgentHelper& Helper(int serialId) {
-    velmora::SoundAgent* agent = sound.FindSoundAgent(serialId);
+    vengine::SoundAgent* agent = sound.FindSoundAgent(serialId);
     EXPECT_NE(agent, nullptr) << "no agent plays sound " << serialId;
     return static_cast<Velmora::VelmoraSoundAgentHelper&>(agent->helper());
   }

@@ -14,14 +14,14 @@ using soundtest::SoundRig;
 
 namespace {
 
-velmora::PlaySoundParams Looping(float fadeIn) {
-  velmora::PlaySoundParams p;
+vengine::PlaySoundParams Looping(float fadeIn) {
+  vengine::PlaySoundParams p;
   p.loop = true;
   p.fadeInSeconds = fadeIn;
   return p;
 }
 
-int PlayEngine(SoundRig& rig, const velmora::PlaySoundParams& params) {
+int PlayEngine(SoundRig& rig, const vengine::PlaySoundParams& params) {
   return rig.sound.PlaySound(AssetUtil::GetSoundAsset(Constant::Sound::Engine), "Sound", 30, params);
 }
 
@@ -70,12 +70,12 @@ TEST(VelmoraSoundAgentHelperTest, StopDuringFadeInFadesOutFromThePartialVolume) 
 }
 
 TEST(VelmoraSoundAgentHelperTest, StopWithFadeOnAnInactiveAgentStopsAtOnce) {
-  velmora::World world;
-  ASSERT_TRUE(velmora::AudioDevice::Open(soundtest::WaveOptions()));
-  velmora::SceneObject* object = world.CreateObject("Agent");
+  vengine::World world;
+  ASSERT_TRUE(vengine::AudioDevice::Open(soundtest::WaveOptions()));
+  vengine::SceneObject* object = world.CreateObject("Agent");
   auto* helper = object->AddComponent<VelmoraSoundAgentHelper>();
   std::string error;
-  auto clip = velmora::AudioClip::Load(std::string(VELMORA_GENERATED_ASSETS) + "/Audio/Sound/engine.ogg", &error);
+  auto clip = vengine::AudioClip::Load(std::string(VELMORA_GENERATED_ASSETS) + "/Audio/Sound/engine.ogg", &error);
   ASSERT_TRUE(clip) << error;
   ASSERT_TRUE(helper->SetSoundAsset(std::any(clip)));
   helper->SetLoop(true);
@@ -93,7 +93,7 @@ TEST(VelmoraSoundAgentHelperTest, StopWithFadeOnAnInactiveAgentStopsAtOnce) {
 }
 
 TEST(VelmoraSoundAgentHelperTest, ModulePriorityIsStoredInvertedOnTheAudioSource) {
-  velmora::World world;
+  vengine::World world;
   auto* helper = world.CreateObject("Agent")->AddComponent<VelmoraSoundAgentHelper>();
   struct Case {
     int priority;
@@ -125,19 +125,19 @@ TEST(VelmoraSoundAgentHelperTest, PauseFadesOutAndResumeFadesBackToTheVolumeBefo
 
 TEST(VelmoraSoundAgentHelperTest, SoundBoundToAnEntityFollowsItAndEndsWhenItGoes) {
   SoundRig rig;
-  velmora::SceneObject* car = rig.world.CreateObject("Car");
+  vengine::SceneObject* car = rig.world.CreateObject("Car");
   car->transform().SetPosition({5.0f, 2.0f});
   const int id = SoundExtension::PlaySound(rig.sound, Constant::Sound::Engine, true, 0.1f, car);
   auto& helper = rig.Helper(id);
-  EXPECT_EQ(helper.transform().position(), (velmora::Vector3{5.0f, 2.0f})) << "moved there at once";
+  EXPECT_EQ(helper.transform().position(), (vengine::Vector3{5.0f, 2.0f})) << "moved there at once";
   car->transform().SetPosition({9.0f, 3.0f});
   rig.Frames(1);
-  EXPECT_EQ(helper.transform().position(), (velmora::Vector3{9.0f, 3.0f}));
+  EXPECT_EQ(helper.transform().position(), (vengine::Vector3{9.0f, 3.0f}));
   EXPECT_FLOAT_EQ(helper.Volume(), 0.1f);
   car->SetActive(false);
   rig.Frames(1);
   EXPECT_EQ(rig.sound.FindSoundAgent(id), nullptr);
-  EXPECT_EQ(helper.transform().localPosition(), (velmora::Vector3{})) << "reset to the origin";
+  EXPECT_EQ(helper.transform().localPosition(), (vengine::Vector3{})) << "reset to the origin";
 }
 
 TEST(VelmoraSoundAgentHelperTest, FinishedInTheBackgroundIsReleasedOnlyAfterReturning) {
@@ -147,11 +147,11 @@ TEST(VelmoraSoundAgentHelperTest, FinishedInTheBackgroundIsReleasedOnlyAfterRetu
   ASSERT_NE(rig.sound.FindSoundAgent(id), nullptr);
   ASSERT_TRUE(rig.WaitUntilFinished(id));
   rig.sound.SetApplicationPaused(true);  // in the background when the frames look at it
-  EXPECT_TRUE(velmora::AudioDevice::IsPaused());
+  EXPECT_TRUE(vengine::AudioDevice::IsPaused());
   rig.Frames(10);
   EXPECT_NE(rig.sound.FindSoundAgent(id), nullptr) << "not taken for finished while in the background";
   rig.sound.SetApplicationPaused(false);
-  EXPECT_FALSE(velmora::AudioDevice::IsPaused());
+  EXPECT_FALSE(vengine::AudioDevice::IsPaused());
   rig.Frames(1);
   EXPECT_EQ(rig.sound.FindSoundAgent(id), nullptr) << "released by the first frame after returning";
 }

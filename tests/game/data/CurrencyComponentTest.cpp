@@ -23,12 +23,12 @@ using Seen = std::tuple<std::string, CurrencyType, int, int>;
 class CurrencyTest : public ::testing::Test {
  protected:
   CurrencyTest() {
-    _changed = w.Events->Subscribe<Changed>([this](const velmora::EventSender& sender, const Changed& e) {
+    _changed = w.Events->Subscribe<Changed>([this](const vengine::EventSender& sender, const Changed& e) {
       EXPECT_EQ(std::any_cast<int>(sender), Changed::EventId());
       EXPECT_EQ(e.AreaId, 1);
       seen.emplace_back("changed", e.CurrencyType, e.Result, e.Offset);
     });
-    _changedNow = w.Events->Subscribe<ChangedNow>([this](const velmora::EventSender&, const ChangedNow& e) {
+    _changedNow = w.Events->Subscribe<ChangedNow>([this](const vengine::EventSender&, const ChangedNow& e) {
       seen.emplace_back("now", e.CurrencyType, e.Result, e.Offset);
     });
   }
@@ -36,7 +36,7 @@ class CurrencyTest : public ::testing::Test {
 
   ProgressionWorld w;
   std::vector<Seen> seen;
-  velmora::Subscription _changed, _changedNow;
+  vengine::Subscription _changed, _changedNow;
 };
 
 TEST_F(CurrencyTest, NewPlayerIsSeededFromTheGlobalTableAndStoredBalancesAreKept) {
@@ -58,7 +58,7 @@ TEST(CurrencyInitTest, InitWithoutStartingBalancesLeavesTheKeysAbsent) {
   testing::TableTexts tables = testing::SmallTables();
   tables.Global = "1\t{}\t700\t86400\n";  // gold only
   ProgressionWorld other(tables);
-  velmora::ScopedLogCapture log;
+  vengine::ScopedLogCapture log;
   other.Currency->Init();
   EXPECT_EQ(other.Settings->GetInt("currency_1"), 700);
   EXPECT_FALSE(other.Settings->HasSetting("currency_2"));
@@ -97,7 +97,7 @@ TEST_F(CurrencyTest, AddAndSubFireChangedThenChangedNowInOrder) {
 
 TEST_F(CurrencyTest, AddCapsAtTheLargestBalanceWithAWarning) {
   w.Settings->SetInt("currency_1", 2147483000);
-  velmora::ScopedLogCapture log;
+  vengine::ScopedLogCapture log;
   w.Currency->Add(CurrencyType::Gold, 90000000, true, 1, false, 0);
   EXPECT_EQ(Gold(), 2147483647);
   EXPECT_TRUE(log.Contains("capped"));

@@ -38,12 +38,12 @@ std::filesystem::path CompiledTable(std::string_view name) {
 }
 
 TEST(DataRowsTest, BreakPartRecordHasTheDocumentedBytes) {
-  velmora::DataTable<DRVehicleBreakPartConfig> table;
+  vengine::DataTable<DRVehicleBreakPartConfig> table;
   ASSERT_TRUE(table.ParseText("3\t7\t2\t1.5\t4\n"));
   const Bytes expected = {0x08, 0x03, 0x07, 0x02, 0x00, 0x00, 0xC0, 0x3F, 0x04};
   EXPECT_EQ(table.ToBytes(), expected);
 
-  velmora::DataTable<DRVehicleBreakPartConfig> binary;
+  vengine::DataTable<DRVehicleBreakPartConfig> binary;
   const auto result = binary.ParseBytes(expected);
   ASSERT_TRUE(result) << result.Message();
   const auto* row = binary.GetDataRow(3);
@@ -55,7 +55,7 @@ TEST(DataRowsTest, BreakPartRecordHasTheDocumentedBytes) {
 }
 
 TEST(DataRowsTest, VehiclePartParamsByIdAndIndex) {
-  velmora::DataTable<DRVehiclePartConfig> table;
+  vengine::DataTable<DRVehiclePartConfig> table;
   const auto result = table.ParseText("11\tn\ti\td\t1\t5\t1.5\t1\t100,300\t\"1,2\"\t\t4\t5,6,7\n");
   ASSERT_TRUE(result) << result.Message();
   const DRVehiclePartConfig& part = table.GetAllDataRows().front();
@@ -85,7 +85,7 @@ TEST(DataRowsTest, VehiclePartParamsByIdAndIndex) {
 }
 
 TEST(DataRowsTest, PartWithMaxLevelBelowTwoIsRefused) {
-  velmora::DataTable<DRVehiclePartConfig> table;
+  vengine::DataTable<DRVehiclePartConfig> table;
   const auto result = table.ParseText("11\tn\ti\td\t1\t1\t1\t1\t100,300\t\t\t\t\n");
   ASSERT_FALSE(result);
   EXPECT_EQ(result.Error().ColumnName, "MaxLevel");
@@ -93,7 +93,7 @@ TEST(DataRowsTest, PartWithMaxLevelBelowTwoIsRefused) {
 }
 
 TEST(DataRowsTest, BadRowInAGameTableNamesTableLineAndColumn) {
-  velmora::DataTable<DRMapConfig> table;
+  vengine::DataTable<DRMapConfig> table;
   std::string text = ReadFile(SourceTable("MapConfig"));
   // Corrupt the UnlockGold cell (column 7) of the last row.
   const std::size_t lastRow = text.rfind('\n', text.size() - 2) + 1;
@@ -112,20 +112,20 @@ TEST(DataRowsTest, BadRowInAGameTableNamesTableLineAndColumn) {
 template <class Row>
 void ExpectTextAndBinaryFormsAgree(std::string_view name) {
   SCOPED_TRACE(std::string(name));
-  velmora::DataTable<Row> fromText;
+  vengine::DataTable<Row> fromText;
   const auto text = fromText.ParseText(ReadFile(SourceTable(name)));
   ASSERT_TRUE(text) << text.Message();
   ASSERT_GT(fromText.Count(), 0u);
 
   // The build's compiled asset.
   const std::string compiled = ReadFile(CompiledTable(name));
-  velmora::DataTable<Row> fromAsset;
+  vengine::DataTable<Row> fromAsset;
   const auto asset = fromAsset.ParseBytes(std::span(reinterpret_cast<const std::uint8_t*>(compiled.data()), compiled.size()));
   ASSERT_TRUE(asset) << asset.Message();
   EXPECT_EQ(fromAsset.GetAllDataRows(), fromText.GetAllDataRows());
 
   // And a fresh round trip through the writer.
-  velmora::DataTable<Row> roundTrip;
+  vengine::DataTable<Row> roundTrip;
   const auto bytes = fromText.ToBytes();
   ASSERT_TRUE(roundTrip.ParseBytes(bytes));
   EXPECT_EQ(roundTrip.GetAllDataRows(), fromText.GetAllDataRows());
@@ -140,8 +140,8 @@ TEST(DataRowsTest, ShippedTablesParseToEqualRowsInBothForms) {
 }
 
 template <class Row>
-velmora::DataTable<Row> LoadShipped(std::string_view name) {
-  velmora::DataTable<Row> table;
+vengine::DataTable<Row> LoadShipped(std::string_view name) {
+  vengine::DataTable<Row> table;
   const std::string compiled = ReadFile(CompiledTable(name));
   const auto result = table.ParseAsset(AssetUtil::GetDataTableAsset(name, true),
                                        std::span(reinterpret_cast<const std::uint8_t*>(compiled.data()), compiled.size()));

@@ -101,8 +101,8 @@ TEST(DataTableExtensionTest, ValueHelpers) {
 }
 
 TEST(DataTableExtensionTest, LoadDataTableCreatesOnlyTablesWithKnownNames) {
-  velmora::ScopedLogCapture log;
-  velmora::DataTableComponent service;
+  vengine::ScopedLogCapture log;
+  vengine::DataTableComponent service;
   for (const char* bad : {"", "A_B_C", "ShopConfig", "_VehicleConfig"}) {
     DataTableExtension::LoadDataTable(service, bad, "Assets/Project/DataTables/x.bytes", 1);
   }
@@ -151,8 +151,8 @@ TEST(DataTableExtensionTest, LoadNameRulesResolveRowClassAndTableName) {
     EXPECT_EQ(table->Name(), c.tableName);
     EXPECT_EQ(table->Count(), 0u);
     if (c.rowClass == "Velmora.DRMapConfig") {
-      EXPECT_NE(velmora::AsDataTable<DRMapConfig>(table.get()), nullptr);
-      EXPECT_EQ(velmora::AsDataTable<DRGlobalConfig>(table.get()), nullptr);
+      EXPECT_NE(vengine::AsDataTable<DRMapConfig>(table.get()), nullptr);
+      EXPECT_EQ(vengine::AsDataTable<DRGlobalConfig>(table.get()), nullptr);
     }
   }
   // Every table the game loads resolves.

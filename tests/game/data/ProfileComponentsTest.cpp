@@ -28,7 +28,7 @@ TEST(ProfileTest, AStoredUserRecordWhoseDateIsNoWholeNumberReadsAsAbsent) {
                              R"({"FirstPlayDate":18446744073709551615})", R"({"FirstPlayDate":"1766470000"})"}) {
     SCOPED_TRACE(stored);
     ASSERT_TRUE(w.Settings->SetString(UserComponent::UserInfoKey, stored));
-    velmora::ScopedLogCapture log;
+    vengine::ScopedLogCapture log;
     EXPECT_EQ(w.Settings->GetObject<UserInfo>(UserComponent::UserInfoKey), std::nullopt);
     EXPECT_TRUE(log.Contains("FirstPlayDate")) << "the log names the member";
   }
@@ -94,7 +94,7 @@ TEST(ProfileTest, AdRewardIsAvailableAgainSixtySecondsAfterItWasTaken) {
 }
 
 // A stand-in questionnaire popup that accepts as soon as it opens.
-class AcceptingPopup : public velmora::UIFormLogic {
+class AcceptingPopup : public vengine::UIFormLogic {
  public:
   static inline int Opened = 0;
   void OnOpen(const std::any& userData) override {
@@ -107,7 +107,7 @@ class AcceptingPopup : public velmora::UIFormLogic {
 
 TEST(ProfileTest, QuestionnaireOpensUntilItIsAnswered) {
   UIExtension::RegisterPopup(
-      "QuestionnairePopup", [](velmora::World& world, velmora::Transform& parent, std::string&) -> velmora::UIFormLogic* {
+      "QuestionnairePopup", [](vengine::World& world, vengine::Transform& parent, std::string&) -> vengine::UIFormLogic* {
         return world.CreateObject("QuestionnairePopup", &parent)->AddComponent<AcceptingPopup>();
       });
   ProgressionWorld w(testing::SmallTables(), /*withUI=*/true);
@@ -134,7 +134,7 @@ TEST(ProfileTest, GuideFlagsUseThePartNames) {
   ProgressionWorld w(testing::SmallTables(), /*withUI=*/true);
   std::vector<GuidePart> completed;
   auto subscription = w.Events->Subscribe<VLM::GuideCompletedEventArgs>(
-      [&](const velmora::EventSender&, const VLM::GuideCompletedEventArgs& e) { completed.push_back(e.Part); });
+      [&](const vengine::EventSender&, const VLM::GuideCompletedEventArgs& e) { completed.push_back(e.Part); });
 
   EXPECT_FALSE(w.Guide->IsCompleted(GuidePart::UpgradeGuide));
   w.Guide->Complete(GuidePart::UpgradeGuide);

@@ -22,7 +22,7 @@ TEST(ProgressionStartupTest, FirstLaunchSeedsTheCatalogues) {
   std::vector<std::string> entered;
   AppComponent::SetDeterministic(true);
   {
-    velmora::World world;
+    vengine::World world;
     LaunchOptions options;
     options.headless = true;
     options.dataDir = data.Path();

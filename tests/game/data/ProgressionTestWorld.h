@@ -122,14 +122,14 @@ class ProgressionWorld {
   explicit ProgressionWorld(const TableTexts& tables = SmallTables(), bool withUI = false) {
     Velmora::GameEntry::ResetForTests();
     Velmora::DateUtil::SetClockForTests([this] { return std::chrono::system_clock::time_point(std::chrono::seconds(_now)); });
-    _world = std::make_unique<velmora::World>();
+    _world = std::make_unique<vengine::World>();
     _root = _world->CreateObject("Root");
     Reopen();
-    Events = _root->AddComponent<velmora::EventComponent>();
-    Tables = _root->AddComponent<velmora::DataTableComponent>();
-    Texts = _root->AddComponent<velmora::LocalizationComponent>();
+    Events = _root->AddComponent<vengine::EventComponent>();
+    Tables = _root->AddComponent<vengine::DataTableComponent>();
+    Texts = _root->AddComponent<vengine::LocalizationComponent>();
     if (withUI) {
-      UI = _root->AddComponent<velmora::UIComponent>();
+      UI = _root->AddComponent<vengine::UIComponent>();
       UI->AddUIGroup("Popup", 10);
     }
     Load<DRGlobalConfig>(tables.Global, "GlobalConfig");
@@ -164,23 +164,23 @@ class ProgressionWorld {
   }
   /// Reopens the store on the same folder (a relaunch keeps what was stored).
   void Reopen() {
-    if (!Settings) Settings = _root->AddComponent<velmora::SettingComponent>();
+    if (!Settings) Settings = _root->AddComponent<vengine::SettingComponent>();
     Settings->SetSettingHelper(nullptr);
     Settings->SetSettingHelper(
-        std::make_unique<SecureStoreSettingHelper>(std::make_shared<velmora::SecureKeyValueStore>(_dir.Path())));
+        std::make_unique<SecureStoreSettingHelper>(std::make_shared<vengine::SecureKeyValueStore>(_dir.Path())));
   }
   void Advance(std::int64_t seconds) { _now += seconds; }
   std::int64_t Now() const { return _now; }
   /// One frame: queued events are delivered.
   void Frame() { _world->Tick(1.0f / 60.0f); }
-  velmora::World& world() { return *_world; }
+  vengine::World& world() { return *_world; }
 
-  velmora::SettingComponent* Settings = nullptr;
-  velmora::EventComponent* Events = nullptr;
-  velmora::DataTableComponent* Tables = nullptr;
-  velmora::UIComponent* UI = nullptr;
+  vengine::SettingComponent* Settings = nullptr;
+  vengine::EventComponent* Events = nullptr;
+  vengine::DataTableComponent* Tables = nullptr;
+  vengine::UIComponent* UI = nullptr;
   /// Empty until a test loads texts.
-  velmora::LocalizationComponent* Texts = nullptr;
+  vengine::LocalizationComponent* Texts = nullptr;
   UserComponent* User = nullptr;
   GameComponent* Game = nullptr;
   CurrencyComponent* Currency = nullptr;
@@ -207,8 +207,8 @@ class ProgressionWorld {
 
   ScratchFolder _dir;
   std::int64_t _now = TestEpoch;
-  std::unique_ptr<velmora::World> _world;
-  velmora::SceneObject* _root = nullptr;
+  std::unique_ptr<vengine::World> _world;
+  vengine::SceneObject* _root = nullptr;
 };
 
 }  // namespace Velmora::testing

@@ -27,7 +27,7 @@ class ShippedDataTest : public ::testing::Test {
   ShippedDataTest() : w(testing::TableTexts{}) { w.InitData(); }
 
   template <typename Row>
-  const velmora::DataTable<Row>& Table() const {
+  const vengine::DataTable<Row>& Table() const {
     return *w.Tables->GetDataTable<Row>();
   }
   static int SourceRowCount(const std::string& name) {

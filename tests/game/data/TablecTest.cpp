@@ -64,7 +64,7 @@ TEST_F(TablecTest, CompilesTextToTheBinaryForm) {
 
   std::ifstream f(out, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-  velmora::DataTable<DRVehicleBreakPartConfig> expected;
+  vengine::DataTable<DRVehicleBreakPartConfig> expected;
   ASSERT_TRUE(expected.ParseText(text));
   EXPECT_EQ(bytes, expected.ToBytes());
 }

@@ -50,19 +50,19 @@ class VehicleTest : public ::testing::Test {
  protected:
   VehicleTest() {
     _upgraded = w.Events->Subscribe<VLM::VehicleUpgradedEventArgs>(
-        [this](const velmora::EventSender&, const VLM::VehicleUpgradedEventArgs& e) {
+        [this](const vengine::EventSender&, const VLM::VehicleUpgradedEventArgs& e) {
           events.push_back("upgraded " + std::to_string(e.VehicleId) + "/" + std::to_string(e.VehiclePartId));
         });
     _unlocked = w.Events->Subscribe<VLM::VehicleUnlockedEventArgs>(
-        [this](const velmora::EventSender&, const VLM::VehicleUnlockedEventArgs& e) {
+        [this](const vengine::EventSender&, const VLM::VehicleUnlockedEventArgs& e) {
           events.push_back("unlocked " + std::to_string(e.VehicleId));
         });
     _guide = w.Events->Subscribe<VLM::GuideCompletedEventArgs>(
-        [this](const velmora::EventSender&, const VLM::GuideCompletedEventArgs& e) {
+        [this](const vengine::EventSender&, const VLM::GuideCompletedEventArgs& e) {
           events.push_back("guide " + std::string(ToString(e.Part)));
         });
     _partState = w.Events->Subscribe<VLM::VehiclePartStateUpdatedEventArgs>(
-        [this](const velmora::EventSender&, const VLM::VehiclePartStateUpdatedEventArgs& e) {
+        [this](const vengine::EventSender&, const VLM::VehiclePartStateUpdatedEventArgs& e) {
           events.push_back("state " + std::to_string(e.VehicleId) + "/" + std::to_string(e.VehiclePartId));
         });
   }
@@ -81,7 +81,7 @@ class VehicleTest : public ::testing::Test {
 
   ProgressionWorld w;
   std::vector<std::string> events;
-  velmora::Subscription _upgraded, _unlocked, _guide, _partState;
+  vengine::Subscription _upgraded, _unlocked, _guide, _partState;
 };
 
 TEST_F(VehicleTest, InitOwnsTheDefaultVehiclesAndListsByOrder) {
@@ -326,7 +326,7 @@ TEST_F(VehicleTest, PrepareVehicleTurnsLevelsIntoPhysics) {
 
 TEST_F(VehicleTest, PrepareVehicleRefusesAPartWithASingleInterpolatedValue) {
   Init();
-  velmora::ScopedLogCapture log;
+  vengine::ScopedLogCapture log;
   EXPECT_EQ(w.Vehicle->PrepareVehicle(*w.Vehicle->GetVehicle(3)), nullptr);
   EXPECT_TRUE(log.Contains("vehicle 3 part 31 (Engine): Param2")) << "names the vehicle, part and parameter";
 }

@@ -19,53 +19,53 @@ namespace Velmora::testing {
 namespace {
 
 TEST(DebuggerWindowTest, ConsoleKeepsLinesAndThePreviousSinkStillGetsThem) {
-  velmora::ScopedLogCapture capture;  // the sink that was there before the window
+  vengine::ScopedLogCapture capture;  // the sink that was there before the window
   {
-    velmora::DebuggerWindow window;
-    velmora::Log::Info("engine started");
-    velmora::Log::Warning("slow frame");
-    velmora::Log::Error("asset missing");
+    vengine::DebuggerWindow window;
+    vengine::Log::Info("engine started");
+    vengine::Log::Warning("slow frame");
+    vengine::Log::Error("asset missing");
     EXPECT_TRUE(capture.Contains("engine started"));
     EXPECT_TRUE(capture.Contains("asset missing"));
     ASSERT_EQ(window.VisibleLines().size(), 3u);
 
-    window.SetShowLevel(velmora::LogLevel::Info, false);
-    window.SetShowLevel(velmora::LogLevel::Error, false);
+    window.SetShowLevel(vengine::LogLevel::Info, false);
+    window.SetShowLevel(vengine::LogLevel::Error, false);
     const auto lines = window.VisibleLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "slow frame");
-    EXPECT_EQ(lines[0].level, velmora::LogLevel::Warning);
+    EXPECT_EQ(lines[0].level, vengine::LogLevel::Warning);
 
-    for (std::size_t i = 0; i < velmora::DebuggerWindow::MaxLines + 20; ++i) velmora::Log::Warning("w" + std::to_string(i));
-    EXPECT_EQ(window.VisibleLines().size(), velmora::DebuggerWindow::MaxLines);
-    EXPECT_EQ(window.VisibleLines().back().text, "w" + std::to_string(velmora::DebuggerWindow::MaxLines + 19));
+    for (std::size_t i = 0; i < vengine::DebuggerWindow::MaxLines + 20; ++i) vengine::Log::Warning("w" + std::to_string(i));
+    EXPECT_EQ(window.VisibleLines().size(), vengine::DebuggerWindow::MaxLines);
+    EXPECT_EQ(window.VisibleLines().back().text, "w" + std::to_string(vengine::DebuggerWindow::MaxLines + 19));
     window.Clear();
     EXPECT_TRUE(window.VisibleLines().empty());
   }
   // The window is gone: the previous sink is back and still gets everything.
-  velmora::Log::Info("after the window");
+  vengine::Log::Info("after the window");
   EXPECT_TRUE(capture.Contains("after the window"));
 }
 
 TEST(DebuggerWindowTest, LayoutAndFiltersAreKeptInTheSettings) {
   ProgressionWorld w;
   {
-    velmora::DebuggerWindow window;
+    vengine::DebuggerWindow window;
     window.SetRect(100.0f, 50.0f, 640.0f, 20.0f);  // too short: clamped
-    window.SetShowLevel(velmora::LogLevel::Info, false);
+    window.SetShowLevel(vengine::LogLevel::Info, false);
     window.SaveSettings(*w.Settings);
   }
   w.Reopen();
-  EXPECT_FLOAT_EQ(w.Settings->GetFloat(velmora::DebuggerWindow::PositionXKey, 0.0f), 100.0f);
-  EXPECT_FALSE(w.Settings->GetBool(velmora::DebuggerWindow::ShowInfoKey, true));
-  velmora::DebuggerWindow restored;
+  EXPECT_FLOAT_EQ(w.Settings->GetFloat(vengine::DebuggerWindow::PositionXKey, 0.0f), 100.0f);
+  EXPECT_FALSE(w.Settings->GetBool(vengine::DebuggerWindow::ShowInfoKey, true));
+  vengine::DebuggerWindow restored;
   restored.LoadSettings(*w.Settings);
   EXPECT_FLOAT_EQ(restored.positionX(), 100.0f);
   EXPECT_FLOAT_EQ(restored.positionY(), 50.0f);
   EXPECT_FLOAT_EQ(restored.width(), 640.0f);
   EXPECT_FLOAT_EQ(restored.height(), 80.0f);
-  EXPECT_FALSE(restored.ShowLevel(velmora::LogLevel::Info));
-  EXPECT_TRUE(restored.ShowLevel(velmora::LogLevel::Warning));
+  EXPECT_FALSE(restored.ShowLevel(vengine::LogLevel::Info));
+  EXPECT_TRUE(restored.ShowLevel(vengine::LogLevel::Warning));
 }
 
 TEST(DebuggerWindowTest, DrawsHeadlessOntoASoftwareRenderer) {
@@ -76,8 +76,8 @@ TEST(DebuggerWindowTest, DrawsHeadlessOntoASoftwareRenderer) {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   {
-    velmora::DebuggerImGui imgui(nullptr, renderer, velmora::FontPaths{}.cjk);
-    velmora::DebuggerWindow window;
+    vengine::DebuggerImGui imgui(nullptr, renderer, vengine::FontPaths{}.cjk);
+    vengine::DebuggerWindow window;
     window.SetRect(0.0f, 0.0f, 400.0f, 300.0f);
     for (int frame = 0; frame < 3; ++frame) {
       window.AddFrameTime(1.0f / 60.0f);

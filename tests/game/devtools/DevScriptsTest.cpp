@@ -15,16 +15,16 @@ namespace {
 
 using DevScriptsTest = VehicleFixture;
 
-velmora::Routine Flag(Velmora::Test& test, bool& done) {
+vengine::Routine Flag(Velmora::Test& test, bool& done) {
   co_await test.WaitForSpinAlongTorque();
   done = true;
 }
 
 TEST_F(DevScriptsTest, TestSpinsWithItsTorqueAndReversesWhenKIsReleased) {
-  velmora::SceneObject* o = world.CreateObject("Spinner");
-  auto* body = o->AddComponent<velmora::Rigidbody2D>();
+  vengine::SceneObject* o = world.CreateObject("Spinner");
+  auto* body = o->AddComponent<vengine::Rigidbody2D>();
   body->SetGravityScale(0.0f);
-  o->AddComponent<velmora::CircleCollider2D>()->SetRadius(0.5f);
+  o->AddComponent<vengine::CircleCollider2D>()->SetRadius(0.5f);
   auto* test = o->AddComponent<Velmora::Test>();
   Frame(20);
   const float spun = body->angularVelocity();
@@ -45,21 +45,21 @@ TEST_F(DevScriptsTest, TestSpinsWithItsTorqueAndReversesWhenKIsReleased) {
 }
 
 TEST_F(DevScriptsTest, BridgeTestHingesItsPlanksAndHangsBetweenTwoPins) {
-  velmora::SceneObject* o = world.CreateObject("BridgeTest");
-  o->transform().SetPosition(velmora::Vector2{0.0f, 5.0f});
+  vengine::SceneObject* o = world.CreateObject("BridgeTest");
+  o->transform().SetPosition(vengine::Vector2{0.0f, 5.0f});
   auto* bridge = o->AddComponent<BridgeTest>();
   Frame(1);  // the scene starts: the planks are built
   const auto& blocks = bridge->blocks();
   ASSERT_EQ(blocks.size(), 8u);
   const float w = 1.5f - 0.02f;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    velmora::Rigidbody2D* rb = blocks[i].get();
+    vengine::Rigidbody2D* rb = blocks[i].get();
     ASSERT_NE(rb, nullptr);
-    EXPECT_EQ(rb->bodyType(), velmora::RigidbodyType2D::Dynamic);
+    EXPECT_EQ(rb->bodyType(), vengine::RigidbodyType2D::Dynamic);
     EXPECT_NEAR(rb->mass(), 2.0f, 1e-4f);
-    std::vector<velmora::HingeJoint2D*> hinges;
+    std::vector<vengine::HingeJoint2D*> hinges;
     for (const auto& c : rb->sceneObject().components()) {
-      if (auto* h = dynamic_cast<velmora::HingeJoint2D*>(c.get())) hinges.push_back(h);
+      if (auto* h = dynamic_cast<vengine::HingeJoint2D*>(c.get())) hinges.push_back(h);
     }
     ASSERT_EQ(hinges.size(), i + 1 == blocks.size() ? 2u : 1u) << i;
     if (i == 0) {

@@ -13,11 +13,11 @@ using namespace Velmora;
 
 TEST(DeveloperScenesTest, RegisteredUnderTheirSceneNamesAndTheBridgeHoldsTheCrate) {
   RegisterDeveloperScenes();
-  EXPECT_TRUE(velmora::SceneComponent::HasSceneBuilder(AssetUtil::GetSceneAsset("Test")));
-  EXPECT_TRUE(velmora::SceneComponent::HasSceneBuilder(AssetUtil::GetSceneAsset("BridgeTest")));
+  EXPECT_TRUE(vengine::SceneComponent::HasSceneBuilder(AssetUtil::GetSceneAsset("Test")));
+  EXPECT_TRUE(vengine::SceneComponent::HasSceneBuilder(AssetUtil::GetSceneAsset("BridgeTest")));
 
-  velmora::World world;
-  velmora::PhysicsWorld physics(world);
+  vengine::World world;
+  vengine::PhysicsWorld physics(world);
   std::string error;
   ASSERT_TRUE(BuildBridgeTestScene(world, *world.CreateScene("BridgeTest"), error)) << error;
   for (int i = 0; i < 240; ++i) world.Tick(1.0f / 60.0f);
@@ -28,12 +28,12 @@ TEST(DeveloperScenesTest, RegisteredUnderTheirSceneNamesAndTheBridgeHoldsTheCrat
 }
 
 TEST(DeveloperScenesTest, TestSceneSpinsItsBox) {
-  velmora::World world;
-  velmora::PhysicsWorld physics(world);
+  vengine::World world;
+  vengine::PhysicsWorld physics(world);
   std::string error;
   ASSERT_TRUE(BuildTestScene(world, *world.CreateScene("Test"), error)) << error;
   for (int i = 0; i < 60; ++i) world.Tick(1.0f / 60.0f);
   const auto* box = world.Find("SpinningBox");
   ASSERT_NE(box, nullptr);
-  EXPECT_GT(box->GetComponent<velmora::Rigidbody2D>()->angularVelocity(), 0.0f) << "the torque turns it counter-clockwise";
+  EXPECT_GT(box->GetComponent<vengine::Rigidbody2D>()->angularVelocity(), 0.0f) << "the torque turns it counter-clockwise";
 }

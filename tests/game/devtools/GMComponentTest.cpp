@@ -52,12 +52,12 @@ class VersionServer {
 class GMWorld : public ProgressionWorld {
  public:
   explicit GMWorld(bool enable, std::string endpoint = {}) {
-    velmora::SceneObject* dev = world().CreateObject("Dev");
-    auto* config = dev->AddComponent<velmora::ConfigComponent>();
+    vengine::SceneObject* dev = world().CreateObject("Dev");
+    auto* config = dev->AddComponent<vengine::ConfigComponent>();
     std::string error;
     EXPECT_TRUE(config->ParseConfig(nlohmann::json{{GMComponent::EndpointConfigKey, endpoint}}.dump(), error)) << error;
-    dev->AddComponent<velmora::WebRequestComponent>();
-    Debugger = dev->AddComponent<velmora::DebuggerComponent>();
+    dev->AddComponent<vengine::WebRequestComponent>();
+    Debugger = dev->AddComponent<vengine::DebuggerComponent>();
     GM = dev->AddComponent<GMComponent>();
     GM->SetEnable(enable);
     GameEntry::InitBuiltinComponents();
@@ -75,7 +75,7 @@ class GMWorld : public ProgressionWorld {
     }
     return done();
   }
-  velmora::DebuggerComponent* Debugger = nullptr;
+  vengine::DebuggerComponent* Debugger = nullptr;
   GMComponent* GM = nullptr;
 };
 

@@ -23,11 +23,11 @@ class InvincibleTest : public VehicleFixture {
 
   /// A head hanging free above the road, watched.
   DeadFromHeadHit* DropHead() {
-    velmora::SceneObject* head = world.CreateObject("driver-head");
-    head->transform().SetPosition(velmora::Vector2{0.0f, 1.0f});
-    head->AddComponent<velmora::Rigidbody2D>();
-    head->AddComponent<velmora::CircleCollider2D>()->SetRadius(0.2f);
-    auto* hinge = head->AddComponent<velmora::HingeJoint2D>();
+    vengine::SceneObject* head = world.CreateObject("driver-head");
+    head->transform().SetPosition(vengine::Vector2{0.0f, 1.0f});
+    head->AddComponent<vengine::Rigidbody2D>();
+    head->AddComponent<vengine::CircleCollider2D>()->SetRadius(0.2f);
+    auto* hinge = head->AddComponent<vengine::HingeJoint2D>();
     hinge->SetEnabled(false);  // free fall
     return head->AddComponent<DeadFromHeadHit>();
   }
@@ -42,7 +42,7 @@ TEST_F(InvincibleTest, HeadContactsIgnoredOnlyInDeveloperModeWithTheSwitchOn) {
   for (const Case c : {Case{true, true, false}, Case{false, true, true}, Case{true, false, true}}) {
     GameEntry::GM->SetEnable(c.enable);
     GameEntry::GM->IsInvincible = c.invincible;
-    velmora::SceneObject* road = Ground(20.0f);
+    vengine::SceneObject* road = Ground(20.0f);
     DeadFromHeadHit* watcher = DropHead();
     int deaths = 0;
     watcher->OnDead = [&] { ++deaths; };

@@ -26,8 +26,8 @@ class NativeBridgeTest : public ::testing::Test {
   void SetUp() override {
     _dir = fs::temp_directory_path() / ("velmora-native-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(_dir);
-    _store = std::make_shared<velmora::SecureKeyValueStore>(_dir);
-    _setting = _world.CreateObject("Root")->AddComponent<velmora::SettingComponent>();
+    _store = std::make_shared<vengine::SecureKeyValueStore>(_dir);
+    _setting = _world.CreateObject("Root")->AddComponent<vengine::SettingComponent>();
     _setting->SetSettingHelper(std::make_unique<SecureStoreSettingHelper>(_store));
     GameEntry::Setting = _setting;
     _bridge = std::make_shared<DesktopAndroidBridge>();
@@ -40,9 +40,9 @@ class NativeBridgeTest : public ::testing::Test {
   }
 
   fs::path _dir;
-  velmora::World _world;
-  std::shared_ptr<velmora::SecureKeyValueStore> _store;
-  velmora::SettingComponent* _setting = nullptr;
+  vengine::World _world;
+  std::shared_ptr<vengine::SecureKeyValueStore> _store;
+  vengine::SettingComponent* _setting = nullptr;
   std::shared_ptr<DesktopAndroidBridge> _bridge;
 
   /// Method calls only (the activity field read left out).
@@ -81,7 +81,7 @@ TEST_F(NativeBridgeTest, VibrateSendsThePatternOnlyWhenVibrationIsOn) {
 }
 
 TEST_F(NativeBridgeTest, ShareWithImageLogsTwoLinesAndNeverReachesAndroid) {
-  velmora::ScopedLogCapture log;
+  vengine::ScopedLogCapture log;
   ZorbitToolboxSDK::shareWithImage("/tmp/settle.png");
   const auto lines = log.Lines();
   ASSERT_EQ(lines.size(), 2u);
@@ -91,7 +91,7 @@ TEST_F(NativeBridgeTest, ShareWithImageLogsTwoLinesAndNeverReachesAndroid) {
 }
 
 TEST_F(NativeBridgeTest, ToolboxCallsPassTheActivityFirstAndLog) {
-  velmora::ScopedLogCapture log;
+  vengine::ScopedLogCapture log;
   ZorbitToolboxSDK::shareWithTitleAndUrl("Velmora", "https://example.org/v");
   ZorbitToolboxSDK::vibrateHeavy();
   const auto calls = MethodCalls();

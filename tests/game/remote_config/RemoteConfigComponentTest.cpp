@@ -68,9 +68,9 @@ class ConfigServer {
 class RemoteConfigComponentTest : public ::testing::Test {
  protected:
   RemoteConfigComponentTest() {
-    GameEntry::WebRequest = world.root->AddComponent<velmora::WebRequestComponent>();
+    GameEntry::WebRequest = world.root->AddComponent<vengine::WebRequestComponent>();
     GameEntry::WebRequest->SetTimeoutSeconds(3.0f);
-    GameEntry::Config = world.root->AddComponent<velmora::ConfigComponent>();
+    GameEntry::Config = world.root->AddComponent<vengine::ConfigComponent>();
     SetUrl(server.Url());
   }
 
@@ -115,7 +115,7 @@ class RemoteConfigComponentTest : public ::testing::Test {
 
  private:
   int _launches = 0;
-  velmora::SceneObject* _launch = nullptr;
+  vengine::SceneObject* _launch = nullptr;
 };
 
 }  // namespace
@@ -169,7 +169,7 @@ TEST_F(RemoteConfigComponentTest, FailuresAndBadRepliesKeepTheDefaultsAndRaiseNo
   };
   for (const Case& c : cases) {
     server.Reply(c.status, c.body);
-    velmora::ScopedLogCapture log;
+    vengine::ScopedLogCapture log;
     Launch();
     ASSERT_TRUE(RequestDone()) << c.name;
     world.Frame();
@@ -177,7 +177,7 @@ TEST_F(RemoteConfigComponentTest, FailuresAndBadRepliesKeepTheDefaultsAndRaiseNo
     EXPECT_FALSE(GameEntry::RemoteConfig->IsRemoteConfigsReady()) << c.name;
     EXPECT_EQ(GameEntry::RemoteConfig->GetIntValue("InterstitialAdCd", 99), 60) << c.name << ": the registered default";
     EXPECT_EQ(Pacing().DelayBetween(), 60) << c.name;
-    EXPECT_EQ(log.Count(velmora::LogLevel::Warning), 1) << c.name;
+    EXPECT_EQ(log.Count(vengine::LogLevel::Warning), 1) << c.name;
   }
 
   // Nobody listening on the port at all.
@@ -192,9 +192,9 @@ TEST_F(RemoteConfigComponentTest, AnUnreadableServerValueGivesTheCallersDefault)
   server.Reply(200, R"({"InterstitialAdCd": "soon", "Big": 4294967341})");
   Launch();
   ASSERT_TRUE(world.FramesUntilWithin([&] { return changes == 1; }));
-  velmora::ScopedLogCapture log;
+  vengine::ScopedLogCapture log;
   EXPECT_EQ(GameEntry::RemoteConfig->GetIntValue("InterstitialAdCd", 60), 60);
-  EXPECT_EQ(log.Count(velmora::LogLevel::Error), 1);
+  EXPECT_EQ(log.Count(vengine::LogLevel::Error), 1);
   EXPECT_TRUE(log.Contains("InterstitialAdCd"));
   EXPECT_EQ(Pacing().DelayBetween(), 60) << "the change handler read the default too";
   EXPECT_EQ(GameEntry::RemoteConfig->GetIntValue("Big", 0), 45) << "a 64-bit value is narrowed to its low 32 bits";

@@ -16,8 +16,8 @@ using namespace Velmora;
 namespace {
 
 struct Scripted {
-  velmora::World world;
-  velmora::Component* host = world.CreateObject("Host")->AddComponent<velmora::Component>();
+  vengine::World world;
+  vengine::Component* host = world.CreateObject("Host")->AddComponent<vengine::Component>();
   GameScore score{*host};
   bool airborne = false;
   float spin = 0.0f;
@@ -106,7 +106,7 @@ TEST(GameScoreTest, LevelBonusIsCountedUpInSteps) {
 }
 
 TEST(RunMeasuresTest, DistanceAndAnalyticsTexts) {
-  velmora::World world;
+  vengine::World world;
   auto* run = world.CreateObject("Run")->AddComponent<GameController>();
   EXPECT_NEAR(run->DistanceAt(run->StartPoint().x + 100.0f), 131.0f, 1e-3);
   EXPECT_EQ(GameController::DistanceStretch(250.7f), 3);
@@ -116,7 +116,7 @@ TEST(RunMeasuresTest, DistanceAndAnalyticsTexts) {
 
 TEST(CameraControllerTest, SizeStepAndScreenOffsetClamp) {
   EXPECT_NEAR(CameraController::EaseSize(5.0f, 4.0f, 1.0f / 60.0f), 4.988f, 1e-3);
-  velmora::World world;
+  vengine::World world;
   auto* cameraObject = world.CreateObject("Camera");
   auto* rig = cameraObject->AddComponent<FollowCamera>();
   auto* controller = world.CreateObject("Controller")->AddComponent<CameraController>();
@@ -129,7 +129,7 @@ TEST(CameraControllerTest, SizeStepAndScreenOffsetClamp) {
 }
 
 TEST(ParallaxEffectTest, LayerJumpsOneWidthPerTwoWidthsOfCameraTravel) {
-  velmora::World world;
+  vengine::World world;
   auto* camera = world.CreateObject("Camera");
   auto* layer = world.CreateObject("Layer")->AddComponent<ParallaxEffect>();
   layer->_parallaxSpeedX = 0.5f;
@@ -139,7 +139,7 @@ TEST(ParallaxEffectTest, LayerJumpsOneWidthPerTwoWidthsOfCameraTravel) {
   std::vector<float> jumps;
   float last = layer->StartX();
   for (int x = 0; x <= 130; ++x) {
-    camera->transform().SetPosition(velmora::Vector2{static_cast<float>(x), 0});
+    camera->transform().SetPosition(vengine::Vector2{static_cast<float>(x), 0});
     world.Tick(0.016f);
     if (layer->StartX() != last) {
       jumps.push_back(static_cast<float>(x));

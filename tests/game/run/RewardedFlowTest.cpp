@@ -57,7 +57,7 @@ class RewardedFlowTest : public ::testing::Test {
  protected:
   void TearDown() override {
     _app.reset();
-    velmora::Time::SetTimeScale(1.0f);
+    vengine::Time::SetTimeScale(1.0f);
     std::error_code ec;
     std::filesystem::remove_all(_dir, ec);
   }
@@ -65,13 +65,13 @@ class RewardedFlowTest : public ::testing::Test {
   /// Starts the program on a fresh device. A first-time player goes straight into a run; a
   /// returning one (past the first run's tutorial) stops in the menu. `prepare` writes stored
   /// progress before the launch.
-  void Launch(bool returningPlayer, const std::function<void(velmora::SecureKeyValueStore&)>& prepare = {}) {
+  void Launch(bool returningPlayer, const std::function<void(vengine::SecureKeyValueStore&)>& prepare = {}) {
     _dir = std::filesystem::temp_directory_path() /
            ("velmora-rewarded-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(_dir);
     {
-      velmora::SecureKeyValueStore store(_dir);
+      vengine::SecureKeyValueStore store(_dir);
       store.SetInt(MainView::FirstShowQuestionnaire, 1);  // the first menu's questionnaire is out of the way
       if (returningPlayer) store.SetInt("guide_GasGuide", 1);
       if (prepare) prepare(store);
@@ -121,12 +121,12 @@ class RewardedFlowTest : public ::testing::Test {
     return done();
   }
   /// A tap delivered at the object, as the menu tests do.
-  void Tap(velmora::SceneObject& object) {
-    velmora::PointerEventData e;
-    e.position = object.GetComponent<velmora::RectTransform>()->ScreenRect().center();
+  void Tap(vengine::SceneObject& object) {
+    vengine::PointerEventData e;
+    e.position = object.GetComponent<vengine::RectTransform>()->ScreenRect().center();
     e.pointerPress = &object;
-    velmora::ExecuteEvents::ExecuteHierarchy<velmora::IPointerClickHandler>(
-        &object, [&](velmora::IPointerClickHandler& h) { h.OnPointerClick(e); });
+    vengine::ExecuteEvents::ExecuteHierarchy<vengine::IPointerClickHandler>(
+        &object, [&](vengine::IPointerClickHandler& h) { h.OnPointerClick(e); });
     Frames(2);
   }
 
@@ -225,7 +225,7 @@ TEST_F(RewardedFlowTest, AWatchedVideoAtTheSettlementCreditsTheRunsGoldOnceMoreP
   EXPECT_FALSE(Popup<SettleMultipleRewardPopup>(SettleMultipleRewardPopup::FormName)) << "the bonus popup closes itself";
   ASSERT_TRUE(FramesUntil([&] { return settle->ContinueButton()->IsInteractable(); }, 120)) << "free once the count ends";
   EXPECT_EQ(settle->GoldText()->text, "+80");
-  EXPECT_FLOAT_EQ(velmora::Time::timeScale(), 0.0f) << "all of it while the game is frozen";
+  EXPECT_FLOAT_EQ(vengine::Time::timeScale(), 0.0f) << "all of it while the game is frozen";
 
   // The settlement's own button is a second, independent route: another video, another credit.
   ASSERT_TRUE(FramesUntil([&] { return GameEntry::Ad->IsShowRewardVideo(GameEntry::Ad->GetRewardAdId(0)); }));
@@ -247,7 +247,7 @@ TEST_F(RewardedFlowTest, AWatchedVideoAtTheSettlementCreditsTheRunsGoldOnceMoreP
 }
 
 TEST_F(RewardedFlowTest, TheGaragesFreeUpgradeRaisesThePartForAVideoAndNoGold) {
-  Launch(true, [](velmora::SecureKeyValueStore& store) {
+  Launch(true, [](vengine::SecureKeyValueStore& store) {
     store.SetInt("guide_UpgradeGuide", 1);
     store.SetInt("vehicle_ad_upgrade_ran", 1);  // the part on offer: the second slot
   });

@@ -49,7 +49,7 @@ class RunFlowTest : public ::testing::Test {
   }
   void TearDown() override {
     _app.reset();
-    velmora::Time::SetTimeScale(1.0f);
+    vengine::Time::SetTimeScale(1.0f);
     std::filesystem::remove_all(_dir);
   }
   GameController* Run() const { return GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr; }
@@ -87,7 +87,7 @@ TEST_F(RunFlowTest, GameOverReachesSettlementAfterFourSecondsWithTheViewHiddenFo
   EXPECT_NEAR(settledFrame / 60.0, 4.0, 0.1) << "settlement about 4 s after the run ended";
   ASSERT_GT(hiddenFrame, 0);
   EXPECT_NEAR((settledFrame - hiddenFrame) / 60.0, 1.0, 0.1) << "the in-game view hides for the last second";
-  EXPECT_FLOAT_EQ(velmora::Time::timeScale(), 0.0f) << "the settlement freezes the game";
+  EXPECT_FLOAT_EQ(vengine::Time::timeScale(), 0.0f) << "the settlement freezes the game";
 }
 
 TEST_F(RunFlowTest, DistanceNeverGoesBackAndTheFirstRunOnAMapShowsNoRecordTip) {
@@ -104,7 +104,7 @@ TEST_F(RunFlowTest, DistanceNeverGoesBackAndTheFirstRunOnAMapShowsNoRecordTip) {
   move(-20.0f);
   EXPECT_FLOAT_EQ(Run()->DrivenDistance(), driven) << "rolling back keeps the run's best";
   Frames(60);
-  for (velmora::UIForm* form : GameEntry::UI->GetAllLoadedUIForms()) {
+  for (vengine::UIForm* form : GameEntry::UI->GetAllLoadedUIForms()) {
     if (auto* tip = dynamic_cast<GamePlayTipsPopup*>(form->Logic())) {
       EXPECT_NE(tip->TipsText(), GameTips::Text("UI/Game/NewRecordTips")) << "a map never driven before has no record";
     }

@@ -64,7 +64,7 @@ class MenuFixture : public ::testing::Test {
     AppComponent::SetDeterministic(true);
     // A returning player: past the first run's tutorial, so the launch stops in the menu.
     {
-      velmora::SecureKeyValueStore store(_dir);
+      vengine::SecureKeyValueStore store(_dir);
       store.SetInt("guide_GasGuide", 1);
       // The questionnaire offered on the very first menu is out of the way.
       store.SetInt(MainView::FirstShowQuestionnaire, 1);
@@ -85,7 +85,7 @@ class MenuFixture : public ::testing::Test {
   }
   void TearDown() override {
     _app.reset();
-    velmora::Time::SetTimeScale(1.0f);
+    vengine::Time::SetTimeScale(1.0f);
     std::filesystem::remove_all(_dir);
   }
 
@@ -98,23 +98,23 @@ class MenuFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) _app->Frame();
   }
   /// A tap on the object, the player's way (below).
-  void Tap(velmora::SceneObject& object) { Click(object); }
+  void Tap(vengine::SceneObject& object) { Click(object); }
 
   /// A finger on the screen: a press and a release pushed into SDL's queue at the middle of the
   /// object, so the tap takes the player's way (hit test under the point, press, click on
   /// release) and lands on whatever is on top there. Returns the point.
-  velmora::Vector2 Click(velmora::SceneObject& object, int framesAfter = 2) {
-    const velmora::Vector2 at = object.GetComponent<velmora::RectTransform>()->ScreenRect().center();
+  vengine::Vector2 Click(vengine::SceneObject& object, int framesAfter = 2) {
+    const vengine::Vector2 at = object.GetComponent<vengine::RectTransform>()->ScreenRect().center();
     ClickAt(at, framesAfter);
     return at;
   }
-  void ClickAt(velmora::Vector2 at, int framesAfter = 2) {
+  void ClickAt(vengine::Vector2 at, int framesAfter = 2) {
     Press(SDL_MOUSEBUTTONDOWN, at);
     Press(SDL_MOUSEBUTTONUP, at);
     Frames(framesAfter);
   }
-  static void Press(Uint32 type, velmora::Vector2 at) {
-    velmora::SyntheticInput::PushMouseButton(type == SDL_MOUSEBUTTONDOWN, at);
+  static void Press(Uint32 type, vengine::Vector2 at) {
+    vengine::SyntheticInput::PushMouseButton(type == SDL_MOUSEBUTTONDOWN, at);
   }
 
   const EventParams* Sent(const std::string& id) const {

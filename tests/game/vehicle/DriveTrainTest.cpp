@@ -11,10 +11,10 @@
 namespace Velmora::testing {
 namespace {
 
-using velmora::Vector2;
+using vengine::Vector2;
 
 TEST(ThrottleTest, EasesPerFrameTowardsTheHeldPedalAndDropsAtOnceWhenReleased) {
-  velmora::World world;
+  vengine::World world;
   auto* part = world.CreateObject("Part")->AddComponent<VehicleDriveablePart>();
   FakeVehicle vehicle;
   part->Setup(&vehicle, JeepData());
@@ -78,7 +78,7 @@ TEST_F(TireTest, BrakeLocksTheWheelsWithTwiceTheTorqueOnlyWhenRollingForwardOnTh
     fake.onGround = c.onGround;
     tire->TickDrive();
     for (int i = 0; i < 2; ++i) {
-      const velmora::WheelJoint2D* w = tire->Wheel(i);
+      const vengine::WheelJoint2D* w = tire->Wheel(i);
       EXPECT_TRUE(w->useMotor()) << c.name;
       if (c.locked) {
         EXPECT_EQ(w->motor().motorSpeed, 0.0f) << c.name;

@@ -12,26 +12,26 @@ namespace {
 class EngineSoundTest : public VehicleFixture {
  protected:
   void SetUp() override {
-    velmora::SoundComponent::SetDeviceOptions({"null", ""});
-    velmora::SceneObject* root = world.CreateObject("Root");
-    sound = root->AddComponent<velmora::SoundComponent>();
+    vengine::SoundComponent::SetDeviceOptions({"null", ""});
+    vengine::SceneObject* root = world.CreateObject("Root");
+    sound = root->AddComponent<vengine::SoundComponent>();
     ASSERT_TRUE(AddVelmoraSoundGroups(*sound));
     GameEntry::Sound = sound;
   }
   void TearDown() override { GameEntry::Sound = nullptr; }
 
-  velmora::SoundAgent* EngineAgent(VehicleFuelEngine* engine) {
+  vengine::SoundAgent* EngineAgent(VehicleFuelEngine* engine) {
     return engine->EngineSound() ? sound->FindSoundAgent(*engine->EngineSound()) : nullptr;
   }
 
-  velmora::SoundComponent* sound = nullptr;
+  vengine::SoundComponent* sound = nullptr;
 };
 
 TEST_F(EngineSoundTest, LoopsQuietlyAtIdleEasesUpOnGasAndStopsWithTheVehicle) {
   VehicleEntity* jeep = ShowJeep(JeepData(), {0.0f, 50.0f});
   auto* engine = jeep->sceneObject().GetComponent<VehicleFuelEngine>();
   for (int i = 0; i < 10 && !engine->EngineSound(); ++i) Frame();
-  velmora::SoundAgent* agent = EngineAgent(engine);
+  vengine::SoundAgent* agent = EngineAgent(engine);
   ASSERT_NE(agent, nullptr) << "the engine sound was never reported playing";
   EXPECT_TRUE(agent->Loop());
   EXPECT_NEAR(agent->VolumeInSoundGroup(), 0.1f, 1e-5f);

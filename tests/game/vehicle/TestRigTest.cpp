@@ -11,7 +11,7 @@ namespace Velmora::testing {
 namespace {
 
 VehicleTestRigResult Drive(int vehicleId, bool maxLevel, std::uint64_t seed = 1, bool useEntity = false) {
-  velmora::World world;
+  vengine::World world;
   VehicleTestRigOptions o;
   o.useEntity = useEntity;
   o.vehicleId = vehicleId;
@@ -53,7 +53,7 @@ TEST(TestRigTest, TheSameSeedGivesTheSameRun) {
 }
 
 TEST(TestRigTest, UnknownVehicleOrMapIsAClearError) {
-  velmora::World world;
+  vengine::World world;
   VehicleTestRigOptions o;
   o.vehicleId = 99;
   VehicleTestRigResult r = RunVehicleTestRig(world, o);
@@ -77,7 +77,7 @@ TEST_P(RestTest, EveryVehicleSettlesOnTheRoadWithoutJitterOrSinking) {
   ASSERT_NE(v, nullptr);
   Frame(250);
   EXPECT_TRUE(v->IsOnGround()) << data->_templateName;
-  const velmora::Vector2 settled = v->transform().position().XY();
+  const vengine::Vector2 settled = v->transform().position().XY();
   float maxSpeed = 0.0f, maxSpin = 0.0f;
   for (int i = 0; i < 100; ++i) {
     Frame();
@@ -86,7 +86,7 @@ TEST_P(RestTest, EveryVehicleSettlesOnTheRoadWithoutJitterOrSinking) {
   }
   EXPECT_LT(maxSpeed, 0.02f) << data->_templateName;
   EXPECT_LT(maxSpin, 1.0f) << data->_templateName;
-  EXPECT_LT(velmora::Vector2::Distance(settled, v->transform().position().XY()), 0.03f) << data->_templateName;
+  EXPECT_LT(vengine::Vector2::Distance(settled, v->transform().position().XY()), 0.03f) << data->_templateName;
   EXPECT_FALSE(v->IsDriverDown()) << data->_templateName;
   // The suspension carries the body above its wheels, and the wheels stand on the road.
   EXPECT_GT(v->Height, 0.5f) << data->_templateName;

@@ -19,7 +19,7 @@
 namespace Velmora::testing {
 namespace {
 
-using velmora::Vector2;
+using vengine::Vector2;
 
 TEST(SpinReversalTest, FlipsTheSpinAndMakesItAtLeastTheBenchmark) {
   struct Case {
@@ -72,7 +72,7 @@ TEST_F(VehicleFixture, FuelDrainsFromTheFirstLandingAndEmptiesAfterCapacityOverC
   EXPECT_EQ(jeep->DeadType(), VehicleDeadType::OutOfFuel);
 }
 
-class FuelCan : public velmora::Component, public ICollectableItem {
+class FuelCan : public vengine::Component, public ICollectableItem {
  public:
   CollectableItemType ItemType() const override { return CollectableItemType::Fuel; }
   int ItemValue() const override { return 1; }
@@ -82,9 +82,9 @@ TEST_F(VehicleFixture, AFuelCanFillsTheTankAndOtherTagsAreIgnored) {
   auto data = JeepData();
   VehicleEntity* jeep = ShowJeep(data, {0.0f, 10.0f});
   data->_remainFuel = 10.0f;
-  velmora::SceneObject* can = world.CreateObject("Can");
+  vengine::SceneObject* can = world.CreateObject("Can");
   can->AddComponent<FuelCan>();
-  auto* trigger = can->AddComponent<velmora::CircleCollider2D>();
+  auto* trigger = can->AddComponent<vengine::CircleCollider2D>();
   trigger->SetTrigger(true);
   jeep->OnTriggerEnter2D(*trigger);  // untagged: nothing
   EXPECT_EQ(data->_remainFuel, 10.0f);
@@ -116,12 +116,12 @@ TEST_F(VehicleFixture, AirControlFlipsTheSpinOncePerFlightThenOnlyAddsTorque) {
 TEST_F(VehicleFixture, HeadOnGroundEndsTheDriveButOtherTagsDoNot) {
   // The driver's rig alone: a head hanging on a hinge, dropped on a road tagged as given.
   for (const char* tag : {"Ground", "Plank", "CollectableItem"}) {
-    velmora::SceneObject* road = Ground(20.0f, tag, velmora::Physics2D::kDefaultLayer, {0.0f, -1.0f});
-    velmora::SceneObject* head = world.CreateObject("driver-head");
+    vengine::SceneObject* road = Ground(20.0f, tag, vengine::Physics2D::kDefaultLayer, {0.0f, -1.0f});
+    vengine::SceneObject* head = world.CreateObject("driver-head");
     head->transform().SetPosition(Vector2{0.0f, 1.0f});
-    head->AddComponent<velmora::Rigidbody2D>();
-    head->AddComponent<velmora::CircleCollider2D>()->SetRadius(0.2f);
-    auto* hinge = head->AddComponent<velmora::HingeJoint2D>();
+    head->AddComponent<vengine::Rigidbody2D>();
+    head->AddComponent<vengine::CircleCollider2D>()->SetRadius(0.2f);
+    auto* hinge = head->AddComponent<vengine::HingeJoint2D>();
     hinge->SetLimits({-15.0f, 15.0f});
     hinge->SetUseLimits(true);
     hinge->SetEnabled(false);  // free fall
@@ -149,13 +149,13 @@ TEST_F(VehicleFixture, HeadOnGroundEndsTheDriveButOtherTagsDoNot) {
 TEST_F(VehicleFixture, AnUpsideDownLandingPutsTheDriverDownAndSlumpsTheBody) {
   Ground();
   auto data = JeepData();
-  data->SetRotation(velmora::Quaternion::FromZ(180.0f));
+  data->SetRotation(vengine::Quaternion::FromZ(180.0f));
   VehicleEntity* jeep = ShowJeep(data, {0.0f, 2.0f});
   Frame(120);
   EXPECT_TRUE(jeep->IsDriverDown());
   EXPECT_TRUE(jeep->IsDead());
   EXPECT_EQ(jeep->DeadType(), VehicleDeadType::DriverDown);
-  auto* body = jeep->transform().Find("driver-body")->sceneObject().GetComponent<velmora::HingeJoint2D>();
+  auto* body = jeep->transform().Find("driver-body")->sceneObject().GetComponent<vengine::HingeJoint2D>();
   EXPECT_EQ(body->limits().min, -30.0f);
   EXPECT_EQ(body->limits().max, 10.0f);
 }
@@ -198,7 +198,7 @@ TEST_F(VehicleFixture, BreakablePiecesComeOffOneAtATimeAndTheLastArmsNothing) {
 
 TEST_F(VehicleFixture, GroundProbeTouchingTheRoadAtItsEdgeIsGrounded) {
   Ground(20.0f);  // top at y = 0
-  velmora::SceneObject* o = world.CreateObject("Probe");
+  vengine::SceneObject* o = world.CreateObject("Probe");
   auto* probe = o->AddComponent<GroundCheck>();
   struct Case {
     float y;
@@ -209,7 +209,7 @@ TEST_F(VehicleFixture, GroundProbeTouchingTheRoadAtItsEdgeIsGrounded) {
     probe->Probe();
     EXPECT_EQ(probe->IsGrounded, c.grounded) << c.y;
   }
-  probe->groundMask = 1u << velmora::Physics2D::kBridgeLayer;  // the road is not in the mask
+  probe->groundMask = 1u << vengine::Physics2D::kBridgeLayer;  // the road is not in the mask
   o->transform().SetPosition(Vector2{0.0f, 0.1f});
   probe->Probe();
   EXPECT_FALSE(probe->IsGrounded);
@@ -218,7 +218,7 @@ TEST_F(VehicleFixture, GroundProbeTouchingTheRoadAtItsEdgeIsGrounded) {
 TEST_F(VehicleFixture, TestRigReadOut) {
   Ground();
   std::string error;
-  velmora::SceneObject* root = VehicleTemplate::BuildFromFile(world, "Jeep", error);
+  vengine::SceneObject* root = VehicleTemplate::BuildFromFile(world, "Jeep", error);
   ASSERT_NE(root, nullptr) << error;
   root->transform().SetPosition(Vector2{-9.0f, 1.2f});
   auto* car = root->AddComponent<CarController>();
@@ -253,10 +253,10 @@ namespace Velmora::testing {
 namespace {
 
 TEST_F(VehicleFixture, TheEntityManagerShowsEveryShippedVehicleFromItsTemplate) {
-  velmora::SceneObject* services = world.CreateObject("Root");
-  services->AddComponent<velmora::EventComponent>();
-  services->AddComponent<velmora::ResourceComponent>();
-  auto* entities = services->AddComponent<velmora::EntityComponent>();
+  vengine::SceneObject* services = world.CreateObject("Root");
+  services->AddComponent<vengine::EventComponent>();
+  services->AddComponent<vengine::ResourceComponent>();
+  auto* entities = services->AddComponent<vengine::EntityComponent>();
   VehicleTemplate::RegisterFactory();
   for (const char* name : {"Jeep", "Buggy", "MonsterTruck", "Tractor", "Truck", "Rover"}) {
     auto data = JeepData();
@@ -272,10 +272,10 @@ TEST_F(VehicleFixture, TheEntityManagerShowsEveryShippedVehicleFromItsTemplate) 
     EXPECT_EQ(vehicle->EntityGroupName(), "Vehicle");
     EXPECT_EQ(vehicle->sceneObject().tag(), "Player");
     for (const char* child : {"BackWheel", "FrontWheel", "driver-head", "driver-body"}) {
-      velmora::Transform* t = vehicle->transform().Find(child);
+      vengine::Transform* t = vehicle->transform().Find(child);
       ASSERT_NE(t, nullptr) << name << " " << child;
       EXPECT_EQ(t->sceneObject().tag(), "Player") << name << " " << child;
-      EXPECT_GT(t->sceneObject().GetComponent<velmora::Rigidbody2D>()->mass(), 0.0f);
+      EXPECT_GT(t->sceneObject().GetComponent<vengine::Rigidbody2D>()->mass(), 0.0f);
     }
     EXPECT_NE(vehicle->HeadWatcher(), nullptr) << name;
     EXPECT_NEAR(vehicle->MaxSpeed(), VehicleDriveablePart::TopSpeed(1200.0f, 0.5f), 1e-4f);
@@ -318,10 +318,10 @@ namespace {
 TEST_F(VehicleFixture, DeveloperInvincibilityIgnoresHeadContactsOnlyInDeveloperMode) {
   GMComponent gm;
   GameEntry::GM = &gm;
-  velmora::SceneObject* road = Ground(20.0f);
-  velmora::SceneObject* head = world.CreateObject("driver-head");
-  head->AddComponent<velmora::Rigidbody2D>();
-  auto* collider = road->GetComponent<velmora::BoxCollider2D>();
+  vengine::SceneObject* road = Ground(20.0f);
+  vengine::SceneObject* head = world.CreateObject("driver-head");
+  head->AddComponent<vengine::Rigidbody2D>();
+  auto* collider = road->GetComponent<vengine::BoxCollider2D>();
   auto* watcher = head->AddComponent<DeadFromHeadHit>();
   gm.IsInvincible = true;  // the switch alone does nothing outside developer mode
   watcher->OnHeadContact(*collider);
@@ -347,12 +347,12 @@ namespace Velmora::testing {
 namespace {
 
 /// A loose piece hanging on the vehicle's body by a hinge.
-velmora::SceneObject* Trim(velmora::World& world, VehicleEntity& vehicle, float breakForce) {
-  velmora::SceneObject* trim = world.CreateObject("Trim", &vehicle.transform());
+vengine::SceneObject* Trim(vengine::World& world, VehicleEntity& vehicle, float breakForce) {
+  vengine::SceneObject* trim = world.CreateObject("Trim", &vehicle.transform());
   trim->transform().SetLocalPosition(Vector2{0.0f, 0.6f});
-  trim->AddComponent<velmora::Rigidbody2D>()->SetMass(0.1f);
-  trim->AddComponent<velmora::BoxCollider2D>()->SetSize({0.2f, 0.2f});
-  auto* hinge = trim->AddComponent<velmora::HingeJoint2D>();
+  trim->AddComponent<vengine::Rigidbody2D>()->SetMass(0.1f);
+  trim->AddComponent<vengine::BoxCollider2D>()->SetSize({0.2f, 0.2f});
+  auto* hinge = trim->AddComponent<vengine::HingeJoint2D>();
   hinge->SetConnectedBody(vehicle.Body());
   hinge->SetBreakForce(breakForce);
   return trim;
@@ -360,27 +360,27 @@ velmora::SceneObject* Trim(velmora::World& world, VehicleEntity& vehicle, float 
 
 TEST_F(VehicleFixture, TrimLetsGoWhenItsJointBreaksOrOnceTheDriverIsDown) {
   VehicleEntity* jeep = ShowJeep(JeepData(), {0.0f, 100.0f});
-  velmora::SceneObject* loose = Trim(world, *jeep, 1e-4f);
+  vengine::SceneObject* loose = Trim(world, *jeep, 1e-4f);
   loose->AddComponent<JointBreakHandler>();
-  velmora::SceneObject* timed = Trim(world, *jeep, 1e-4f);
+  vengine::SceneObject* timed = Trim(world, *jeep, 1e-4f);
   auto* countdown = timed->AddComponent<DestoryInTimeWhenJointBreak>();
-  velmora::SceneObject* held = Trim(world, *jeep, velmora::kInfiniteForce);
+  vengine::SceneObject* held = Trim(world, *jeep, vengine::kInfiniteForce);
   held->AddComponent<JointBreakWhenDead>();
   Frame(2);
   // Broken: the handler drops its colliders at once and the object goes 3 s later.
-  EXPECT_FALSE(loose->GetComponent<velmora::BoxCollider2D>()->enabled());
+  EXPECT_FALSE(loose->GetComponent<vengine::BoxCollider2D>()->enabled());
   EXPECT_TRUE(countdown->IsBroken());
-  EXPECT_TRUE(timed->GetComponent<velmora::BoxCollider2D>()->enabled());
+  EXPECT_TRUE(timed->GetComponent<vengine::BoxCollider2D>()->enabled());
   Frame(60);  // 1.2 s: the countdown piece keeps colliding for 1 s, then drops its collider
-  EXPECT_FALSE(timed->GetComponent<velmora::BoxCollider2D>()->enabled());
-  velmora::Ref<velmora::SceneObject> looseRef(loose), timedRef(timed);
+  EXPECT_FALSE(timed->GetComponent<vengine::BoxCollider2D>()->enabled());
+  vengine::Ref<vengine::SceneObject> looseRef(loose), timedRef(timed);
   Frame(100);  // 3.2 s after the break
   EXPECT_FALSE(looseRef) << "the broken trim is gone 3 s after its joint broke";
   EXPECT_TRUE(timedRef) << "the timed piece goes 10 s after dropping its collider";
   Frame(500);
   EXPECT_FALSE(timedRef);
   // The held trim lets go only once the driver is down.
-  auto* hinge = held->GetComponent<velmora::HingeJoint2D>();
+  auto* hinge = held->GetComponent<vengine::HingeJoint2D>();
   EXPECT_TRUE(hinge->hasJoint());
   jeep->HeadWatcher()->IsDead = true;
   Frame(1);

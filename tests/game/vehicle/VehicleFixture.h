@@ -23,13 +23,13 @@ namespace Velmora::testing {
 /// A vehicle whose motion and state the test sets by hand.
 class FakeVehicle : public IVehicle {
  public:
-  velmora::Vector2 velocity;
+  vengine::Vector2 velocity;
   float angularVelocity = 0.0f;
   bool dead = false;
   bool onGround = true;
   int cancels = 0;
   float torque = 0.0f;
-  velmora::Vector2 GetVelocity() const override { return velocity; }
+  vengine::Vector2 GetVelocity() const override { return velocity; }
   float GetAngularVelocity() const override { return angularVelocity; }
   void Rotate(float force) override { torque += force; }
   void CancelAngularVelocity() override { ++cancels; }
@@ -61,29 +61,29 @@ inline std::shared_ptr<VehicleData> JeepData() {
 
 class VehicleFixture : public ::testing::Test {
  protected:
-  VehicleFixture() : physics(std::make_unique<velmora::PhysicsWorld>(world)) {
-    velmora::Physics2D::IgnoreLayerCollision(velmora::Physics2D::kPlayerLayer, velmora::Physics2D::kPlayerLayer);
+  VehicleFixture() : physics(std::make_unique<vengine::PhysicsWorld>(world)) {
+    vengine::Physics2D::IgnoreLayerCollision(vengine::Physics2D::kPlayerLayer, vengine::Physics2D::kPlayerLayer);
   }
-  ~VehicleFixture() override { velmora::Physics2D::ResetCollisionMatrix(); }
+  ~VehicleFixture() override { vengine::Physics2D::ResetCollisionMatrix(); }
 
   void Frame(int frames = 1) {
     for (int i = 0; i < frames; ++i) world.Tick(0.02f);
   }
 
-  velmora::SceneObject* Ground(float width = 400.0f, std::string tag = "Ground", int layer = velmora::Physics2D::kGroundLayer,
-                               velmora::Vector2 centre = {0.0f, -1.0f}, float height = 2.0f) {
-    velmora::SceneObject* o = world.CreateObject("Road");
+  vengine::SceneObject* Ground(float width = 400.0f, std::string tag = "Ground", int layer = vengine::Physics2D::kGroundLayer,
+                               vengine::Vector2 centre = {0.0f, -1.0f}, float height = 2.0f) {
+    vengine::SceneObject* o = world.CreateObject("Road");
     o->SetTag(std::move(tag));
     o->SetLayer(layer);
     o->transform().SetPosition(centre);
-    o->AddComponent<velmora::BoxCollider2D>()->SetSize({width, height});
+    o->AddComponent<vengine::BoxCollider2D>()->SetSize({width, height});
     return o;
   }
 
   /// A Jeep shown with `data` at `at` the way the entity manager shows it.
-  VehicleEntity* ShowJeep(std::shared_ptr<VehicleData> data, velmora::Vector2 at) {
+  VehicleEntity* ShowJeep(std::shared_ptr<VehicleData> data, vengine::Vector2 at) {
     std::string error;
-    velmora::SceneObject* root = VehicleTemplate::BuildFromFile(world, data->_templateName, error);
+    vengine::SceneObject* root = VehicleTemplate::BuildFromFile(world, data->_templateName, error);
     EXPECT_NE(root, nullptr) << error;
     if (!root) return nullptr;
     data->SetPosition(at);
@@ -93,8 +93,8 @@ class VehicleFixture : public ::testing::Test {
     return entity;
   }
 
-  velmora::World world;
-  std::unique_ptr<velmora::PhysicsWorld> physics;
+  vengine::World world;
+  std::unique_ptr<vengine::PhysicsWorld> physics;
 };
 
 }  // namespace Velmora::testing

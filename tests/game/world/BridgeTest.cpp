@@ -16,11 +16,11 @@
 #include "engine/render/MeshRenderer2D.h"
 
 using namespace Velmora;
-using velmora::Vector2;
-using velmora::Vector3;
+using vengine::Vector2;
+using vengine::Vector3;
 
 TEST(BridgeControllerTest, GapLengthsRunFromMinToMaxMinusOne) {
-  velmora::World world;
+  vengine::World world;
   auto* c = world.CreateObject("Bridges")->AddComponent<BridgeController>();
   std::set<int> seen;
   for (int i = 0; i < 2000; ++i) seen.insert(c->GetBridgeLen());
@@ -32,8 +32,8 @@ TEST(BridgeControllerTest, GapLengthsRunFromMinToMaxMinusOne) {
 }
 
 TEST(BridgeControllerTest, BuildsPinnedPlankBridgesAndRemovesTheOldestFirst) {
-  velmora::World world;
-  velmora::PhysicsWorld physics(world);
+  vengine::World world;
+  vengine::PhysicsWorld physics(world);
   auto* c = world.CreateObject("Bridges")->AddComponent<BridgeController>();
   const float len = c->Generate(Vector3{10, 2, 0}, Vector3{20, 2, 0});
   EXPECT_FLOAT_EQ(len, 10.0f);
@@ -45,7 +45,7 @@ TEST(BridgeControllerTest, BuildsPinnedPlankBridgesAndRemovesTheOldestFirst) {
   EXPECT_EQ(physics.JointCount(), 8) << "one pin, six links, the far pin";
   EXPECT_NEAR(b->transform().position().x, 10.0f + 1.48f * 0.43f, 1e-5f);
   for (const auto& rb : b->blocks()) {
-    EXPECT_EQ(rb->bodyType(), velmora::RigidbodyType2D::Dynamic);
+    EXPECT_EQ(rb->bodyType(), vengine::RigidbodyType2D::Dynamic);
     EXPECT_NEAR(rb->mass(), 2.0f, 1e-5f);
   }
   // The bridge sags but hangs on to both pins.
@@ -72,8 +72,8 @@ TEST(BridgeControllerTest, BuildsPinnedPlankBridgesAndRemovesTheOldestFirst) {
 }
 
 TEST(BridgeTest, OnePlankBridgeIsPinnedAtItsLeftAnchorOnly) {
-  velmora::World world;
-  velmora::PhysicsWorld physics(world);
+  vengine::World world;
+  vengine::PhysicsWorld physics(world);
   auto* b = world.CreateObject("Bridge")->AddComponent<Bridge>();
   b->Init(1.0f, Vector3{0, 0, 0});
   EXPECT_EQ(b->blockCount(), 1);
@@ -104,22 +104,22 @@ TEST(WaterTest, GridOfTilesWithBlocksPerTileAndTextureAcross) {
 }
 
 TEST(WaterTest, StartsWithItsMaterialOnTheGroundLayer) {
-  velmora::World world;
+  vengine::World world;
   auto* w = world.CreateObject("Water")->AddComponent<Water>();
   world.Tick(0.02f);
   EXPECT_EQ(w->mesh().vertices.size(), 20u);
   EXPECT_FLOAT_EQ(w->material().GetFloat("_Amplitude"), 0.3f);
   EXPECT_FLOAT_EQ(w->material().GetFloat("_Frequency"), 10.0f);
   EXPECT_FLOAT_EQ(w->material().GetFloat("_Speed"), 10.0f);
-  auto* mesh = w->sceneObject().GetComponent<velmora::MeshRenderer2D>();
+  auto* mesh = w->sceneObject().GetComponent<vengine::MeshRenderer2D>();
   ASSERT_NE(mesh, nullptr);
-  EXPECT_EQ(mesh->sortingLayer(), static_cast<int>(velmora::SortingLayer::Ground));
+  EXPECT_EQ(mesh->sortingLayer(), static_cast<int>(vengine::SortingLayer::Ground));
   EXPECT_EQ(mesh->orderInLayer(), 9);
   EXPECT_EQ(mesh->indices.size(), 30u);
 }
 
 TEST(BezierPathTest, SamplesPointCountPlusOnePointsFromStartToEnd) {
-  velmora::World world;
+  vengine::World world;
   auto* path = world.CreateObject("Path")->AddComponent<BezierPath>();
   path->startPoint = world.CreateObject("A");
   path->middlePoint = world.CreateObject("B");

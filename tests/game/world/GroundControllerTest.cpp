@@ -13,8 +13,8 @@
 
 using namespace Velmora;
 using Velmora::testing::FlatSegment;
-using velmora::Vector2;
-using velmora::Vector3;
+using vengine::Vector2;
+using vengine::Vector3;
 
 namespace {
 
@@ -212,7 +212,7 @@ TEST_F(GroundControllerTest, LateAndMissingSegmentsAreHandled) {
   settings.segmentCount = 2;
   assets.erase(GroundAssetName(1, 2));
   ground->SetSettings(settings);
-  velmora::ScopedLogCapture capture;
+  vengine::ScopedLogCapture capture;
   deferred = true;
   ground->Init();
   EXPECT_FALSE(ground->Initialized()) << "ready only once segment 1 has arrived";
@@ -249,17 +249,17 @@ TEST_F(GroundControllerTest, SegmentsCarryAGroundColliderThatHoldsABodyUp) {
   Ground* gen = Live(1);
   ASSERT_TRUE(gen->collider()->hasShape());
   EXPECT_EQ(gen->collider()->tag(), "Ground");
-  EXPECT_EQ(gen->collider()->layer(), velmora::Physics2D::kGroundLayer);
+  EXPECT_EQ(gen->collider()->layer(), vengine::Physics2D::kGroundLayer);
 
   const Vector2 at = gen->shape()->geometry().surface[20];
-  velmora::SceneObject* box = world.CreateObject("Box");
+  vengine::SceneObject* box = world.CreateObject("Box");
   box->transform().SetPosition(Vector2{at.x, at.y + 2.0f});
-  auto* rb = box->AddComponent<velmora::Rigidbody2D>();
-  box->AddComponent<velmora::BoxCollider2D>()->SetSize({0.5f, 0.5f});
+  auto* rb = box->AddComponent<vengine::Rigidbody2D>();
+  box->AddComponent<vengine::BoxCollider2D>()->SetSize({0.5f, 0.5f});
   rb->SetFreezeRotation(true);
   for (int i = 0; i < 100; ++i) world.Tick(0.02f);
   EXPECT_GT(rb->position().y, at.y - 0.5f) << "the generated road is solid from above";
-  auto hit = velmora::Physics2D::Raycast({at.x, at.y + 50.0f}, {0, -1}, 100.0f, 1u << velmora::Physics2D::kGroundLayer);
+  auto hit = vengine::Physics2D::Raycast({at.x, at.y + 50.0f}, {0, -1}, 100.0f, 1u << vengine::Physics2D::kGroundLayer);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit.tag, "Ground");
 }
@@ -268,12 +268,12 @@ TEST_F(GroundControllerTest, PlacementHooksRunInOrderForEachNewSegment) {
   ThreeFixed();
   ground->SetSettings(settings);
   std::vector<std::string> calls;
-  ground->AddPlacementHook([&](GroundPlacement p) -> velmora::Routine {
+  ground->AddPlacementHook([&](GroundPlacement p) -> vengine::Routine {
     calls.push_back("fuel " + std::to_string(p.groundId));
-    co_await velmora::Wait(0.3f);
+    co_await vengine::Wait(0.3f);
     calls.push_back("fuel done " + std::to_string(p.groundId));
   });
-  ground->AddPlacementHook([&](GroundPlacement p) -> velmora::Routine {
+  ground->AddPlacementHook([&](GroundPlacement p) -> vengine::Routine {
     EXPECT_FALSE(p.surface.empty());
     EXPECT_EQ(p.surface.back().x, p.rightPos.x);
     calls.push_back("gold " + std::to_string(p.groundId));

@@ -12,12 +12,12 @@
 #include "game/world/SplineShape.h"
 
 using namespace Velmora;
-using velmora::Vector2;
-using velmora::Vector3;
+using vengine::Vector2;
+using vengine::Vector3;
 
 TEST(GroundGeneratorTest, DrawsTheOutlineFromTheObjectAndClosesItBelow) {
-  velmora::World world;
-  velmora::SceneObject* o = world.CreateObject("Ground_7");
+  vengine::World world;
+  vengine::SceneObject* o = world.CreateObject("Ground_7");
   o->transform().SetPosition(Vector2{10, 5});
   auto* shape = o->AddComponent<SplineShape>();
   auto* gen = o->AddComponent<GroundGenerator>();
@@ -52,15 +52,15 @@ TEST(GroundGeneratorTest, DrawsTheOutlineFromTheObjectAndClosesItBelow) {
 }
 
 TEST(GroundTileTest, ContinuesFromThePreviousTilesEnd) {
-  velmora::World world;
-  velmora::SceneObject* a = world.CreateObject("A");
+  vengine::World world;
+  vengine::SceneObject* a = world.CreateObject("A");
   a->AddComponent<SplineShape>();
   auto* ta = a->AddComponent<GroundTile>();
   ta->SetRandomInt([](int, int) { return 6; });
   ASSERT_TRUE(ta->Rebuild());
   EXPECT_EQ(a->GetComponent<SplineShape>()->spline().GetPointCount(), 8);
 
-  velmora::SceneObject* b = world.CreateObject("B");
+  vengine::SceneObject* b = world.CreateObject("B");
   b->transform().SetPosition(Vector2{18, 0});
   b->AddComponent<SplineShape>();
   auto* tb = b->AddComponent<GroundTile>();

@@ -12,12 +12,12 @@
 #include "game/world/SplineShape.h"
 
 using namespace Velmora;
-using velmora::Rgba8;
+using vengine::Rgba8;
 
 namespace {
 
-bool Near(Rgba8 a, velmora::Color c) {
-  const Rgba8 b = velmora::ToRgba8(c);
+bool Near(Rgba8 a, vengine::Color c) {
+  const Rgba8 b = vengine::ToRgba8(c);
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 40;
 }
 
@@ -26,21 +26,21 @@ bool Near(Rgba8 a, velmora::Color c) {
 // What a player sees of a flat road through a camera 10 units tall (36 px per unit): sky above
 // the surface, the grass band just under it, dirt further down.
 TEST(GroundRendererTest, DrawsGrassAlongTheSurfaceAndDirtBelow) {
-  auto platform = velmora::test::MakeHeadless(640, 360);
+  auto platform = vengine::test::MakeHeadless(640, 360);
   ASSERT_TRUE(platform);
-  velmora::World world;
-  velmora::RenderSystem system(world, platform->renderer());
-  velmora::SceneObject* camObj = world.CreateObject("Camera");
+  vengine::World world;
+  vengine::RenderSystem system(world, platform->renderer());
+  vengine::SceneObject* camObj = world.CreateObject("Camera");
   camObj->SetTag("MainCamera");
-  auto* cam = camObj->AddComponent<velmora::Camera>();
+  auto* cam = camObj->AddComponent<vengine::Camera>();
   cam->orthographicSize = 5;
 
-  velmora::SceneObject* seg = world.CreateObject("Ground_1");
+  vengine::SceneObject* seg = world.CreateObject("Ground_1");
   auto* shape = seg->AddComponent<SplineShape>();
   auto* renderer = seg->AddComponent<GroundRenderer>();
   auto* ground = seg->AddComponent<Ground>();
   ground->Setup(shape, nullptr, nullptr);
-  std::vector<velmora::Vector3> flat;
+  std::vector<vengine::Vector3> flat;
   for (int i = 0; i <= 20; ++i) flat.push_back({-20.0f + 2.0f * i, 0.0f, 0});
   ground->SetPoints(flat, 0.5f);
   shape->Bake();
@@ -49,8 +49,8 @@ TEST(GroundRendererTest, DrawsGrassAlongTheSurfaceAndDirtBelow) {
   auto pixels = platform->renderer().ReadPixels();
   ASSERT_TRUE(pixels);
   const SDL_Surface* s = pixels.get();
-  EXPECT_TRUE(Near(velmora::test::PixelAt(s, 320, 150), cam->backgroundColor)) << "sky above the road";
-  EXPECT_TRUE(Near(velmora::test::PixelAt(s, 320, 183), renderer->grassColor)) << "grass just under the surface";
-  EXPECT_TRUE(Near(velmora::test::PixelAt(s, 320, 220), renderer->dirtColor)) << "dirt below the grass";
-  EXPECT_TRUE(Near(velmora::test::PixelAt(s, 320, 350), renderer->deepDirtColor)) << "darker deep down";
+  EXPECT_TRUE(Near(vengine::test::PixelAt(s, 320, 150), cam->backgroundColor)) << "sky above the road";
+  EXPECT_TRUE(Near(vengine::test::PixelAt(s, 320, 183), renderer->grassColor)) << "grass just under the surface";
+  EXPECT_TRUE(Near(vengine::test::PixelAt(s, 320, 220), renderer->dirtColor)) << "dirt below the grass";
+  EXPECT_TRUE(Near(vengine::test::PixelAt(s, 320, 350), renderer->deepDirtColor)) << "darker deep down";
 }

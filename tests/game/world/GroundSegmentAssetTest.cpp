@@ -17,8 +17,8 @@ TEST(GroundSegmentAssetTest, WrittenSegmentsReadBackUnchanged) {
     SplineControlPoint p;
     p.position = {static_cast<float>(i), 0.25f * i, 0};
     p.mode = i == 1 ? TangentMode::Continuous : TangentMode::Linear;
-    p.leftTangent = i == 1 ? velmora::Vector3{-0.5f, 0, 0} : velmora::Vector3{};
-    p.rightTangent = i == 1 ? velmora::Vector3{0.5f, 0.1f, 0} : velmora::Vector3{};
+    p.leftTangent = i == 1 ? vengine::Vector3{-0.5f, 0, 0} : vengine::Vector3{};
+    p.rightTangent = i == 1 ? vengine::Vector3{0.5f, 0.1f, 0} : vengine::Vector3{};
     d.points.push_back(p);
   }
   std::string error;
@@ -28,7 +28,7 @@ TEST(GroundSegmentAssetTest, WrittenSegmentsReadBackUnchanged) {
   EXPECT_EQ(back->position, d.position);
   ASSERT_EQ(back->points.size(), 4u);
   EXPECT_EQ(back->points[1].mode, TangentMode::Continuous);
-  EXPECT_EQ(back->points[1].rightTangent, (velmora::Vector3{0.5f, 0.1f, 0}));
+  EXPECT_EQ(back->points[1].rightTangent, (vengine::Vector3{0.5f, 0.1f, 0}));
   EXPECT_EQ(back->points[3].position, d.points[3].position);
   EXPECT_EQ(GroundAssetName(4, 2), "Env/Map_4/Ground_2");
 }
@@ -74,7 +74,7 @@ TEST(GroundSegmentAssetTest, FileSourceSearchesItsFoldersInOrderAndReportsMisses
   ASSERT_TRUE(answered);
   ASSERT_TRUE(got);
   EXPECT_EQ(got->points.size(), 4u);
-  velmora::ScopedLogCapture capture;
+  vengine::ScopedLogCapture capture;
   source("Env/Map_1/Ground_9", [&](std::optional<GroundSegmentData> d) { got = std::move(d); });
   EXPECT_FALSE(got);
   EXPECT_TRUE(capture.Contains("Env/Map_1/Ground_9"));
@@ -96,7 +96,7 @@ TEST(GroundSegmentAssetTest, BuiltFixedSegmentsLoadAndContinueOneAnother) {
       source(GroundAssetName(m.id, n), [&](std::optional<GroundSegmentData> d) { seg = std::move(d); });
       ASSERT_TRUE(seg) << "map " << m.id << " segment " << n;
       ASSERT_GE(seg->points.size(), 4u);
-      EXPECT_EQ(seg->position, (velmora::Vector3{0, 0, 0}));
+      EXPECT_EQ(seg->position, (vengine::Vector3{0, 0, 0}));
       const auto& first = seg->points.front().position;
       if (n == 1) {
         EXPECT_LT(first.x, -5.0f) << "the run-up lies under the vehicle's start";

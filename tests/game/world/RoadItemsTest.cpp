@@ -40,13 +40,13 @@ class RoadItemsTest : public Velmora::testing::WorldFixture {
   RoadItemsTest() {
     auto* services = world.CreateObject("Services");
     services->AddComponent<GameEntry>();
-    services->AddComponent<velmora::ObjectPoolComponent>();
+    services->AddComponent<vengine::ObjectPoolComponent>();
     Step();  // the registry fills
     // A flat road from x = 0 to 200 at height 2.
     auto* road = world.CreateObject("Road");
     road->SetTag("Ground");
-    road->SetLayer(velmora::Physics2D::kGroundLayer);
-    auto* chain = road->AddComponent<velmora::ChainCollider2D>();
+    road->SetLayer(vengine::Physics2D::kGroundLayer);
+    auto* chain = road->AddComponent<vengine::ChainCollider2D>();
     chain->SetPoints({{200, 2}, {0, 2}});
   }
   ~RoadItemsTest() override { GameEntry::ResetForTests(); }
@@ -60,7 +60,7 @@ class RoadItemsTest : public Velmora::testing::WorldFixture {
     return p;
   }
 
-  void RunToEnd(velmora::Component& owner, velmora::Routine routine) {
+  void RunToEnd(vengine::Component& owner, vengine::Routine routine) {
     owner.StartRoutine(std::move(routine));
     Step(30);  // past the 0.3 s wait
   }
@@ -117,8 +117,8 @@ TEST_F(RoadItemsTest, CollectedCoinReturnsToItsPoolOnlyOnce) {
   auto* car = world.CreateObject("Car");
   car->SetTag("Player");
   car->transform().SetPosition(coins[0]->transform().position());
-  car->AddComponent<velmora::Rigidbody2D>();
-  car->AddComponent<velmora::BoxCollider2D>()->SetSize({0.5f, 0.5f});
+  car->AddComponent<vengine::Rigidbody2D>();
+  car->AddComponent<vengine::BoxCollider2D>()->SetSize({0.5f, 0.5f});
   Step(80);
   EXPECT_EQ(gold->PlacedCount(1), 1);
   EXPECT_EQ(world.FindObjectsOfType<CollectableItem>().size(), 1u) << "the touched coin went back to its pool";
@@ -132,9 +132,9 @@ TEST_F(RoadItemsTest, SignCelebratesOnceAndComesBackUnpassed) {
   ASSERT_EQ(boards.size(), 2u);
   EXPECT_EQ(boards[0]->sceneObject().GetComponentInChildren<WorldText>()->text, "500M");
   EXPECT_EQ(boards[1]->sceneObject().GetComponentInChildren<WorldText>()->text, "1000M");
-  velmora::SceneObject player(world, nullptr, "P");
+  vengine::SceneObject player(world, nullptr, "P");
   player.SetTag("Player");
-  auto* otherCollider = player.AddComponent<velmora::BoxCollider2D>();
+  auto* otherCollider = player.AddComponent<vengine::BoxCollider2D>();
   boards[0]->OnTriggerEnter2D(*otherCollider);
   EXPECT_TRUE(boards[0]->Finished());
   EXPECT_TRUE(boards[0]->sceneObject().transform().Find("Effect")->sceneObject().activeSelf());
@@ -145,14 +145,14 @@ TEST_F(RoadItemsTest, SignCelebratesOnceAndComesBackUnpassed) {
 }
 
 TEST(DistanceFollowerTest, StaysAtMostItsDistanceBehind) {
-  velmora::World world;
+  vengine::World world;
   auto* follower = world.CreateObject("F")->AddComponent<DistanceFollower>();
   follower->_distance = 10;
   auto* target = world.CreateObject("T");
-  target->transform().SetPosition(velmora::Vector2{25, 0});
+  target->transform().SetPosition(vengine::Vector2{25, 0});
   follower->SetFollower(target);
   EXPECT_FLOAT_EQ(follower->transform().position().x, 15);
-  target->transform().SetPosition(velmora::Vector2{12, 0});
+  target->transform().SetPosition(vengine::Vector2{12, 0});
   follower->Follow();
   EXPECT_FLOAT_EQ(follower->transform().position().x, 15);
   follower->ResetState();

@@ -10,8 +10,8 @@
 #include "game/world/Ground.h"
 
 using namespace Velmora;
-using velmora::Vector2;
-using velmora::Vector3;
+using vengine::Vector2;
+using vengine::Vector3;
 
 namespace {
 
@@ -61,8 +61,8 @@ TEST(SplineTest, CurvedSpansPassThroughTheirPointsAndStraightSpansAreNotSubdivid
 }
 
 TEST(SplineShapeTest, BakesSurfaceFillAndGrassBandOfASegmentOutline) {
-  velmora::World world;
-  velmora::SceneObject* o = world.CreateObject("Seg");
+  vengine::World world;
+  vengine::SceneObject* o = world.CreateObject("Seg");
   auto* shape = o->AddComponent<SplineShape>();
   auto* g = o->AddComponent<Ground>();
   g->Setup(shape, nullptr, nullptr);
@@ -77,7 +77,7 @@ TEST(SplineShapeTest, BakesSurfaceFillAndGrassBandOfASegmentOutline) {
   for (std::size_t i = 1; i < geo.surface.size(); ++i) EXPECT_GT(geo.surface[i].x, geo.surface[i - 1].x);
 
   // The fill covers exactly the closed outline's area.
-  const float outlineArea = velmora::SignedArea2(geo.outline) * 0.5f;
+  const float outlineArea = vengine::SignedArea2(geo.outline) * 0.5f;
   EXPECT_NEAR(std::fabs(outlineArea), Area(geo.fillVertices, geo.fillIndices), 0.05f);
   EXPECT_GT(std::fabs(outlineArea), 30.0f * 18.0f * 0.9f);
 
@@ -97,6 +97,6 @@ TEST(SplineShapeTest, FillFallsBackToEarClippingForOutlinesThatAreNotASurfaceOve
   std::vector<int> idx;
   BuildFill(outline, 2, v, idx);
   EXPECT_EQ(idx.size(), 9u);
-  EXPECT_NEAR(Area(v, idx), std::fabs(velmora::SignedArea2(outline)) * 0.5f, 1e-4f);
-  EXPECT_TRUE(velmora::TriangulatePolygon({{0, 0}, {1, 1}, {2, 2}}).empty()) << "no area, no triangles";
+  EXPECT_NEAR(Area(v, idx), std::fabs(vengine::SignedArea2(outline)) * 0.5f, 1e-4f);
+  EXPECT_TRUE(vengine::TriangulatePolygon({{0, 0}, {1, 1}, {2, 2}}).empty()) << "no area, no triangles";
 }

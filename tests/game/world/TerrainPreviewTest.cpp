@@ -9,8 +9,8 @@ using namespace Velmora;
 
 TEST(TerrainPreviewTest, DrivesAMapPastItsFixedSegmentsWithAtMostTwoLive) {
   for (bool bridges : {false, true}) {
-    velmora::World world;
-    velmora::PhysicsWorld physics(world);
+    vengine::World world;
+    vengine::PhysicsWorld physics(world);
     GroundSettings s;
     s.mapId = bridges ? 4 : 1;
     s.segmentCount = bridges ? 3 : 2;

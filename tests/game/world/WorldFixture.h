@@ -19,7 +19,7 @@
 namespace Velmora::testing {
 
 /// A fixed segment: `count` flat surface points from x0 spaced `dx` at height y, closed 30 below.
-inline GroundSegmentData FlatSegment(float x0, int count, float dx, float y, velmora::Vector3 position = {}) {
+inline GroundSegmentData FlatSegment(float x0, int count, float dx, float y, vengine::Vector3 position = {}) {
   GroundSegmentData d;
   d.position = position;
   for (int i = 0; i < count; ++i) {
@@ -37,7 +37,7 @@ inline GroundSegmentData FlatSegment(float x0, int count, float dx, float y, vel
 
 class WorldFixture : public ::testing::Test {
  protected:
-  WorldFixture() : physics(std::make_unique<velmora::PhysicsWorld>(world)) {
+  WorldFixture() : physics(std::make_unique<vengine::PhysicsWorld>(world)) {
     root = world.CreateObject("GameRoot");
     bridges = root->AddComponent<BridgeController>();
     ground = root->AddComponent<GroundController>();
@@ -59,7 +59,7 @@ class WorldFixture : public ::testing::Test {
     for (int i = 0; i < frames; ++i) world.Tick(0.02f);
   }
   void MoveFollower(float x) {
-    follower->transform().SetPosition(velmora::Vector2{x, 5.0f});
+    follower->transform().SetPosition(vengine::Vector2{x, 5.0f});
     Step();
   }
   void Answer() {
@@ -71,10 +71,10 @@ class WorldFixture : public ::testing::Test {
   }
   Ground* Live(std::size_t i) const { return ground->spawnList().at(i).get(); }
 
-  velmora::World world;
-  std::unique_ptr<velmora::PhysicsWorld> physics;
-  velmora::SceneObject* root = nullptr;
-  velmora::SceneObject* follower = nullptr;
+  vengine::World world;
+  std::unique_ptr<vengine::PhysicsWorld> physics;
+  vengine::SceneObject* root = nullptr;
+  vengine::SceneObject* follower = nullptr;
   BridgeController* bridges = nullptr;
   GroundController* ground = nullptr;
   std::map<std::string, GroundSegmentData> assets;

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-namespace velmora {
+namespace vengine {
 
 bool BinaryReader::Fail(std::string reason) {
   _error = std::move(reason);
@@ -77,4 +77,4 @@ bool BinaryReader::ReadBytes(std::size_t count, std::span<const std::uint8_t>& b
   return true;
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora {
+namespace vengine {
 
 class BinaryReader {
  public:
@@ -48,4 +48,4 @@ class BinaryReader {
   std::string _error;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -3,7 +3,7 @@
 #include <bit>
 #include <stdexcept>
 
-namespace velmora {
+namespace vengine {
 
 void BinaryWriter::Write7BitEncodedInt(std::int32_t value) {
   auto v = static_cast<std::uint32_t>(value);
@@ -29,4 +29,4 @@ void BinaryWriter::WriteString(std::string_view value) {
   _bytes.insert(_bytes.end(), p, p + value.size());
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 class BinaryWriter {
  public:
@@ -25,4 +25,4 @@ class BinaryWriter {
   std::vector<std::uint8_t> _bytes;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -14,7 +14,7 @@
 #include "engine/framework/datatable/BinaryWriter.h"
 #include "engine/framework/datatable/ParseError.h"
 
-namespace velmora {
+namespace vengine {
 
 class DataRowBase {
  public:
@@ -29,4 +29,4 @@ class DataRowBase {
   bool operator==(const DataRowBase&) const = default;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -1,6 +1,6 @@
 #include "engine/framework/datatable/DataRowSchema.h"
 
-namespace velmora {
+namespace vengine {
 
 std::string_view ColumnTypeName(ColumnType type) {
   switch (type) {
@@ -14,4 +14,4 @@ std::string_view ColumnTypeName(ColumnType type) {
   return "?";
 }
 
-}  // namespace velmora
+}  // namespace vengine

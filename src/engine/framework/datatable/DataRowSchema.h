@@ -33,7 +33,7 @@
 #include "engine/framework/datatable/ParseError.h"
 #include "engine/framework/datatable/TextCellParser.h"
 
-namespace velmora {
+namespace vengine {
 
 enum class ColumnType { Int = 0, Float = 1, String = 2, IntArray = 3, FloatArray = 4, Nested = 5 };
 
@@ -270,4 +270,4 @@ class SchemaDataRow : public DataRowBase {
   const Derived& Self() const { return static_cast<const Derived&>(*this); }
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -22,7 +22,7 @@
 #include "engine/framework/datatable/BinaryWriter.h"
 #include "engine/framework/datatable/DataTableBase.h"
 
-namespace velmora {
+namespace vengine {
 
 template <class T>
 concept DataRowType = std::derived_from<T, DataRowBase> && std::default_initializable<T> && std::copyable<T> &&
@@ -179,4 +179,4 @@ DataTable<T>* AsDataTable(DataTableBase* table) {
   return dynamic_cast<DataTable<T>*>(table);
 }
 
-}  // namespace velmora
+}  // namespace vengine

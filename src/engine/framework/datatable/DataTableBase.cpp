@@ -1,6 +1,6 @@
 #include "engine/framework/datatable/DataTableBase.h"
 
-namespace velmora {
+namespace vengine {
 
 std::string DataTableBase::Label() const {
   std::string label(RowTypeName());
@@ -15,4 +15,4 @@ ParseResult DataTableBase::ParseAsset(std::string_view assetName, std::span<cons
   return ParseText(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
-}  // namespace velmora
+}  // namespace vengine

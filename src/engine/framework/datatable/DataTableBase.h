@@ -17,7 +17,7 @@
 #include "engine/framework/datatable/DataRowBase.h"
 #include "engine/framework/datatable/ParseError.h"
 
-namespace velmora {
+namespace vengine {
 
 class ParseResult {
  public:
@@ -72,4 +72,4 @@ class DataTableBase {
   std::string _name;
 };
 
-}  // namespace velmora
+}  // namespace vengine

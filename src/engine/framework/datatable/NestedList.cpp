@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 struct Scanner {
@@ -89,4 +89,4 @@ std::string NestedList::ToText() const {
 
 bool NestedList::operator==(const NestedList& other) const { return Items == other.Items; }
 
-}  // namespace velmora
+}  // namespace vengine

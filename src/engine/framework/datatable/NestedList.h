@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 struct NestedList {
   using Item = std::variant<std::string, NestedList>;
@@ -33,4 +33,4 @@ struct NestedList {
   bool operator==(const NestedList& other) const;
 };
 
-}  // namespace velmora
+}  // namespace vengine

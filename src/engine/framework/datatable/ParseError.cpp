@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-namespace velmora {
+namespace vengine {
 
 bool ParseError::Fail(int columnIndex, std::string columnName, std::string reason) {
   ColumnIndex = columnIndex;
@@ -25,4 +25,4 @@ std::string ParseError::ToString() const {
   return text;
 }
 
-}  // namespace velmora
+}  // namespace vengine

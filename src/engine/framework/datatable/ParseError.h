@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-namespace velmora {
+namespace vengine {
 
 struct ParseError {
   std::string Table;            ///< table label, e.g. "DRMapConfig" or "DRMapConfig (named)"
@@ -26,4 +26,4 @@ struct ParseError {
   std::string ToString() const;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <system_error>
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 // Shape check for the decimal syntax above; from_chars alone would also accept "inf", "nan"
@@ -137,4 +137,4 @@ std::string_view TextCellParser::Trim(std::string_view text, char c) {
   return text;
 }
 
-}  // namespace velmora
+}  // namespace vengine

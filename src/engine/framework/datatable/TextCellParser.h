@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 class TextCellParser {
  public:
@@ -31,4 +31,4 @@ class TextCellParser {
   static std::string_view Trim(std::string_view text, char c);
 };
 
-}  // namespace velmora
+}  // namespace vengine

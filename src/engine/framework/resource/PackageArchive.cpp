@@ -9,7 +9,7 @@
 
 #include "engine/framework/resource/Sha256.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 std::uint32_t ReadU32(const unsigned char* p) {
@@ -217,4 +217,4 @@ bool PackageWriter::Write(const std::filesystem::path& path, std::string& error)
   return true;
 }
 
-}  // namespace velmora
+}  // namespace vengine

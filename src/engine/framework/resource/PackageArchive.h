@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 class PackageArchive {
  public:
@@ -74,4 +74,4 @@ class PackageWriter {
 /// drive segments, no backslashes, no control characters.
 bool IsSafeResourceName(std::string_view name);
 
-}  // namespace velmora
+}  // namespace vengine

@@ -8,7 +8,7 @@
 
 #include "engine/framework/resource/Sha256.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 bool SplitUri(const std::string& uri, std::string& base, std::string& path) {
@@ -228,4 +228,4 @@ void ResourceDownloader::Run(const Job& job) {
   Push({Report::Kind::Success, job.serialId, length, {}});
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 class ResourceDownloader {
  public:
@@ -91,4 +91,4 @@ class ResourceDownloader {
   float _speed = 0.0f;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -7,7 +7,7 @@
 
 #include "engine/framework/FrameworkEvents.h"
 
-namespace velmora {
+namespace vengine {
 
 struct ResourceUpdateStartEventArgs : FrameworkEventArgs<ResourceUpdateStartEventArgs> {
   std::string Name;
@@ -43,4 +43,4 @@ struct ResourceUpdateFailureEventArgs : FrameworkEventArgs<ResourceUpdateFailure
   void Clear() override { Name.clear(); DownloadUri.clear(); RetryCount = TotalRetryCount = 0; ErrorMessage.clear(); UserData.reset(); }
 };
 
-}  // namespace velmora
+}  // namespace vengine

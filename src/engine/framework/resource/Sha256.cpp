@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 static_assert(sizeof(crypto_hash_sha256_state) <= 128, "SHA-256 state does not fit its storage");
 
@@ -91,4 +91,4 @@ bool Sha256::IsHex(std::string_view text) {
   return true;
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora {
+namespace vengine {
 
 class Sha256 {
  public:
@@ -37,4 +37,4 @@ class Sha256 {
   bool _final = false;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -10,7 +10,7 @@
 #include "engine/framework/resource/PackageArchive.h"
 #include "engine/framework/resource/Sha256.h"
 
-namespace velmora {
+namespace vengine {
 
 std::optional<VersionList> VersionList::Parse(std::string_view json, std::string& error) {
   const auto j = nlohmann::json::parse(json, nullptr, false);
@@ -82,4 +82,4 @@ const VersionListEntry* VersionList::Find(std::string_view name) const {
   return nullptr;
 }
 
-}  // namespace velmora
+}  // namespace vengine

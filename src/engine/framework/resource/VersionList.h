@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 struct VersionListEntry {
   std::string Name;
@@ -33,4 +33,4 @@ class VersionList {
   const VersionListEntry* Find(std::string_view name) const;
 };
 
-}  // namespace velmora
+}  // namespace vengine

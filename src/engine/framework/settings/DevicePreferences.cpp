@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/framework/settings/SettingsDatabase.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 constexpr const char* kSelect = "SELECT value FROM device_prefs WHERE key = ?1";
@@ -94,4 +94,4 @@ std::optional<std::string> DevicePreferences::GetString(std::string_view key) {
   return value ? value->ToText() : std::nullopt;
 }
 
-}  // namespace velmora
+}  // namespace vengine

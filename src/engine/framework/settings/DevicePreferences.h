@@ -11,7 +11,7 @@
 
 #include "engine/framework/settings/StoredValue.h"
 
-namespace velmora {
+namespace vengine {
 
 class SettingsDatabase;
 
@@ -51,4 +51,4 @@ class DevicePreferences {
   std::shared_ptr<SettingsDatabase> _database;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 
 class ISettingHelper {
  public:
@@ -43,4 +43,4 @@ class ISettingHelper {
   virtual bool SetString(std::string_view name, std::string_view value) = 0;
 };
 
-}  // namespace velmora
+}  // namespace vengine

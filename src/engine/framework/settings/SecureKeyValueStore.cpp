@@ -21,7 +21,7 @@
 #include "engine/framework/settings/SettingsDatabase.h"
 #include "engine/framework/settings/StoredValue.h"
 
-namespace velmora {
+namespace vengine {
 namespace fs = std::filesystem;
 
 namespace {
@@ -307,4 +307,4 @@ std::optional<std::string> SecureKeyValueStore::GetString(std::string_view key) 
 
 bool SecureKeyValueStore::Save() { return _database->Checkpoint(); }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -26,7 +26,7 @@
 
 struct crypto_auth_hmacsha256_state;
 
-namespace velmora {
+namespace vengine {
 
 class SettingsDatabase;
 
@@ -89,4 +89,4 @@ class SecureKeyValueStore {
   std::unordered_set<std::string> _warnedKeys;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 
 SettingManager::~SettingManager() {
   if (_helper) _helper->Save();
@@ -82,4 +82,4 @@ bool SettingManager::SetString(std::string_view name, std::string_view value) {
   return HasHelper("SetString") && _helper->SetString(name, value);
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -21,7 +21,7 @@
 
 #include "engine/framework/settings/ISettingHelper.h"
 
-namespace velmora {
+namespace vengine {
 
 class SettingManager {
  public:
@@ -145,4 +145,4 @@ bool SettingManager::SetObject(std::string_view name, const T& value) {
   return _helper->SetString(name, text);
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -14,7 +14,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 namespace fs = std::filesystem;
 
 namespace {
@@ -393,4 +393,4 @@ bool SettingsDatabase::Checkpoint() {
   return true;
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -19,7 +19,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace velmora {
+namespace vengine {
 
 class SettingsDatabase {
  public:
@@ -86,4 +86,4 @@ class StatementScope {
   sqlite3_stmt* _statement;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 std::int32_t ClampToInt32(std::int64_t v) {
@@ -77,4 +77,4 @@ std::optional<std::string> StoredValue::ToText() const {
   return std::get<std::string>(data);
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-namespace velmora {
+namespace vengine {
 
 /// The kind byte of a stored value; the numbers are SQLite's own type codes and are part of the
 /// tamper-protection encoding, so they never change.
@@ -31,4 +31,4 @@ struct StoredValue {
   std::optional<std::string> ToText() const;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -1,7 +1,7 @@
 #pragma once
 // How one sound is played: where it starts, how loud within its group, how it is placed.
 
-namespace velmora {
+namespace vengine {
 
 struct PlaySoundParams {
   static constexpr int DefaultPriority = 0;
@@ -29,4 +29,4 @@ struct PlaySoundParams {
   float dopplerLevel = 1.0f;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -5,7 +5,7 @@
 #include "engine/framework/sound/SoundAgentHelperBase.h"
 #include "engine/framework/sound/SoundGroup.h"
 
-namespace velmora {
+namespace vengine {
 
 SoundAgent::SoundAgent(SoundGroup& group, SoundAgentHelperBase& helper) : _group(group), _helper(helper), _helperAlive(&helper) {
   _helper.SubscribeResetSoundAgent([this] { Reset(); });
@@ -93,4 +93,4 @@ void SoundAgent::SetWorldPosition(Vector3 position) { _helper.SetWorldPosition(p
 void SoundAgent::RefreshMute() { _helper.SetMute(_group.mute() || _muteInSoundGroup); }
 void SoundAgent::RefreshVolume() { _helper.SetVolume(_group.volume() * _volumeInSoundGroup); }
 
-}  // namespace velmora
+}  // namespace vengine

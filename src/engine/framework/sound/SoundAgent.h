@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-namespace velmora {
+namespace vengine {
 
 class SoundGroup;
 class SoundAgentHelperBase;
@@ -90,4 +90,4 @@ class SoundAgent {
   AssetReleaser _releaser;
 };
 
-}  // namespace velmora
+}  // namespace vengine

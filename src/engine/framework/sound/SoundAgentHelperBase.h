@@ -12,7 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 
 class SceneObject;
 
@@ -66,4 +66,4 @@ class SoundAgentHelperBase : public Component {
   virtual void SetApplicationPaused(bool paused) = 0;
 };
 
-}  // namespace velmora
+}  // namespace vengine

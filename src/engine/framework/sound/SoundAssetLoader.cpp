@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 
-namespace velmora {
+namespace vengine {
 
 namespace {
 constexpr std::string_view kAssetPrefix = "Assets/Project/";
@@ -52,4 +52,4 @@ void FileSoundAssetLoader::operator()(const std::string& assetName, int /*priori
   if (callbacks.success) callbacks.success(std::any(std::move(clip)));
 }
 
-}  // namespace velmora
+}  // namespace vengine

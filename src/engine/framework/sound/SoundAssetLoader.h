@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace velmora {
+namespace vengine {
 
 struct SoundAssetLoadCallbacks {
   std::function<void(std::any asset)> success;
@@ -35,4 +35,4 @@ class FileSoundAssetLoader {
   std::string _sourceRoot;
 };
 
-}  // namespace velmora
+}  // namespace vengine

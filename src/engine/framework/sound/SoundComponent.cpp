@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/framework/ResourceComponent.h"
 
-namespace velmora {
+namespace vengine {
 
 void SoundComponent::Awake() {
   FrameworkComponent::Awake();
@@ -55,4 +55,4 @@ SoundAssetLoader ResourceSoundAssetLoader(ResourceComponent& resource) {
   };
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -11,7 +11,7 @@
 #include "engine/framework/sound/SoundManager.h"
 #include "engine/platform/AppEvents.h"
 
-namespace velmora {
+namespace vengine {
 
 class ResourceComponent;
 
@@ -39,4 +39,4 @@ class SoundComponent : public FrameworkComponent, public SoundManager {
 /// decoded there; decoded clips are kept by asset name, so a sound played again starts at once.
 SoundAssetLoader ResourceSoundAssetLoader(ResourceComponent& resource);
 
-}  // namespace velmora
+}  // namespace vengine

@@ -4,7 +4,7 @@
 
 #include "engine/framework/sound/SoundAgentHelperBase.h"
 
-namespace velmora {
+namespace vengine {
 
 SoundGroup::SoundGroup(std::string name, bool avoidBeingReplacedBySamePriority, bool mute, float volume)
     : _name(std::move(name)),
@@ -113,4 +113,4 @@ void SoundGroup::StopAllLoadedSounds(float fadeOutSeconds) {
   }
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -12,7 +12,7 @@
 #include "engine/framework/sound/PlaySoundParams.h"
 #include "engine/framework/sound/SoundAgent.h"
 
-namespace velmora {
+namespace vengine {
 
 enum class PlaySoundErrorCode {
   Unknown = 0,
@@ -63,4 +63,4 @@ class SoundGroup {
   std::vector<std::unique_ptr<SoundAgent>> _agents;
 };
 
-}  // namespace velmora
+}  // namespace vengine

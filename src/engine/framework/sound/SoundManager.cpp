@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/framework/sound/SoundAgentHelperBase.h"
 
-namespace velmora {
+namespace vengine {
 
 SoundManager::SoundManager() : _loader(FileSoundAssetLoader()) {}
 
@@ -326,4 +326,4 @@ void SoundManager::SetApplicationPaused(bool paused) {
   }
 }
 
-}  // namespace velmora
+}  // namespace vengine

@@ -32,7 +32,7 @@
 #include "engine/framework/sound/SoundAssetLoader.h"
 #include "engine/framework/sound/SoundGroup.h"
 
-namespace velmora {
+namespace vengine {
 
 class World;
 class SceneObject;
@@ -159,4 +159,4 @@ class SoundManager {
   std::vector<std::pair<int, FailureHandler>> _failureHandlers;
 };
 
-}  // namespace velmora
+}  // namespace vengine

@@ -12,13 +12,13 @@ namespace Velmora {
 
 /// Shared machinery: the per-class event id and the pooled Create.
 template <typename Derived>
-class PooledGameEvent : public velmora::GameEventArgs {
+class PooledGameEvent : public vengine::GameEventArgs {
  public:
-  static int EventId() { return velmora::EventIdOf<Derived>(); }
+  static int EventId() { return vengine::EventIdOf<Derived>(); }
   int Id() const override { return EventId(); }
 
  protected:
-  static Derived* Acquire() { return velmora::ReferencePool::Acquire<Derived>(); }
+  static Derived* Acquire() { return vengine::ReferencePool::Acquire<Derived>(); }
 };
 
 }  // namespace Velmora

@@ -20,7 +20,7 @@ void CloseLoadingTransition() {
 
 void CloseUIForms(std::string_view assetName) {
   if (!GameEntry::UI) return;
-  for (velmora::UIForm* form : GameEntry::UI->GetUIForms(UIExtension::AssetNameOf(assetName))) {
+  for (vengine::UIForm* form : GameEntry::UI->GetUIForms(UIExtension::AssetNameOf(assetName))) {
     GameEntry::UI->CloseUIForm(form);
   }
 }

@@ -7,8 +7,8 @@
 
 namespace Velmora {
 
-using velmora::ProcedureBase;
-using velmora::ProcedureOwner;
+using vengine::ProcedureBase;
+using vengine::ProcedureOwner;
 
 /// Shows / closes the loading page's transition (nothing while the start scene has none).
 void ShowLoadingTransition();

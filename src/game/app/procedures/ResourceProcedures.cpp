@@ -69,7 +69,7 @@ std::string ReplaceFirstPlaceholder(std::string text, const std::string& value) 
 
 // --- Set-up --------------------------------------------------------------------------------------
 
-void ConfigureResources(velmora::ResourceComponent& resources, const LaunchOptions& options,
+void ConfigureResources(vengine::ResourceComponent& resources, const LaunchOptions& options,
                         const std::filesystem::path& dataDir) {
   // An installed game keeps its package in <prefix>/share/velmora beside <prefix>/bin.
   std::filesystem::path package;
@@ -89,15 +89,15 @@ void ConfigureResources(velmora::ResourceComponent& resources, const LaunchOptio
   std::string mode = options.resourceMode;
   if (mode == "editor" && isInstalled) {
     // The asset folders belong to the build tree; an installed game has only its package.
-    velmora::Log::Infof("Installed game: reading the resource package '{}'", package.string());
+    vengine::Log::Infof("Installed game: reading the resource package '{}'", package.string());
     mode = "package";
   }
   if (mode == "package") {
-    resources.SetResourceMode(velmora::ResourceMode::Package);
+    resources.SetResourceMode(vengine::ResourceMode::Package);
   } else if (mode == "updatable") {
-    resources.SetResourceMode(velmora::ResourceMode::Updatable);
+    resources.SetResourceMode(vengine::ResourceMode::Updatable);
   } else {
-    resources.SetResourceMode(velmora::ResourceMode::Unspecified);
+    resources.SetResourceMode(vengine::ResourceMode::Unspecified);
   }
 }
 
@@ -146,7 +146,7 @@ bool IsMeteredConnection() {
 
 void OpenResourceMessage(ResourceMessageVo vo) {
   if (!GameEntry::UI) {
-    velmora::Log::Errorf("Resource update message '{}' cannot be shown: no UI", vo.messageKey);
+    vengine::Log::Errorf("Resource update message '{}' cannot be shown: no UI", vo.messageKey);
     return;
   }
   GameEntry::UI->OpenUIForm(ResourceUpdateMessage::AssetName, kMessageGroup, 0, false,
@@ -179,12 +179,12 @@ void ProcedureCheckVersion::OnEnter(ProcedureOwner&) {
   m_VersionInfo.reset();
   _forceUpdateShown = false;
   if (GameEntry::Event) {
-    _success = GameEntry::Event->Subscribe<velmora::WebRequestSuccessEventArgs>(
-        [this](const velmora::EventSender&, const velmora::WebRequestSuccessEventArgs& e) {
+    _success = GameEntry::Event->Subscribe<vengine::WebRequestSuccessEventArgs>(
+        [this](const vengine::EventSender&, const vengine::WebRequestSuccessEventArgs& e) {
           if (e.IsFor(this)) OnVersionReply(e.Body);
         });
-    _failure = GameEntry::Event->Subscribe<velmora::WebRequestFailureEventArgs>(
-        [this](const velmora::EventSender&, const velmora::WebRequestFailureEventArgs& e) {
+    _failure = GameEntry::Event->Subscribe<vengine::WebRequestFailureEventArgs>(
+        [this](const vengine::EventSender&, const vengine::WebRequestFailureEventArgs& e) {
           if (e.IsFor(this)) OnVersionFailure(e.ErrorMessage);
         });
   }
@@ -205,8 +205,8 @@ void ProcedureCheckVersion::RequestVersion() {
     return;
   }
   _url = ReplaceFirstPlaceholder(info->CheckVersionUrl, *platform);
-  velmora::Log::Infof("Checking the resource version at '{}'", _url);
-  if (GameEntry::WebRequest) GameEntry::WebRequest->AddWebRequest(_url, velmora::UserDataOf(this));
+  vengine::Log::Infof("Checking the resource version at '{}'", _url);
+  if (GameEntry::WebRequest) GameEntry::WebRequest->AddWebRequest(_url, vengine::UserDataOf(this));
 }
 
 void ProcedureCheckVersion::OnVersionReply(const std::string& body) {
@@ -218,7 +218,7 @@ void ProcedureCheckVersion::OnVersionReply(const std::string& body) {
   }
   m_VersionInfo = std::move(info);
   if (m_VersionInfo->ForceUpdateGame) {
-    velmora::Log::Infof("Version {} must be installed to go on", m_VersionInfo->LatestGameVersion);
+    vengine::Log::Infof("Version {} must be installed to go on", m_VersionInfo->LatestGameVersion);
     if (!_forceUpdateShown && GameEntry::UI && GameEntry::BuiltinData) {
       GameEntry::UI->OpenUIForm(GameEntry::BuiltinData->ForceUpdatePopup(), kMessageGroup);
     }
@@ -232,13 +232,13 @@ void ProcedureCheckVersion::OnVersionReply(const std::string& body) {
   if (GameEntry::Resource) GameEntry::Resource->SetUpdatePrefixUri(prefix);
   m_CheckVersionComplete = true;
   m_NeedUpdateVersion = GameEntry::Resource && GameEntry::Resource->CheckVersionList(m_VersionInfo->InternalResourceVersion) ==
-                                                   velmora::CheckVersionListResult::NeedUpdate;
-  velmora::Log::Infof("Latest game version {}, resource version {}; version list {}", m_VersionInfo->LatestGameVersion,
+                                                   vengine::CheckVersionListResult::NeedUpdate;
+  vengine::Log::Infof("Latest game version {}, resource version {}; version list {}", m_VersionInfo->LatestGameVersion,
                       m_VersionInfo->InternalResourceVersion, m_NeedUpdateVersion ? "out of date" : "current");
 }
 
 void ProcedureCheckVersion::OnVersionFailure(const std::string& reason) {
-  velmora::Log::Errorf("Version check failed: {}", reason);
+  vengine::Log::Errorf("Version check failed: {}", reason);
   ResourceMessageVo vo;
   vo.messageKey = "UI/Resource/CheckVersionFailed";
   vo.onConfirm = [this] { RequestVersion(); };
@@ -267,11 +267,11 @@ void ProcedureCheckVersion::OnLeave(ProcedureOwner&, bool) {
 
 void ProcedureUpdateVersion::OnInit(ProcedureOwner&) {
   _onSuccess = [this](const std::filesystem::path& path, const std::string& uri) {
-    velmora::Log::Infof("Version list '{}' stored at '{}'", uri, path.string());
+    vengine::Log::Infof("Version list '{}' stored at '{}'", uri, path.string());
     _updateVersionComplete = true;
   };
   _onFailure = [this](const std::string& uri, const std::string& error) {
-    velmora::Log::Errorf("Version list '{}' could not be updated: {}", uri, error);
+    vengine::Log::Errorf("Version list '{}' could not be updated: {}", uri, error);
     ResourceMessageVo vo;
     vo.messageKey = "UI/Resource/VersionListFailed";
     vo.onConfirm = [this] { Request(); };
@@ -313,7 +313,7 @@ void ProcedureCheckResources::OnEnter(ProcedureOwner&) {
   GameEntry::Resource->CheckResources(
       [this](int movedCount, int removedCount, int updateCount, std::int64_t updateTotalLength,
              std::int64_t updateTotalCompressedLength) {
-        velmora::Log::Infof("Check resources complete, {} resources need to update, compressed length is {}, uncompressed length is {}.",
+        vengine::Log::Infof("Check resources complete, {} resources need to update, compressed length is {}, uncompressed length is {}.",
                             updateCount, updateTotalCompressedLength, updateTotalLength);
         m_CheckResourcesComplete = true;
         m_NeedUpdateResources = updateCount > 0;
@@ -345,8 +345,8 @@ void ProcedureUpdateResources::OnEnter(ProcedureOwner& owner) {
   _lastText.clear();
   _lastProgress = 0.0f;
   if (GameEntry::Event) {
-    _start = GameEntry::Event->Subscribe<velmora::ResourceUpdateStartEventArgs>(
-        [this](const velmora::EventSender&, const velmora::ResourceUpdateStartEventArgs& e) {
+    _start = GameEntry::Event->Subscribe<vengine::ResourceUpdateStartEventArgs>(
+        [this](const vengine::EventSender&, const vengine::ResourceUpdateStartEventArgs& e) {
           if (UpdateLengthData* r = Find(e.Name)) {
             r->length = 0;
             RefreshProgress();
@@ -354,8 +354,8 @@ void ProcedureUpdateResources::OnEnter(ProcedureOwner& owner) {
             _records.push_back({e.Name, 0});
           }
         });
-    _changed = GameEntry::Event->Subscribe<velmora::ResourceUpdateChangedEventArgs>(
-        [this](const velmora::EventSender&, const velmora::ResourceUpdateChangedEventArgs& e) {
+    _changed = GameEntry::Event->Subscribe<vengine::ResourceUpdateChangedEventArgs>(
+        [this](const vengine::EventSender&, const vengine::ResourceUpdateChangedEventArgs& e) {
           UpdateLengthData* r = Find(e.Name);
           if (!r) {
             _records.push_back({e.Name, 0});
@@ -364,8 +364,8 @@ void ProcedureUpdateResources::OnEnter(ProcedureOwner& owner) {
           r->length = static_cast<std::int32_t>(e.CurrentLength);
           RefreshProgress();
         });
-    _success = GameEntry::Event->Subscribe<velmora::ResourceUpdateSuccessEventArgs>(
-        [this](const velmora::EventSender&, const velmora::ResourceUpdateSuccessEventArgs& e) {
+    _success = GameEntry::Event->Subscribe<vengine::ResourceUpdateSuccessEventArgs>(
+        [this](const vengine::EventSender&, const vengine::ResourceUpdateSuccessEventArgs& e) {
           UpdateLengthData* r = Find(e.Name);
           if (!r) {
             _records.push_back({e.Name, 0});
@@ -375,8 +375,8 @@ void ProcedureUpdateResources::OnEnter(ProcedureOwner& owner) {
           ++_updateSuccessCount;
           RefreshProgress();
         });
-    _failure = GameEntry::Event->Subscribe<velmora::ResourceUpdateFailureEventArgs>(
-        [this](const velmora::EventSender&, const velmora::ResourceUpdateFailureEventArgs& e) {
+    _failure = GameEntry::Event->Subscribe<vengine::ResourceUpdateFailureEventArgs>(
+        [this](const vengine::EventSender&, const vengine::ResourceUpdateFailureEventArgs& e) {
           if (e.RetryCount < e.TotalRetryCount) {
             std::erase_if(_records, [&](const UpdateLengthData& r) { return r.name == e.Name; });
             RefreshProgress();
@@ -403,7 +403,7 @@ void ProcedureUpdateResources::StartUpdateResources() {
   if (!GameEntry::Resource) return;
   GameEntry::Resource->UpdateResources([this](bool success, const std::vector<std::string>& failed) {
     if (success) {
-      velmora::Log::Info("Update resources complete.");
+      vengine::Log::Info("Update resources complete.");
       _updateResourcesComplete = true;
       return;
     }

@@ -18,7 +18,7 @@
 #include "game/app/LaunchOptions.h"
 #include "game/app/procedures/ProcedureCommon.h"
 
-namespace velmora {
+namespace vengine {
 class ResourceComponent;
 }
 
@@ -38,7 +38,7 @@ inline constexpr const char* UpdateResourceTotalCompressedLength = "UpdateResour
 
 /// Sets the resource loader's mode and locations for a launch: the package next to an
 /// installed binary (or the build's own), downloads under "<data dir>/Resources".
-void ConfigureResources(velmora::ResourceComponent& resources, const LaunchOptions& options,
+void ConfigureResources(vengine::ResourceComponent& resources, const LaunchOptions& options,
                         const std::filesystem::path& dataDir);
 /// Registers the resource message and the force-update popup.
 void RegisterResourceForms();
@@ -86,8 +86,8 @@ class ProcedureCheckVersion : public ProcedureBase {
   std::optional<VersionInfo> m_VersionInfo;
   bool _forceUpdateShown = false;
   std::string _url;
-  velmora::Subscription _success;
-  velmora::Subscription _failure;
+  vengine::Subscription _success;
+  vengine::Subscription _failure;
 };
 
 class ProcedureUpdateVersion : public ProcedureBase {
@@ -150,7 +150,7 @@ class ProcedureUpdateResources : public ProcedureBase {
   LoadingPage* _page = nullptr;
   std::string _lastText;
   float _lastProgress = 0.0f;
-  velmora::Subscription _start, _changed, _success, _failure;
+  vengine::Subscription _start, _changed, _success, _failure;
 };
 
 }  // namespace Velmora

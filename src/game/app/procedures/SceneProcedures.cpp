@@ -32,28 +32,28 @@ std::string NextSceneId(ProcedureOwner& owner) {
 void ProcedureChangeScene::OnEnter(ProcedureOwner& owner) {
   m_IsChangeSceneComplete = false;
   if (auto* ev = GameEntry::Event) {
-    _success = ev->Subscribe<velmora::LoadSceneSuccessEventArgs>(
-        [this](const velmora::EventSender&, const velmora::LoadSceneSuccessEventArgs& e) {
+    _success = ev->Subscribe<vengine::LoadSceneSuccessEventArgs>(
+        [this](const vengine::EventSender&, const vengine::LoadSceneSuccessEventArgs& e) {
           if (!e.IsFor(this)) return;
           m_IsChangeSceneComplete = true;
         });
-    _failure = ev->Subscribe<velmora::LoadSceneFailureEventArgs>(
-        [this](const velmora::EventSender&, const velmora::LoadSceneFailureEventArgs& e) {
+    _failure = ev->Subscribe<vengine::LoadSceneFailureEventArgs>(
+        [this](const vengine::EventSender&, const vengine::LoadSceneFailureEventArgs& e) {
           if (!e.IsFor(this)) return;
-          velmora::Log::Info(
+          vengine::Log::Info(
               fmt::format("Load scene '{}' failure, error message '{}'.", e.SceneAssetName, e.ErrorMessage));
           StartupFailure::Report(e.SceneAssetName, e.ErrorMessage);
         });
-    _update = ev->Subscribe<velmora::LoadSceneUpdateEventArgs>(
-        [this](const velmora::EventSender&, const velmora::LoadSceneUpdateEventArgs& e) {
+    _update = ev->Subscribe<vengine::LoadSceneUpdateEventArgs>(
+        [this](const vengine::EventSender&, const vengine::LoadSceneUpdateEventArgs& e) {
           if (!e.IsFor(this)) return;
-          velmora::Log::Info(fmt::format("Load scene '{}' update, progress '{:.2f}%'.", e.SceneAssetName,
+          vengine::Log::Info(fmt::format("Load scene '{}' update, progress '{:.2f}%'.", e.SceneAssetName,
                                          static_cast<double>(e.Progress) * 100.0));
         });
-    _dependency = ev->Subscribe<velmora::LoadSceneDependencyAssetEventArgs>(
-        [this](const velmora::EventSender&, const velmora::LoadSceneDependencyAssetEventArgs& e) {
+    _dependency = ev->Subscribe<vengine::LoadSceneDependencyAssetEventArgs>(
+        [this](const vengine::EventSender&, const vengine::LoadSceneDependencyAssetEventArgs& e) {
           if (!e.IsFor(this)) return;
-          velmora::Log::Info(fmt::format("Load scene '{}' dependency asset '{}', count '{}/{}'.", e.SceneAssetName,
+          vengine::Log::Info(fmt::format("Load scene '{}' dependency asset '{}', count '{}/{}'.", e.SceneAssetName,
                                          e.DependencyAssetName, e.LoadedCount, e.TotalCount));
         });
   }
@@ -71,7 +71,7 @@ void ProcedureChangeScene::OnEnter(ProcedureOwner& owner) {
   if (next.empty()) {
     m_IsChangeSceneComplete = true;
   } else if (GameEntry::Scene) {
-    GameEntry::Scene->LoadScene(AssetUtil::GetSceneAsset(next), 0, velmora::UserDataOf(this));
+    GameEntry::Scene->LoadScene(AssetUtil::GetSceneAsset(next), 0, vengine::UserDataOf(this));
   }
   m_ChangeToGame = next == Constant::Scene::Game;
 }
@@ -96,8 +96,8 @@ void ProcedureChangeScene::OnLeave(ProcedureOwner&, bool) {
 
 void ProcedureMain::OnEnter(ProcedureOwner&) {
   if (GameEntry::Event) {
-    _opened = GameEntry::Event->Subscribe<velmora::OpenUIFormSuccessEventArgs>(
-        [this](const velmora::EventSender&, const velmora::OpenUIFormSuccessEventArgs& e) {
+    _opened = GameEntry::Event->Subscribe<vengine::OpenUIFormSuccessEventArgs>(
+        [this](const vengine::EventSender&, const vengine::OpenUIFormSuccessEventArgs& e) {
           if (!e.IsFor(this) || !e.Form) return;
           _mainView = e.Form->Logic();
         });
@@ -105,7 +105,7 @@ void ProcedureMain::OnEnter(ProcedureOwner&) {
   _gameStarted = false;
   if (auto* ui = GameEntry::UI) {
     UIExtension::OpenUI(*ui, Constant::UIForm::MainView, Constant::UIGroup::Default, false, false,
-                        velmora::UserDataOf(this));
+                        vengine::UserDataOf(this));
   }
   PlayMusic(Constant::Sound::BgmMenu);
 }
@@ -137,8 +137,8 @@ void ProcedureMain::OnLeave(ProcedureOwner&, bool isShutdown) {
 
 void ProcedurePreGame::OnEnter(ProcedureOwner&) {
   if (GameEntry::Event) {
-    _opened = GameEntry::Event->Subscribe<velmora::OpenUIFormSuccessEventArgs>(
-        [this](const velmora::EventSender&, const velmora::OpenUIFormSuccessEventArgs& e) {
+    _opened = GameEntry::Event->Subscribe<vengine::OpenUIFormSuccessEventArgs>(
+        [this](const vengine::EventSender&, const vengine::OpenUIFormSuccessEventArgs& e) {
           if (!e.IsFor(this)) return;
           _isStartGame = true;
           CloseLoadingTransition();
@@ -147,7 +147,7 @@ void ProcedurePreGame::OnEnter(ProcedureOwner&) {
   _isStartGame = false;
   if (GameEntry::UI) {
     UIExtension::OpenUI(*GameEntry::UI, Constant::UIForm::GameView, Constant::UIGroup::Default, false, false,
-                        velmora::UserDataOf(this));
+                        vengine::UserDataOf(this));
   }
   if (GameController* run = GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr) run->Init();
   PlayMusic(Constant::Sound::BgmBattle);
@@ -202,7 +202,7 @@ void ProcedureGame::OnLeave(ProcedureOwner&, bool isShutdown) {
 
 void ProcedureSettle::OnEnter(ProcedureOwner&) {
   _backToMain = false;
-  velmora::Time::SetTimeScale(0.0f);
+  vengine::Time::SetTimeScale(0.0f);
   if (GameController* run = GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr) run->TakePicture();
   if (ProcedureHooks::OpenSettlePopup) {
     ProcedureHooks::OpenSettlePopup([this] { BackToMain(); });
@@ -226,7 +226,7 @@ void ProcedureSettle::OnUpdate(ProcedureOwner& owner, float, float) {
 void ProcedureSettle::OnLeave(ProcedureOwner&, bool isShutdown) {
   if (isShutdown) return;
   CloseUIForms(Constant::UIForm::GameView);
-  velmora::Time::SetTimeScale(1.0f);
+  vengine::Time::SetTimeScale(1.0f);
   if (GameEntry::UI) UIExtension::ClosePopups(*GameEntry::UI, Constant::UIForm::GamePlayTipsPopup);
   DestroyPoolObjectPools();
 }

@@ -4,7 +4,7 @@
 #include "engine/framework/EventBus.h"
 #include "game/app/procedures/ProcedureCommon.h"
 
-namespace velmora {
+namespace vengine {
 class UIFormLogic;
 }
 
@@ -19,14 +19,14 @@ class ProcedureChangeScene : public ProcedureBase {
  private:
   bool m_ChangeToGame = false;
   bool m_IsChangeSceneComplete = false;
-  velmora::Subscription _success, _failure, _update, _dependency;
+  vengine::Subscription _success, _failure, _update, _dependency;
 };
 
 class ProcedureMain : public ProcedureBase {
  public:
   /// Called by the main view's start button.
   void StartGame();
-  velmora::UIFormLogic* MainView() const { return _mainView; }
+  vengine::UIFormLogic* MainView() const { return _mainView; }
 
  protected:
   void OnEnter(ProcedureOwner& owner) override;
@@ -34,9 +34,9 @@ class ProcedureMain : public ProcedureBase {
   void OnLeave(ProcedureOwner& owner, bool isShutdown) override;
 
  private:
-  velmora::UIFormLogic* _mainView = nullptr;
+  vengine::UIFormLogic* _mainView = nullptr;
   bool _gameStarted = false;
-  velmora::Subscription _opened;
+  vengine::Subscription _opened;
 };
 
 class ProcedurePreGame : public ProcedureBase {
@@ -47,7 +47,7 @@ class ProcedurePreGame : public ProcedureBase {
 
  private:
   bool _isStartGame = false;
-  velmora::Subscription _opened;
+  vengine::Subscription _opened;
 };
 
 class ProcedureGame : public ProcedureBase {

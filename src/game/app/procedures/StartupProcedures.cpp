@@ -37,7 +37,7 @@ namespace Velmora {
 
 void ProcedureLaunch::OnEnter(ProcedureOwner&) {
   const bool gm = GameEntry::GM && GameEntry::GM->IsOpenGM();
-  velmora::Log::SetEnabled(gm);
+  vengine::Log::SetEnabled(gm);
   if (GameEntry::App) GameEntry::App->Init();
   if (GameEntry::BuiltinData) GameEntry::BuiltinData->InitBuildInfo();
   if (GameEntry::Setting && ProcedureHooks::ApplyQualityLevel) {
@@ -82,7 +82,7 @@ void ProcedureSDK::OnUpdate(ProcedureOwner& owner, float, float) {
 void ProcedureSplash::OnUpdate(ProcedureOwner& owner, float, float) {
   if (!GameEntry::Base || GameEntry::Base->EditorResourceMode()) {
     ChangeState<ProcedurePreload>(owner);
-  } else if (GameEntry::Resource && GameEntry::Resource->resourceMode() == velmora::ResourceMode::Package) {
+  } else if (GameEntry::Resource && GameEntry::Resource->resourceMode() == vengine::ResourceMode::Package) {
     ChangeState<ProcedureInitResources>(owner);
   } else {
     ChangeState<ProcedureCheckVersion>(owner);
@@ -93,14 +93,14 @@ void ProcedureSplash::OnUpdate(ProcedureOwner& owner, float, float) {
 
 void ProcedurePreload::OnEnter(ProcedureOwner&) {
   if (GameEntry::Event) {
-    _success = GameEntry::Event->Subscribe<velmora::LoadDataTableSuccessEventArgs>(
-        [this](const velmora::EventSender&, const velmora::LoadDataTableSuccessEventArgs& e) {
+    _success = GameEntry::Event->Subscribe<vengine::LoadDataTableSuccessEventArgs>(
+        [this](const vengine::EventSender&, const vengine::LoadDataTableSuccessEventArgs& e) {
           if (!e.IsFor(this)) return;
           m_LoadedFlag[e.DataTableAssetName] = true;
         });
     // The flow cannot go on without its tables: a failure stops it with one error.
-    _failure = GameEntry::Event->Subscribe<velmora::LoadDataTableFailureEventArgs>(
-        [this](const velmora::EventSender&, const velmora::LoadDataTableFailureEventArgs& e) {
+    _failure = GameEntry::Event->Subscribe<vengine::LoadDataTableFailureEventArgs>(
+        [this](const vengine::EventSender&, const vengine::LoadDataTableFailureEventArgs& e) {
           if (!e.IsFor(this)) return;
           StartupFailure::Report(e.DataTableAssetName, e.ErrorMessage);
         });
@@ -109,7 +109,7 @@ void ProcedurePreload::OnEnter(ProcedureOwner&) {
   for (std::string_view name : AssetUtil::GetDataTableNames()) {
     const std::string asset = AssetUtil::GetDataTableAsset(name, true);
     m_LoadedFlag[asset] = false;
-    if (GameEntry::DataTable) DataTableExtension::LoadDataTable(*GameEntry::DataTable, name, asset, velmora::UserDataOf(this));
+    if (GameEntry::DataTable) DataTableExtension::LoadDataTable(*GameEntry::DataTable, name, asset, vengine::UserDataOf(this));
   }
 }
 

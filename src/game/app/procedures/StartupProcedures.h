@@ -41,8 +41,8 @@ class ProcedurePreload : public ProcedureBase {
 
  private:
   std::map<std::string, bool> m_LoadedFlag;
-  velmora::Subscription _success;
-  velmora::Subscription _failure;
+  vengine::Subscription _success;
+  vengine::Subscription _failure;
 };
 
 class ProcedureInitData : public ProcedureBase {

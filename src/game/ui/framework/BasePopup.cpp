@@ -19,22 +19,22 @@ namespace Velmora {
 int BasePopup::Depth() const { return m_CachedCanvas ? m_CachedCanvas->sortingOrder : 0; }
 
 void BasePopup::OnInit(const std::any& userData) {
-  velmora::UIFormLogic::OnInit(userData);
+  vengine::UIFormLogic::OnInit(userData);
   const UIFormSupport::FormParts parts = UIFormSupport::InitForm(sceneObject());
   m_CachedCanvas = parts.canvas;
   m_CanvasGroup = parts.canvasGroup;
   _originalDepth = parts.originalDepth;
   _rendererOriginalOrders.clear();
   for (const auto& r : renderers) _rendererOriginalOrders.push_back(r ? r->orderInLayer() : 0);
-  _animator = GetComponent<velmora::Animator>();
+  _animator = GetComponent<vengine::Animator>();
 }
 
 void BasePopup::OnOpen(const std::any& userData) {
-  velmora::UIFormLogic::OnOpen(userData);
+  vengine::UIFormLogic::OnOpen(userData);
   _closing = false;
-  if (velmora::Button* button = closeBtn.get()) {
+  if (vengine::Button* button = closeBtn.get()) {
     button->SetInteractable(true);
-    EventTriggerListener::Get(&button->sceneObject())->onClick = [this](velmora::SceneObject* clicked) {
+    EventTriggerListener::Get(&button->sceneObject())->onClick = [this](vengine::SceneObject* clicked) {
       OnCloseButtonClick(clicked);
     };
   }
@@ -42,7 +42,7 @@ void BasePopup::OnOpen(const std::any& userData) {
 }
 
 void BasePopup::OnResume() {
-  velmora::UIFormLogic::OnResume();
+  vengine::UIFormLogic::OnResume();
   FadeIn();
 }
 
@@ -55,7 +55,7 @@ void BasePopup::FadeIn() {
   m_CanvasGroup->alpha = 0.0f;
   auto& tweens = world().tweens();
   tweens.KillById(m_CanvasGroup);
-  velmora::CanvasGroup* group = m_CanvasGroup;
+  vengine::CanvasGroup* group = m_CanvasGroup;
   tweens.To([group] { return group->alpha; }, [group](const float& a) { group->alpha = a; }, 1.0f, FadeTime)
       ->SetUpdate(true)
       .SetId(group)
@@ -67,13 +67,13 @@ void BasePopup::OnDepthChanged(int uiGroupDepth, int depthInUIGroup) {
     UIFormSupport::ShiftDepth(sceneObject(), *m_CachedCanvas, _originalDepth, uiGroupDepth, DepthFactor,
                               depthInUIGroup, true);
   }
-  velmora::UIFormLogic::OnDepthChanged(uiGroupDepth, depthInUIGroup);
+  vengine::UIFormLogic::OnDepthChanged(uiGroupDepth, depthInUIGroup);
 }
 
 void BasePopup::Close(bool ignoreFade, std::function<void()> onClosed) {
   if (_closing || !Available()) return;
   _closing = true;
-  if (velmora::Button* button = closeBtn.get()) button->SetInteractable(false);
+  if (vengine::Button* button = closeBtn.get()) button->SetInteractable(false);
   auto& tweens = world().tweens();
   if (m_CanvasGroup) tweens.KillById(m_CanvasGroup);
   if (ignoreFade) {
@@ -86,7 +86,7 @@ void BasePopup::Close(bool ignoreFade, std::function<void()> onClosed) {
     }
     return;
   }
-  velmora::CanvasGroup* group = m_CanvasGroup;
+  vengine::CanvasGroup* group = m_CanvasGroup;
   if (group) {
     tweens.To([group] { return group->alpha; }, [group](const float& a) { group->alpha = a; }, 0.0f, FadeTime)
         ->SetUpdate(true)
@@ -105,7 +105,7 @@ void BasePopup::CloseForm(const std::function<void()>& onClosed) {
 }
 
 void BasePopup::Close(float seconds, bool ignoreFade, bool ignoreTime) {
-  if (velmora::Button* button = closeBtn.get()) button->SetInteractable(false);
+  if (vengine::Button* button = closeBtn.get()) button->SetInteractable(false);
   StartRoutine(CloseInTime(seconds, ignoreFade, ignoreTime));
 }
 
@@ -113,16 +113,16 @@ void BasePopup::CloseUnscaledTime(float seconds, bool ignoreFade) {
   StartRoutine(CloseInTime(seconds, ignoreFade, true));
 }
 
-velmora::Routine BasePopup::CloseInTime(float seconds, bool ignoreFade, bool ignoreTime) {
+vengine::Routine BasePopup::CloseInTime(float seconds, bool ignoreFade, bool ignoreTime) {
   if (ignoreTime) {
-    co_await velmora::WaitRealtime(seconds);
+    co_await vengine::WaitRealtime(seconds);
   } else {
-    co_await velmora::Wait(seconds);
+    co_await vengine::Wait(seconds);
   }
   Close(ignoreFade, {});
 }
 
-void BasePopup::OnCloseButtonClick(velmora::SceneObject*) {
+void BasePopup::OnCloseButtonClick(vengine::SceneObject*) {
   PlayUISound(Constant::Sound::BtnClick);
   Close(true, {});
 }

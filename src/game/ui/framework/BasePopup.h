@@ -17,18 +17,18 @@
 #include "engine/framework/UIComponent.h"
 #include "game/ui/framework/BasePopupVo.h"
 
-namespace velmora {
+namespace vengine {
 class Animator;
 class Button;
 class Canvas;
 class CanvasGroup;
 class RenderComponent;
 class SceneObject;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class BasePopup : public velmora::UIFormLogic {
+class BasePopup : public vengine::UIFormLogic {
  public:
   static constexpr int DepthFactor = 10;
   static constexpr float FadeTime = 0.3f;
@@ -36,22 +36,22 @@ class BasePopup : public velmora::UIFormLogic {
   static constexpr float HideAnimationTime = 0.5f;
 
   /// World renderers authored on the popup (particles and the like); they follow its depth.
-  std::vector<velmora::Ref<velmora::RenderComponent>> renderers;
+  std::vector<vengine::Ref<vengine::RenderComponent>> renderers;
   bool isFadeIn = true;
   bool isNeedSound = false;
   /// Optional close button, bound to OnCloseButtonClick on every open.
-  velmora::Ref<velmora::Button> closeBtn;
+  vengine::Ref<vengine::Button> closeBtn;
 
   void Close(bool ignoreFade, std::function<void()> onClosed);
   /// Waits `seconds` (real time with ignoreTime, else game time), then closes.
   void Close(float seconds, bool ignoreFade, bool ignoreTime);
   void CloseUnscaledTime(float seconds, bool ignoreFade);
-  velmora::Routine CloseInTime(float seconds, bool ignoreFade, bool ignoreTime);
+  vengine::Routine CloseInTime(float seconds, bool ignoreFade, bool ignoreTime);
   /// Plays "btn_click" and closes at once. Subclasses may extend it.
-  virtual void OnCloseButtonClick(velmora::SceneObject* clicked);
+  virtual void OnCloseButtonClick(vengine::SceneObject* clicked);
   void PlayUISound(std::string_view soundName);
 
-  velmora::CanvasGroup* canvasGroup() const { return m_CanvasGroup; }
+  vengine::CanvasGroup* canvasGroup() const { return m_CanvasGroup; }
   int Depth() const;
   int OriginalDepth() const { return _originalDepth; }
   bool IsClosing() const { return _closing; }
@@ -72,9 +72,9 @@ class BasePopup : public velmora::UIFormLogic {
   }
 
  protected:
-  velmora::Canvas* m_CachedCanvas = nullptr;
-  velmora::CanvasGroup* m_CanvasGroup = nullptr;
-  velmora::Animator* _animator = nullptr;
+  vengine::Canvas* m_CachedCanvas = nullptr;
+  vengine::CanvasGroup* m_CanvasGroup = nullptr;
+  vengine::Animator* _animator = nullptr;
 
  private:
   void FadeIn();

@@ -16,7 +16,7 @@
 #include "engine/core/Ref.h"
 #include "game/ui/framework/GamePlayTipsPosition.h"
 
-namespace velmora {
+namespace vengine {
 class Transform;
 }
 
@@ -68,9 +68,9 @@ class GuidePopupVo : public BasePopupVo {
  public:
   bool IsConstraint = true;
   bool IsClicked = true;
-  velmora::Vector2 MaskScale{1.5f, 1.5f};
+  vengine::Vector2 MaskScale{1.5f, 1.5f};
   /// The UI or world object to highlight.
-  velmora::Transform* SourceTransform = nullptr;
+  vengine::Transform* SourceTransform = nullptr;
 };
 
 class GamePlayTipsPopupVo : public BasePopupVo {

@@ -14,7 +14,7 @@ namespace Velmora {
 int BaseView::Depth() const { return m_CachedCanvas ? m_CachedCanvas->sortingOrder : 0; }
 
 void BaseView::OnInit(const std::any& userData) {
-  velmora::UIFormLogic::OnInit(userData);
+  vengine::UIFormLogic::OnInit(userData);
   const UIFormSupport::FormParts parts = UIFormSupport::InitForm(sceneObject());
   m_CachedCanvas = parts.canvas;
   m_CanvasGroup = parts.canvasGroup;
@@ -22,7 +22,7 @@ void BaseView::OnInit(const std::any& userData) {
 }
 
 void BaseView::OnOpen(const std::any& userData) {
-  velmora::UIFormLogic::OnOpen(userData);
+  vengine::UIFormLogic::OnOpen(userData);
   StopAllRoutines();
   if (!m_CanvasGroup) return;
   if (IsFadeIn) {
@@ -38,7 +38,7 @@ void BaseView::OnDepthChanged(int uiGroupDepth, int depthInUIGroup) {
     UIFormSupport::ShiftDepth(sceneObject(), *m_CachedCanvas, _originalDepth, uiGroupDepth, DepthFactor,
                               depthInUIGroup, true);
   }
-  velmora::UIFormLogic::OnDepthChanged(uiGroupDepth, depthInUIGroup);
+  vengine::UIFormLogic::OnDepthChanged(uiGroupDepth, depthInUIGroup);
 }
 
 void BaseView::Close(bool ignoreFade) {
@@ -50,7 +50,7 @@ void BaseView::Close(bool ignoreFade) {
   }
 }
 
-velmora::Routine BaseView::CloseAfterFade() {
+vengine::Routine BaseView::CloseAfterFade() {
   co_await UIExtension::FadeToAlpha(m_CanvasGroup, 0.0f, FadeTime);
   CloseForm();
 }

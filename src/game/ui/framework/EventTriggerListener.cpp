@@ -5,13 +5,13 @@
 
 namespace Velmora {
 
-EventTriggerListener* EventTriggerListener::Get(velmora::SceneObject* object) {
+EventTriggerListener* EventTriggerListener::Get(vengine::SceneObject* object) {
   if (!object) return nullptr;
   auto* listener = object->GetComponent<EventTriggerListener>();
   return listener ? listener : object->AddComponent<EventTriggerListener>();
 }
 
-void EventTriggerListener::OnPointerClick(velmora::PointerEventData&) {
+void EventTriggerListener::OnPointerClick(vengine::PointerEventData&) {
   if (_isClick) return;
   _isClick = true;
   Call(onClick);
@@ -19,7 +19,7 @@ void EventTriggerListener::OnPointerClick(velmora::PointerEventData&) {
 
 void EventTriggerListener::Update() {
   if (!_isClick) return;
-  _gapTime += velmora::Time::unscaledDeltaTime();
+  _gapTime += vengine::Time::unscaledDeltaTime();
   if (_gapTime > ClickGap) {
     _isClick = false;
     _gapTime = 0.0f;

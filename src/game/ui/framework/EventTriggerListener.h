@@ -2,7 +2,7 @@
 // The pointer-event relay views and popups bind their buttons through: one handler per event
 // kind, each receiving the UI object the listener sits on. Assigning replaces the handler.
 //
-//   EventTriggerListener::Get(startButton)->onClick = [this](velmora::SceneObject*) { StartGame(); };
+//   EventTriggerListener::Get(startButton)->onClick = [this](vengine::SceneObject*) { StartGame(); };
 //
 // Clicks are debounced: after a click, further clicks are ignored until more than 0.02 s of
 // real time has passed. The other kinds are passed straight on.
@@ -14,19 +14,19 @@
 
 namespace Velmora {
 
-class EventTriggerListener : public velmora::Component,
-                             public velmora::IPointerClickHandler,
-                             public velmora::IPointerDownHandler,
-                             public velmora::IPointerEnterHandler,
-                             public velmora::IPointerExitHandler,
-                             public velmora::IPointerUpHandler,
-                             public velmora::ISelectHandler,
-                             public velmora::IUpdateSelectedHandler,
-                             public velmora::IBeginDragHandler,
-                             public velmora::IDragHandler,
-                             public velmora::IEndDragHandler {
+class EventTriggerListener : public vengine::Component,
+                             public vengine::IPointerClickHandler,
+                             public vengine::IPointerDownHandler,
+                             public vengine::IPointerEnterHandler,
+                             public vengine::IPointerExitHandler,
+                             public vengine::IPointerUpHandler,
+                             public vengine::ISelectHandler,
+                             public vengine::IUpdateSelectedHandler,
+                             public vengine::IBeginDragHandler,
+                             public vengine::IDragHandler,
+                             public vengine::IEndDragHandler {
  public:
-  using VoidDelegate = std::function<void(velmora::SceneObject*)>;
+  using VoidDelegate = std::function<void(vengine::SceneObject*)>;
   static constexpr float ClickGap = 0.02f;
 
   VoidDelegate onClick;
@@ -41,18 +41,18 @@ class EventTriggerListener : public velmora::Component,
   VoidDelegate onEndDrag;
 
   /// The listener on `object`, added when it has none.
-  static EventTriggerListener* Get(velmora::SceneObject* object);
+  static EventTriggerListener* Get(vengine::SceneObject* object);
 
-  void OnPointerClick(velmora::PointerEventData& e) override;
-  void OnPointerDown(velmora::PointerEventData& e) override { Call(onDown); }
-  void OnPointerEnter(velmora::PointerEventData& e) override { Call(onEnter); }
-  void OnPointerExit(velmora::PointerEventData& e) override { Call(onExit); }
-  void OnPointerUp(velmora::PointerEventData& e) override { Call(onUp); }
-  void OnSelect(velmora::BaseEventData& e) override { Call(onSelect); }
-  void OnUpdateSelected(velmora::BaseEventData& e) override { Call(onUpdateSelect); }
-  void OnBeginDrag(velmora::PointerEventData& e) override { Call(onBeginDrag); }
-  void OnDrag(velmora::PointerEventData& e) override { Call(onDrag); }
-  void OnEndDrag(velmora::PointerEventData& e) override { Call(onEndDrag); }
+  void OnPointerClick(vengine::PointerEventData& e) override;
+  void OnPointerDown(vengine::PointerEventData& e) override { Call(onDown); }
+  void OnPointerEnter(vengine::PointerEventData& e) override { Call(onEnter); }
+  void OnPointerExit(vengine::PointerEventData& e) override { Call(onExit); }
+  void OnPointerUp(vengine::PointerEventData& e) override { Call(onUp); }
+  void OnSelect(vengine::BaseEventData& e) override { Call(onSelect); }
+  void OnUpdateSelected(vengine::BaseEventData& e) override { Call(onUpdateSelect); }
+  void OnBeginDrag(vengine::PointerEventData& e) override { Call(onBeginDrag); }
+  void OnDrag(vengine::PointerEventData& e) override { Call(onDrag); }
+  void OnEndDrag(vengine::PointerEventData& e) override { Call(onEndDrag); }
 
   bool isClick() const { return _isClick; }
 

@@ -5,19 +5,19 @@
 
 namespace Velmora {
 
-velmora::Vector2 RectSizeOf(const velmora::RectTransform& rect) {
+vengine::Vector2 RectSizeOf(const vengine::RectTransform& rect) {
   return rect.laidOut() ? rect.size() : rect.sizeDelta;
 }
 
 void ScrollRect::SetHorizontalNormalizedPosition(float value) {
-  _horizontal = velmora::Mathf::Clamp01(value);
+  _horizontal = vengine::Mathf::Clamp01(value);
   if (!content || !viewport) return;
   const float overflow = RectSizeOf(*content).x - RectSizeOf(*viewport).x;
   content->anchoredPosition.x = overflow > 0.0f ? -overflow * _horizontal : 0.0f;
 }
 
 void ScrollRect::SetVerticalNormalizedPosition(float value) {
-  _vertical = velmora::Mathf::Clamp01(value);
+  _vertical = vengine::Mathf::Clamp01(value);
   if (!content || !viewport) return;
   const float overflow = RectSizeOf(*content).y - RectSizeOf(*viewport).y;
   content->anchoredPosition.y = overflow > 0.0f ? overflow * (1.0f - _vertical) : 0.0f;
@@ -26,13 +26,13 @@ void ScrollRect::SetVerticalNormalizedPosition(float value) {
 namespace {
 
 template <bool Vertical>
-void ArrangeChildren(velmora::SceneObject& owner, float spacing) {
-  auto* self = owner.GetComponent<velmora::RectTransform>();
+void ArrangeChildren(vengine::SceneObject& owner, float spacing) {
+  auto* self = owner.GetComponent<vengine::RectTransform>();
   float cursor = 0.0f;
   bool first = true;
-  for (velmora::Transform* child : owner.transform().children()) {
+  for (vengine::Transform* child : owner.transform().children()) {
     if (!child->sceneObject().activeSelf()) continue;
-    auto* rt = child->sceneObject().GetComponent<velmora::RectTransform>();
+    auto* rt = child->sceneObject().GetComponent<vengine::RectTransform>();
     if (!rt) continue;
     if (!first) cursor += spacing;
     first = false;

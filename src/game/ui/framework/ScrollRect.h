@@ -8,16 +8,16 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-namespace velmora {
+namespace vengine {
 class RectTransform;
 }
 
 namespace Velmora {
 
-class ScrollRect : public velmora::Component {
+class ScrollRect : public vengine::Component {
  public:
-  velmora::Ref<velmora::RectTransform> viewport;
-  velmora::Ref<velmora::RectTransform> content;
+  vengine::Ref<vengine::RectTransform> viewport;
+  vengine::Ref<vengine::RectTransform> content;
   bool horizontal = false;
   bool vertical = true;
 
@@ -34,7 +34,7 @@ class ScrollRect : public velmora::Component {
 };
 
 /// Stacks the active children top to bottom, `spacing` units apart, and sizes the content.
-class VerticalLayoutGroup : public velmora::Component {
+class VerticalLayoutGroup : public vengine::Component {
  public:
   float spacing = 0.0f;
   void Arrange();
@@ -44,7 +44,7 @@ class VerticalLayoutGroup : public velmora::Component {
 };
 
 /// Stacks the active children left to right, `spacing` units apart, and sizes the content.
-class HorizontalLayoutGroup : public velmora::Component {
+class HorizontalLayoutGroup : public vengine::Component {
  public:
   float spacing = 0.0f;
   void Arrange();
@@ -55,6 +55,6 @@ class HorizontalLayoutGroup : public velmora::Component {
 
 /// Width and height of a rectangle: the laid-out size when a layout pass ran, else the
 /// authored size.
-velmora::Vector2 RectSizeOf(const velmora::RectTransform& rect);
+vengine::Vector2 RectSizeOf(const vengine::RectTransform& rect);
 
 }  // namespace Velmora

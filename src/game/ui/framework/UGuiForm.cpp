@@ -14,7 +14,7 @@ namespace Velmora {
 int UGuiForm::Depth() const { return m_CachedCanvas ? m_CachedCanvas->sortingOrder : 0; }
 
 void UGuiForm::OnInit(const std::any& userData) {
-  velmora::UIFormLogic::OnInit(userData);
+  vengine::UIFormLogic::OnInit(userData);
   const UIFormSupport::FormParts parts = UIFormSupport::InitForm(sceneObject());
   m_CachedCanvas = parts.canvas;
   m_CanvasGroup = parts.canvasGroup;
@@ -22,12 +22,12 @@ void UGuiForm::OnInit(const std::any& userData) {
 }
 
 void UGuiForm::OnOpen(const std::any& userData) {
-  velmora::UIFormLogic::OnOpen(userData);
+  vengine::UIFormLogic::OnOpen(userData);
   FadeIn();
 }
 
 void UGuiForm::OnResume() {
-  velmora::UIFormLogic::OnResume();
+  vengine::UIFormLogic::OnResume();
   FadeIn();
 }
 
@@ -43,7 +43,7 @@ void UGuiForm::OnDepthChanged(int uiGroupDepth, int depthInUIGroup) {
     UIFormSupport::ShiftDepth(sceneObject(), *m_CachedCanvas, _originalDepth, uiGroupDepth, DepthFactor,
                               depthInUIGroup, false);
   }
-  velmora::UIFormLogic::OnDepthChanged(uiGroupDepth, depthInUIGroup);
+  vengine::UIFormLogic::OnDepthChanged(uiGroupDepth, depthInUIGroup);
 }
 
 void UGuiForm::Close(bool ignoreFade) {
@@ -55,7 +55,7 @@ void UGuiForm::Close(bool ignoreFade) {
   }
 }
 
-velmora::Routine UGuiForm::CloseAfterFade() {
+vengine::Routine UGuiForm::CloseAfterFade() {
   co_await UIExtension::FadeToAlpha(m_CanvasGroup, 0.0f, FadeTime);
   CloseForm();
 }

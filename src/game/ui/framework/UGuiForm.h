@@ -8,14 +8,14 @@
 
 #include "engine/framework/UIComponent.h"
 
-namespace velmora {
+namespace vengine {
 class Canvas;
 class CanvasGroup;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class UGuiForm : public velmora::UIFormLogic {
+class UGuiForm : public vengine::UIFormLogic {
  public:
   static constexpr int DepthFactor = 100;
   static constexpr float FadeTime = 0.3f;
@@ -24,7 +24,7 @@ class UGuiForm : public velmora::UIFormLogic {
   void Close(bool ignoreFade);
   void PlayUISound(std::string_view soundName);
 
-  velmora::CanvasGroup* canvasGroup() const { return m_CanvasGroup; }
+  vengine::CanvasGroup* canvasGroup() const { return m_CanvasGroup; }
   int Depth() const;
   int OriginalDepth() const { return _originalDepth; }
 
@@ -34,12 +34,12 @@ class UGuiForm : public velmora::UIFormLogic {
   void OnDepthChanged(int uiGroupDepth, int depthInUIGroup) override;
 
  protected:
-  velmora::Canvas* m_CachedCanvas = nullptr;
-  velmora::CanvasGroup* m_CanvasGroup = nullptr;
+  vengine::Canvas* m_CachedCanvas = nullptr;
+  vengine::CanvasGroup* m_CanvasGroup = nullptr;
 
  private:
   void FadeIn();
-  velmora::Routine CloseAfterFade();
+  vengine::Routine CloseAfterFade();
   void CloseForm();
   int _originalDepth = 0;
 };

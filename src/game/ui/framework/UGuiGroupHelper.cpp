@@ -10,13 +10,13 @@
 namespace Velmora {
 
 void UGuiGroupHelper::Awake() {
-  velmora::SceneObject& o = sceneObject();
-  if (!o.GetComponent<velmora::RectTransform>()) o.AddComponent<velmora::RectTransform>();
-  m_CachedCanvas = o.GetComponent<velmora::Canvas>();
-  if (!m_CachedCanvas) m_CachedCanvas = o.AddComponent<velmora::Canvas>();
+  vengine::SceneObject& o = sceneObject();
+  if (!o.GetComponent<vengine::RectTransform>()) o.AddComponent<vengine::RectTransform>();
+  m_CachedCanvas = o.GetComponent<vengine::Canvas>();
+  if (!m_CachedCanvas) m_CachedCanvas = o.AddComponent<vengine::Canvas>();
   // A group canvas is a root canvas: it scales the 1920x1080 layout to the screen.
-  if (!o.GetComponent<velmora::CanvasScaler>()) o.AddComponent<velmora::CanvasScaler>();
-  if (!o.GetComponent<velmora::UIRaycaster>()) o.AddComponent<velmora::UIRaycaster>();
+  if (!o.GetComponent<vengine::CanvasScaler>()) o.AddComponent<vengine::CanvasScaler>();
+  if (!o.GetComponent<vengine::UIRaycaster>()) o.AddComponent<vengine::UIRaycaster>();
 }
 
 void UGuiGroupHelper::SetDepth(int depth) {
@@ -32,7 +32,7 @@ void UGuiGroupHelper::Apply() {
 
 void UGuiGroupHelper::Start() {
   Apply();
-  if (auto* rect = GetComponent<velmora::RectTransform>()) {
+  if (auto* rect = GetComponent<vengine::RectTransform>()) {
     rect->anchorMin = {0, 0};
     rect->anchorMax = {1, 1};
     rect->anchoredPosition = {0, 0};
@@ -40,8 +40,8 @@ void UGuiGroupHelper::Start() {
   }
 }
 
-UGuiGroupHelper* UGuiGroupHelper::AttachTo(velmora::UIGroup& group) {
-  velmora::SceneObject* root = group.Root();
+UGuiGroupHelper* UGuiGroupHelper::AttachTo(vengine::UIGroup& group) {
+  vengine::SceneObject* root = group.Root();
   if (!root) return nullptr;
   auto* helper = root->GetComponent<UGuiGroupHelper>();
   if (!helper) helper = root->AddComponent<UGuiGroupHelper>();
@@ -49,8 +49,8 @@ UGuiGroupHelper* UGuiGroupHelper::AttachTo(velmora::UIGroup& group) {
   return helper;
 }
 
-void UGuiGroupHelper::AttachToGroups(velmora::UIComponent& ui) {
-  for (velmora::UIGroup* group : ui.GetAllUIGroups()) AttachTo(*group);
+void UGuiGroupHelper::AttachToGroups(vengine::UIComponent& ui) {
+  for (vengine::UIGroup* group : ui.GetAllUIGroups()) AttachTo(*group);
 }
 
 }  // namespace Velmora

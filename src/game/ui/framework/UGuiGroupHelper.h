@@ -6,27 +6,27 @@
 
 #include "engine/core/Component.h"
 
-namespace velmora {
+namespace vengine {
 class Canvas;
 class UIComponent;
 class UIGroup;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class UGuiGroupHelper : public velmora::Component {
+class UGuiGroupHelper : public vengine::Component {
  public:
   static constexpr int DepthFactor = 1;  // kept for the asset format; not applied
 
   /// Stores the depth and puts the group canvas at sorting order `depth`.
   void SetDepth(int depth);
   int depth() const { return m_Depth; }
-  velmora::Canvas* canvas() const { return m_CachedCanvas; }
+  vengine::Canvas* canvas() const { return m_CachedCanvas; }
 
   /// Attaches a helper to the group's object (once) with the group's depth.
-  static UGuiGroupHelper* AttachTo(velmora::UIGroup& group);
+  static UGuiGroupHelper* AttachTo(vengine::UIGroup& group);
   /// Attaches helpers to every group of the manager.
-  static void AttachToGroups(velmora::UIComponent& ui);
+  static void AttachToGroups(vengine::UIComponent& ui);
 
  protected:
   void Awake() override;
@@ -35,7 +35,7 @@ class UGuiGroupHelper : public velmora::Component {
  private:
   void Apply();
   int m_Depth = 0;
-  velmora::Canvas* m_CachedCanvas = nullptr;
+  vengine::Canvas* m_CachedCanvas = nullptr;
 };
 
 }  // namespace Velmora

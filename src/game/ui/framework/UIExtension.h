@@ -22,11 +22,11 @@
 #include "engine/core/Routine.h"
 #include "engine/framework/UIComponent.h"
 
-namespace velmora {
+namespace vengine {
 class CanvasGroup;
 class Slider;
 class Renderer;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -45,49 +45,49 @@ class UIExtension {
   /// The manager's asset name of a short form name.
   static std::string AssetNameOf(std::string_view shortName);
   /// Registers the builder of a form under its short name (the asset name the manager sees).
-  static void RegisterForm(std::string_view shortName, velmora::UIComponent::FormBuilder builder);
+  static void RegisterForm(std::string_view shortName, vengine::UIComponent::FormBuilder builder);
   /// Registers a popup's builder under its popup name ("SettlePopup" -> form "Popup/SettlePopup"),
   /// the name OpenPopup / HasPopup / ClosePopup use.
-  static void RegisterPopup(std::string_view popupName, velmora::UIComponent::FormBuilder builder);
+  static void RegisterPopup(std::string_view popupName, vengine::UIComponent::FormBuilder builder);
   /// The manager's asset name of a popup ("SettlePopup" -> ".../UI/Popup/SettlePopup.json").
   static std::string PopupAssetNameOf(std::string_view popupName);
   /// A popup record as the user data popups read (any record type).
   static std::any PopupData(std::shared_ptr<BasePopupVo> vo) { return std::any(std::move(vo)); }
 
   // --- forms ---------------------------------------------------------------------------------
-  static std::optional<int> OpenUI(velmora::UIComponent& ui, std::string_view shortName, std::string_view groupName,
+  static std::optional<int> OpenUI(vengine::UIComponent& ui, std::string_view shortName, std::string_view groupName,
                                    bool isAllowMultiInstance, bool canPauseCoveredUIForm, std::any userData = {});
   /// Without multiple instances: nothing while the asset is still loading; when it is open,
   /// nothing unless `isImmediatelyClose`, which closes the open one first. Returns the serial id.
-  static std::optional<int> OpenUI(velmora::UIComponent& ui, std::string_view shortName, std::string_view groupName,
+  static std::optional<int> OpenUI(vengine::UIComponent& ui, std::string_view shortName, std::string_view groupName,
                                    bool isAllowMultiInstance, bool canPauseCoveredUIForm, bool isImmediatelyClose,
                                    std::any userData);
   /// Closes the form of that asset in that group; logs an error when it is not open there.
-  static void CloseUI(velmora::UIComponent& ui, std::string_view shortName, std::string_view groupName);
-  static void CloseUIForm(velmora::UIComponent& ui, velmora::UIFormLogic& logic);
+  static void CloseUI(vengine::UIComponent& ui, std::string_view shortName, std::string_view groupName);
+  static void CloseUIForm(vengine::UIComponent& ui, vengine::UIFormLogic& logic);
   /// Empty group name: anywhere. A group that does not exist: false.
-  static bool HasUIForm(velmora::UIComponent& ui, std::string_view shortName, std::string_view groupName = {});
-  static bool HasUIForm(velmora::UIComponent& ui, int serialId, std::string_view groupName = {});
-  static velmora::UIForm* GetUIForm(velmora::UIComponent& ui, std::string_view shortName, std::string_view groupName = {});
+  static bool HasUIForm(vengine::UIComponent& ui, std::string_view shortName, std::string_view groupName = {});
+  static bool HasUIForm(vengine::UIComponent& ui, int serialId, std::string_view groupName = {});
+  static vengine::UIForm* GetUIForm(vengine::UIComponent& ui, std::string_view shortName, std::string_view groupName = {});
 
   // --- popups and guides -----------------------------------------------------------------------
-  static std::optional<int> OpenPopup(velmora::UIComponent& ui, std::string_view popupName, std::any userData = {});
-  static std::optional<int> OpenPopup(velmora::UIComponent& ui, std::string_view popupName, bool isAllowMultiInstance,
+  static std::optional<int> OpenPopup(vengine::UIComponent& ui, std::string_view popupName, std::any userData = {});
+  static std::optional<int> OpenPopup(vengine::UIComponent& ui, std::string_view popupName, bool isAllowMultiInstance,
                                       std::any userData);
-  static bool HasPopup(velmora::UIComponent& ui, std::string_view popupName);
-  static BasePopup* GetPopup(velmora::UIComponent& ui, std::string_view popupName);
+  static bool HasPopup(vengine::UIComponent& ui, std::string_view popupName);
+  static BasePopup* GetPopup(vengine::UIComponent& ui, std::string_view popupName);
   /// Closes the popup at once (no fade, no callback) when it is open.
-  static void ClosePopup(velmora::UIComponent& ui, std::string_view popupName);
+  static void ClosePopup(vengine::UIComponent& ui, std::string_view popupName);
   /// Closes every open instance of the popup, in any group.
-  static void ClosePopups(velmora::UIComponent& ui, std::string_view popupName);
-  static int GetPopupCount(velmora::UIComponent& ui);
-  static bool HasGuide(velmora::UIComponent& ui, std::string_view guideName);
-  static std::optional<int> OpenGuide(velmora::UIComponent& ui, std::string_view guideName, std::any userData = {});
-  static void CloseGuide(velmora::UIComponent& ui, std::string_view guideName);
+  static void ClosePopups(vengine::UIComponent& ui, std::string_view popupName);
+  static int GetPopupCount(vengine::UIComponent& ui);
+  static bool HasGuide(vengine::UIComponent& ui, std::string_view guideName);
+  static std::optional<int> OpenGuide(vengine::UIComponent& ui, std::string_view guideName, std::any userData = {});
+  static void CloseGuide(vengine::UIComponent& ui, std::string_view guideName);
 
   // --- values over time (scaled time: they stall while the game is frozen) ---------------------
-  static velmora::Routine FadeToAlpha(velmora::CanvasGroup* canvasGroup, float alpha, float duration);
-  static velmora::Routine SmoothValue(velmora::Slider* slider, float value, float duration);
+  static vengine::Routine FadeToAlpha(vengine::CanvasGroup* canvasGroup, float alpha, float duration);
+  static vengine::Routine SmoothValue(vengine::Slider* slider, float value, float duration);
 
   // --- scroll views ----------------------------------------------------------------------------
   static void HorizontalPositionAt(ScrollRect& scrollView, int childIndex, bool inverse, float pixelOffset);
@@ -105,13 +105,13 @@ class UIExtension {
                          std::function<void(const std::string&)> onLoaded);
 
   /// The renderer pictures are decoded for (defaults to the running program's).
-  static void SetRenderer(velmora::Renderer* renderer) { s_renderer = renderer; }
-  static velmora::Renderer* Renderer();
+  static void SetRenderer(vengine::Renderer* renderer) { s_renderer = renderer; }
+  static vengine::Renderer* Renderer();
 
  private:
   static void LoadSpriteImpl(std::string_view path, std::optional<std::array<float, 4>> border,
                              std::function<void(const std::string&)> onLoaded);
-  static inline velmora::Renderer* s_renderer = nullptr;
+  static inline vengine::Renderer* s_renderer = nullptr;
 };
 
 }  // namespace Velmora

@@ -17,9 +17,9 @@ namespace {
 LoadingPage* CurrentPage() { return GameEntry::BuiltinData ? GameEntry::BuiltinData->LoadingPage() : nullptr; }
 }  // namespace
 
-void UIFrameworkSetup::Install(velmora::World& world, velmora::UIComponent& ui, BuiltinDataComponent& builtinData) {
+void UIFrameworkSetup::Install(vengine::World& world, vengine::UIComponent& ui, BuiltinDataComponent& builtinData) {
   // The style's panels, buttons and icons every screen is drawn with.
-  if (velmora::Renderer* renderer = UIExtension::Renderer()) velmora::UIStyle::RegisterSprites(renderer->sprites());
+  if (vengine::Renderer* renderer = UIExtension::Renderer()) vengine::UIStyle::RegisterSprites(renderer->sprites());
   UGuiGroupHelper::AttachToGroups(ui);
   builtinData.SetLoadingPage(LoadingPage::Create(world));
   FailureDialog::Create(world);

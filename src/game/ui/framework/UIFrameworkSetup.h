@@ -3,10 +3,10 @@
 // depth, the loading page (handed to the built-in data and to the procedures' loading hooks)
 // and the load-failure dialog. Called once the UI groups exist.
 
-namespace velmora {
+namespace vengine {
 class World;
 class UIComponent;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -15,7 +15,7 @@ class LoadingPage;
 
 class UIFrameworkSetup {
  public:
-  static void Install(velmora::World& world, velmora::UIComponent& ui, BuiltinDataComponent& builtinData);
+  static void Install(vengine::World& world, vengine::UIComponent& ui, BuiltinDataComponent& builtinData);
   /// The loading-transition hooks the procedures call (they find the page through the built-in data).
   static void InstallLoadingHooks();
 };

@@ -20,8 +20,8 @@
 
 namespace Velmora {
 
-DistanceProgress* DistanceProgress::Create(velmora::SceneObject* parent, velmora::Vector2 anchor, velmora::Vector2 position) {
-  using namespace velmora;
+DistanceProgress* DistanceProgress::Create(vengine::SceneObject* parent, vengine::Vector2 anchor, vengine::Vector2 position) {
+  using namespace vengine;
   const float width = SegmentWidth * 6;
   SceneObject* root = UIFactory::CreateRect(parent, "DistanceProgress", anchor, position, {width, 190});
   auto* logic = root->AddComponent<DistanceProgress>();
@@ -74,9 +74,9 @@ DistanceProgress* DistanceProgress::Create(velmora::SceneObject* parent, velmora
   return logic;
 }
 
-float DistanceProgress::X(velmora::RectTransform* rt) { return rt ? rt->anchoredPosition.x : 0.0f; }
+float DistanceProgress::X(vengine::RectTransform* rt) { return rt ? rt->anchoredPosition.x : 0.0f; }
 
-void DistanceProgress::SetX(velmora::RectTransform* rt, float x) {
+void DistanceProgress::SetX(vengine::RectTransform* rt, float x) {
   if (rt) rt->anchoredPosition = {x, rt->anchoredPosition.y};
 }
 
@@ -95,11 +95,11 @@ void DistanceProgress::OnEnable() {
   Measure();
   if (GameEntry::Event) {
     _restarted = GameEntry::Event->Subscribe<VLM::GameRestartedEventArgs>(
-        [this](const velmora::EventSender&, const VLM::GameRestartedEventArgs&) { InitState(); });
+        [this](const vengine::EventSender&, const VLM::GameRestartedEventArgs&) { InitState(); });
     _newRecord = GameEntry::Event->Subscribe<VLM::DrivenDistanceNewRecordEventArgs>(
-        [this](const velmora::EventSender&, const VLM::DrivenDistanceNewRecordEventArgs&) { OnNewRecord(); });
+        [this](const vengine::EventSender&, const VLM::DrivenDistanceNewRecordEventArgs&) { OnNewRecord(); });
     _levelChanged = GameEntry::Event->Subscribe<VLM::LevelDistanceChangedEventArgs>(
-        [this](const velmora::EventSender&, const VLM::LevelDistanceChangedEventArgs&) {
+        [this](const vengine::EventSender&, const VLM::LevelDistanceChangedEventArgs&) {
           const MapInfo* map = _mapOverride ? _mapOverride : _mapInfo;
           OnLevelDistanceChanged(map ? static_cast<float>(map->LevelDistance) : 0.0f);
         });
@@ -170,7 +170,7 @@ void DistanceProgress::Advance(float drivenDistance) {
   for (auto* rt : _progressItems) SetX(rt, X(rt) - a);
   const int count = static_cast<int>(_progressItems.size());
   for (int i = 0; i < count; ++i) {
-    velmora::RectTransform* rt = _progressItems[static_cast<std::size_t>(i)];
+    vengine::RectTransform* rt = _progressItems[static_cast<std::size_t>(i)];
     if (X(rt) > -_itemLen) continue;
     SetX(rt, X(_progressItems[static_cast<std::size_t>(index)]) + _itemLen);
     index = (index + 1) % count;

@@ -10,24 +10,24 @@
 #include "engine/core/Math.h"
 #include "engine/framework/EventBus.h"
 
-namespace velmora {
+namespace vengine {
 class RectTransform;
 class SceneObject;
 class Text;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 struct MapInfo;
 
-class DistanceProgress : public velmora::Component {
+class DistanceProgress : public vengine::Component {
  public:
   static constexpr float MeterPerSegment = 100.0f;
   static constexpr int SegmentCount = 8;
   static constexpr float SegmentWidth = 150.0f;
 
   /// Builds the ruler under `parent` (anchor and position of its top centre).
-  static DistanceProgress* Create(velmora::SceneObject* parent, velmora::Vector2 anchor, velmora::Vector2 position);
+  static DistanceProgress* Create(vengine::SceneObject* parent, vengine::Vector2 anchor, vengine::Vector2 position);
 
   void InitState();
   /// One frame of a started run at `drivenDistance` metres.
@@ -39,12 +39,12 @@ class DistanceProgress : public velmora::Component {
   void SetMapInfo(MapInfo* map) { _mapOverride = map; }
 
   float ScrolledDistance() const { return _vehicleDistance; }
-  const std::vector<velmora::RectTransform*>& Segments() const { return _progressItems; }
-  velmora::RectTransform* Flag() const { return _rtfFlag; }
-  velmora::RectTransform* Crown() const { return _rtfCrown; }
-  velmora::SceneObject* MaxDistanceBlock() const { return _maxDistance; }
-  velmora::SceneObject* LevelDistanceBlock() const { return _levelDistance; }
-  velmora::Text* DistanceText() const { return _txtDistance; }
+  const std::vector<vengine::RectTransform*>& Segments() const { return _progressItems; }
+  vengine::RectTransform* Flag() const { return _rtfFlag; }
+  vengine::RectTransform* Crown() const { return _rtfCrown; }
+  vengine::SceneObject* MaxDistanceBlock() const { return _maxDistance; }
+  vengine::SceneObject* LevelDistanceBlock() const { return _levelDistance; }
+  vengine::Text* DistanceText() const { return _txtDistance; }
   bool HasNewRecord() const { return _hasNewRecord; }
   float ItemLength() const { return _itemLen; }
 
@@ -57,18 +57,18 @@ class DistanceProgress : public velmora::Component {
  private:
   void Measure();
   float BestDistance() const;
-  static float X(velmora::RectTransform* rt);
-  static void SetX(velmora::RectTransform* rt, float x);
+  static float X(vengine::RectTransform* rt);
+  static void SetX(vengine::RectTransform* rt, float x);
 
-  velmora::Text* _txtDistance = nullptr;
-  velmora::Text* _txtMaxDistance = nullptr;
-  velmora::Text* _txtLevelDistance = nullptr;
-  velmora::SceneObject* _levelDistance = nullptr;
-  velmora::SceneObject* _maxDistance = nullptr;
-  velmora::RectTransform* _rtfProgress = nullptr;
-  velmora::RectTransform* _rtfFlag = nullptr;
-  velmora::RectTransform* _rtfCrown = nullptr;
-  std::vector<velmora::RectTransform*> _progressItems;
+  vengine::Text* _txtDistance = nullptr;
+  vengine::Text* _txtMaxDistance = nullptr;
+  vengine::Text* _txtLevelDistance = nullptr;
+  vengine::SceneObject* _levelDistance = nullptr;
+  vengine::SceneObject* _maxDistance = nullptr;
+  vengine::RectTransform* _rtfProgress = nullptr;
+  vengine::RectTransform* _rtfFlag = nullptr;
+  vengine::RectTransform* _rtfCrown = nullptr;
+  std::vector<vengine::RectTransform*> _progressItems;
   float _itemLen = 0.0f;
   float _halfItemLen = 0.0f;
   float _progressWidth = 0.0f;
@@ -78,9 +78,9 @@ class DistanceProgress : public velmora::Component {
   MapInfo* _mapInfo = nullptr;
   MapInfo* _mapOverride = nullptr;
   bool _measured = false;
-  velmora::Subscription _restarted;
-  velmora::Subscription _newRecord;
-  velmora::Subscription _levelChanged;
+  vengine::Subscription _restarted;
+  vengine::Subscription _newRecord;
+  vengine::Subscription _levelChanged;
 };
 
 }  // namespace Velmora

@@ -37,9 +37,9 @@ constexpr const char* kPausedPopup = "GamePausedPopup";
 // The gauges sweep from the lower left round to the right; the needle picture points up.
 constexpr float kNeedleOffset = 185.0f;
 
-velmora::Transform* CreateGauge(velmora::SceneObject* parent, const std::string& name, const std::string& label,
-                                velmora::Vector2 position) {
-  using namespace velmora;
+vengine::Transform* CreateGauge(vengine::SceneObject* parent, const std::string& name, const std::string& label,
+                                vengine::Vector2 position) {
+  using namespace vengine;
   Image* dial = UIFactory::CreateImage(parent, name, "hud/dial", {0.5f, 0}, position, {250, 250});
   dial->raycastTarget = false;
   SceneObject* pivot = UIFactory::CreateRect(&dial->sceneObject(), "Indicator", {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -57,15 +57,15 @@ velmora::Transform* CreateGauge(velmora::SceneObject* parent, const std::string&
 
 }  // namespace
 
-velmora::Color FuelGradient::Evaluate(float t) const {
-  t = velmora::Mathf::Clamp01(t);
-  if (t < 0.5f) return velmora::Color::Lerp(empty, half, t * 2.0f);
-  return velmora::Color::Lerp(half, full, (t - 0.5f) * 2.0f);
+vengine::Color FuelGradient::Evaluate(float t) const {
+  t = vengine::Mathf::Clamp01(t);
+  if (t < 0.5f) return vengine::Color::Lerp(empty, half, t * 2.0f);
+  return vengine::Color::Lerp(half, full, (t - 0.5f) * 2.0f);
 }
 
-velmora::UIFormLogic* GameView::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  using namespace velmora;
-  if (velmora::Renderer* renderer = UIExtension::Renderer()) HudArt::Register(renderer->sprites());
+vengine::UIFormLogic* GameView::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  using namespace vengine;
+  if (vengine::Renderer* renderer = UIExtension::Renderer()) HudArt::Register(renderer->sprites());
   SceneObject* root = world.CreateObject("GameView", &parent);
   root->AddComponent<RectTransform>()->SetStretch();
   auto* view = root->AddComponent<GameView>();
@@ -145,14 +145,14 @@ velmora::UIFormLogic* GameView::Build(velmora::World& world, velmora::Transform&
 void GameView::OnInit(const std::any& userData) {
   BaseView::OnInit(userData);
   _cgMask = m_CanvasGroup;
-  if (!_anim) _anim = GetComponent<velmora::Animator>();
+  if (!_anim) _anim = GetComponent<vengine::Animator>();
 }
 
 void GameView::OnOpen(const std::any& userData) {
   BaseView::OnOpen(userData);
   if (GameEntry::Event) {
     _restarted = GameEntry::Event->Subscribe<VLM::GameRestartedEventArgs>(
-        [this](const velmora::EventSender&, const VLM::GameRestartedEventArgs&) {
+        [this](const vengine::EventSender&, const VLM::GameRestartedEventArgs&) {
           InitState();
           if (_anim) _anim->SetBool(Exit, false);
         });
@@ -189,10 +189,10 @@ void GameView::ResetOptButton() {
   if (_imgGas) _imgGas->sprite = _gasSprites[0];
 }
 
-bool GameView::ReleasesGas(const velmora::InputState& input) {
+bool GameView::ReleasesGas(const vengine::InputState& input) {
   if (input.touchCount() > 0) {
-    const velmora::TouchPhase phase = input.GetTouch(0).phase;
-    if (phase == velmora::TouchPhase::Ended || phase == velmora::TouchPhase::Canceled) return true;
+    const vengine::TouchPhase phase = input.GetTouch(0).phase;
+    if (phase == vengine::TouchPhase::Ended || phase == vengine::TouchPhase::Canceled) return true;
   }
   return input.GetMouseButtonUp(SDL_BUTTON_LEFT);
 }
@@ -202,7 +202,7 @@ GameController* GameView::Controller() {
   return GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr;
 }
 
-velmora::InputState* GameView::Input() {
+vengine::InputState* GameView::Input() {
   if (s_input) return s_input;
   GameApp* app = GameApp::Current();
   return app ? &app->platform().input() : nullptr;
@@ -211,12 +211,12 @@ velmora::InputState* GameView::Input() {
 void GameView::Update() {
   bool keyGas = false;
   bool keyBrake = false;
-  if (velmora::InputState* input = Input()) {
+  if (vengine::InputState* input = Input()) {
     if (ReleasesGas(*input)) _isPressGas = false;
     keyGas = input->GetKey(SDLK_RIGHT) || input->GetKey(SDLK_d);
     keyBrake = input->GetKey(SDLK_LEFT) || input->GetKey(SDLK_a);
     for (int i = 0; i < input->gamepadCount(); ++i) {
-      const velmora::Gamepad* pad = input->GetGamepad(i);
+      const vengine::Gamepad* pad = input->GetGamepad(i);
       if (!pad || !pad->connected()) continue;
       keyGas = keyGas || pad->GetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.3f || pad->GetButton(SDL_CONTROLLER_BUTTON_A);
       keyBrake = keyBrake || pad->GetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 0.3f || pad->GetButton(SDL_CONTROLLER_BUTTON_B);
@@ -242,7 +242,7 @@ void GameView::Update() {
   if (!run || run->State() != GameState::Started) return;
   VehicleEntity* vehicle = run->Vehicle();
   if (!vehicle) return;
-  StepNeedles(_needles, gas, brake, vehicle->GetVelocity().x, velmora::Time::deltaTime(), _rng);
+  StepNeedles(_needles, gas, brake, vehicle->GetVelocity().x, vengine::Time::deltaTime(), _rng);
   SetNeedle(_tfBoostIndicator, _needles.boost);
   SetNeedle(_tfRPMIndicator, _needles.rpm);
   if (_fuelProgress) {
@@ -251,13 +251,13 @@ void GameView::Update() {
   }
 }
 
-void GameView::SetNeedle(velmora::Transform* needle, float angle) {
+void GameView::SetNeedle(vengine::Transform* needle, float angle) {
   if (needle) needle->SetLocalRotation(angle);
 }
 
 void GameView::OnFuelProgressChanged(float v) {
   if (!_cgLowFuelWarning) return;
-  velmora::SceneObject& warning = _cgLowFuelWarning->sceneObject();
+  vengine::SceneObject& warning = _cgLowFuelWarning->sceneObject();
   if (!IsLowFuel(v)) {
     if (_warningTween) _warningTween->Kill();
     _warningTween.reset();
@@ -266,10 +266,10 @@ void GameView::OnFuelProgressChanged(float v) {
   }
   if (warning.activeSelf()) return;
   warning.SetActive(true);
-  velmora::CanvasGroup* cg = _cgLowFuelWarning;
+  vengine::CanvasGroup* cg = _cgLowFuelWarning;
   cg->alpha = 0.0f;
   _warningTween = world().tweens().To<float>([cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 1.0f, 1.5f);
-  _warningTween->SetEase(velmora::Ease::Linear).SetLoops(-1, velmora::LoopType::Yoyo).SetLink(lifeLink());
+  _warningTween->SetEase(vengine::Ease::Linear).SetLoops(-1, vengine::LoopType::Yoyo).SetLink(lifeLink());
 }
 
 bool GameView::IsLowFuelWarningShown() const { return _cgLowFuelWarning && _cgLowFuelWarning->sceneObject().activeSelf(); }
@@ -278,7 +278,7 @@ float GameView::FuelValue() const { return _fuelProgress ? _fuelProgress->value(
 
 void GameView::Pause() {
   PlayUISound(Constant::Sound::BtnClick);
-  if (GameEntry::UI && velmora::UIComponent::HasFormBuilder(UIExtension::PopupAssetNameOf(kPausedPopup))) {
+  if (GameEntry::UI && vengine::UIComponent::HasFormBuilder(UIExtension::PopupAssetNameOf(kPausedPopup))) {
     UIExtension::OpenPopup(*GameEntry::UI, kPausedPopup);
     return;
   }

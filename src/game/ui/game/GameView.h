@@ -17,7 +17,7 @@
 #include "engine/framework/EventBus.h"
 #include "game/ui/framework/BaseView.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class Animator;
 class CanvasGroup;
@@ -26,7 +26,7 @@ class InputState;
 class Slider;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -35,10 +35,10 @@ class GameController;
 
 /// The fuel fill's colours by fuel value: red when empty, amber at half, green when full.
 struct FuelGradient {
-  velmora::Color empty = velmora::Hex(0xE53935);
-  velmora::Color half = velmora::Hex(0xFFB300);
-  velmora::Color full = velmora::Hex(0x5BD33F);
-  velmora::Color Evaluate(float t) const;
+  vengine::Color empty = vengine::Hex(0xE53935);
+  vengine::Color half = vengine::Hex(0xFFB300);
+  vengine::Color full = vengine::Hex(0x5BD33F);
+  vengine::Color Evaluate(float t) const;
 };
 
 /// The two needle angles (degrees) and their end angles.
@@ -58,7 +58,7 @@ class GameView : public BaseView {
   static constexpr float LowFuelThreshold = 0.2f;
   static constexpr float EmptyFuelThreshold = 0.001f;
 
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
 
   /// One frame of the needles. `jitter` draws a value in [-5, 5] (uniform).
   template <typename Rng>
@@ -67,7 +67,7 @@ class GameView : public BaseView {
   static bool IsLowFuel(float v) { return !(v > LowFuelThreshold || v <= EmptyFuelThreshold); }
   /// Whether this frame's input lifts the on-screen gas pedal: the first touch ended or was
   /// cancelled, or the primary mouse button went up.
-  static bool ReleasesGas(const velmora::InputState& input);
+  static bool ReleasesGas(const vengine::InputState& input);
 
   // Handlers of the pedals and buttons.
   void Gas(bool pressed) { _isPressGas = pressed; }
@@ -79,16 +79,16 @@ class GameView : public BaseView {
   void Hide();
   void InitState();
 
-  velmora::Button* PauseButton() const { return _btnPause; }
+  vengine::Button* PauseButton() const { return _btnPause; }
   bool IsPressGas() const { return _isPressGas; }
   bool IsPressBrake() const { return _isPressBrake; }
   const NeedleState& Needles() const { return _needles; }
   bool IsLowFuelWarningShown() const;
   float FuelValue() const;
-  velmora::Animator* animator() const { return _anim; }
+  vengine::Animator* animator() const { return _anim; }
   DistanceProgress* distanceProgress() const { return _distanceProgress; }
   /// Another input than the platform's (tests); null = the running program's.
-  static void SetInputSource(velmora::InputState* input) { s_input = input; }
+  static void SetInputSource(vengine::InputState* input) { s_input = input; }
   /// Another run controller than the scene's (tests); null = the scene's.
   static void SetControllerSource(GameController* controller) { s_controller = controller; }
 
@@ -103,40 +103,40 @@ class GameView : public BaseView {
  private:
   void ResetOptButton();
   void OnFuelProgressChanged(float v);
-  void SetNeedle(velmora::Transform* needle, float angle);
+  void SetNeedle(vengine::Transform* needle, float angle);
   static GameController* Controller();
-  static velmora::InputState* Input();
+  static vengine::InputState* Input();
 
-  velmora::Image* _imgBrake = nullptr;
-  velmora::Button* _btnPause = nullptr;
-  velmora::Image* _imgGas = nullptr;
-  velmora::Transform* _tfBoostIndicator = nullptr;
-  velmora::Transform* _tfRPMIndicator = nullptr;
-  velmora::Transform* _gasGuidePoint = nullptr;
-  velmora::Slider* _fuelProgress = nullptr;
-  velmora::Image* _imgFuel = nullptr;
+  vengine::Image* _imgBrake = nullptr;
+  vengine::Button* _btnPause = nullptr;
+  vengine::Image* _imgGas = nullptr;
+  vengine::Transform* _tfBoostIndicator = nullptr;
+  vengine::Transform* _tfRPMIndicator = nullptr;
+  vengine::Transform* _gasGuidePoint = nullptr;
+  vengine::Slider* _fuelProgress = nullptr;
+  vengine::Image* _imgFuel = nullptr;
   FuelGradient _fuelColor;
-  velmora::CanvasGroup* _cgLowFuelWarning = nullptr;
+  vengine::CanvasGroup* _cgLowFuelWarning = nullptr;
   std::array<std::string, 2> _brakeSprites{"hud/brake", "hud/brake_on"};
   std::array<std::string, 2> _gasSprites{"hud/gas", "hud/gas_on"};
   bool _isPressGas = false;
   bool _isPressBrake = false;
   NeedleState _needles;
-  velmora::Animator* _anim = nullptr;
-  velmora::CanvasGroup* _cgMask = nullptr;
+  vengine::Animator* _anim = nullptr;
+  vengine::CanvasGroup* _cgMask = nullptr;
   DistanceProgress* _distanceProgress = nullptr;
 
-  std::shared_ptr<velmora::Tween> _warningTween;
-  velmora::Subscription _restarted;
+  std::shared_ptr<vengine::Tween> _warningTween;
+  vengine::Subscription _restarted;
   std::uint64_t _fuelListener = 0;
   std::mt19937 _rng{std::random_device{}()};
-  static inline velmora::InputState* s_input = nullptr;
+  static inline vengine::InputState* s_input = nullptr;
   static inline GameController* s_controller = nullptr;
 };
 
 template <typename Rng>
 void GameView::StepNeedles(NeedleState& s, bool gas, bool brake, float vx, float dt, Rng& rng) {
-  namespace Mathf = velmora::Mathf;
+  namespace Mathf = vengine::Mathf;
   bool jitter = true;
   if (brake) {
     s.boost = vx > 0 ? Mathf::Lerp(s.boost, s.minBoost, 5 * dt) : Mathf::Lerp(s.boost, s.maxBoost, dt);

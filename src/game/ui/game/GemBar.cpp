@@ -13,7 +13,7 @@ namespace Velmora {
 void GemBar::OnEnable() {
   if (GameEntry::Event) {
     _changed = GameEntry::Event->Subscribe<Event::CurrencyChangedEventArgs>(
-        [this](const velmora::EventSender&, const Event::CurrencyChangedEventArgs& e) {
+        [this](const vengine::EventSender&, const Event::CurrencyChangedEventArgs& e) {
           if (e.CurrencyType == CurrencyType::Gem && _txtGem) _txtGem->text = std::to_string(e.Result);
         });
   }
@@ -22,7 +22,7 @@ void GemBar::OnEnable() {
   if (GameEntry::Currency) _txtGem->text = std::to_string(GameEntry::Currency->Get(CurrencyType::Gem));
 }
 
-void GemBar::Bind(velmora::Text* text) {
+void GemBar::Bind(vengine::Text* text) {
   _txtGem = text;
   if (_txtGem) _txtGem->text = std::to_string(GameEntry::Currency ? GameEntry::Currency->Get(CurrencyType::Gem) : 0);
   _shown = _txtGem != nullptr;

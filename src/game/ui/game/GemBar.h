@@ -4,25 +4,25 @@
 #include "engine/core/Component.h"
 #include "engine/framework/EventBus.h"
 
-namespace velmora {
+namespace vengine {
 class Text;
 }
 
 namespace Velmora {
 
-class GemBar : public velmora::Component {
+class GemBar : public vengine::Component {
  public:
   /// Sets the text the bar writes to and shows the current balance in it.
-  void Bind(velmora::Text* text);
-  velmora::Text* text() const { return _txtGem; }
+  void Bind(vengine::Text* text);
+  vengine::Text* text() const { return _txtGem; }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  velmora::Text* _txtGem = nullptr;
-  velmora::Subscription _changed;
+  vengine::Text* _txtGem = nullptr;
+  vengine::Subscription _changed;
   bool _shown = false;
 };
 

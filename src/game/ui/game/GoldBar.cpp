@@ -13,7 +13,7 @@ namespace Velmora {
 void GoldBar::OnEnable() {
   if (GameEntry::Event) {
     _changed = GameEntry::Event->Subscribe<Event::CurrencyChangedEventArgs>(
-        [this](const velmora::EventSender&, const Event::CurrencyChangedEventArgs& e) {
+        [this](const vengine::EventSender&, const Event::CurrencyChangedEventArgs& e) {
           if (e.CurrencyType == CurrencyType::Gold && _txtGold) _txtGold->text = std::to_string(e.Result);
         });
   }
@@ -21,7 +21,7 @@ void GoldBar::OnEnable() {
   if (_txtGold && GameEntry::Currency) _txtGold->text = std::to_string(GameEntry::Currency->Get(CurrencyType::Gold));
 }
 
-void GoldBar::Bind(velmora::Text* text) {
+void GoldBar::Bind(vengine::Text* text) {
   _txtGold = text;
   if (_txtGold) _txtGold->text = std::to_string(GameEntry::Currency ? GameEntry::Currency->Get(CurrencyType::Gold) : 0);
 }

@@ -4,25 +4,25 @@
 #include "engine/core/Component.h"
 #include "engine/framework/EventBus.h"
 
-namespace velmora {
+namespace vengine {
 class Text;
 }
 
 namespace Velmora {
 
-class GoldBar : public velmora::Component {
+class GoldBar : public vengine::Component {
  public:
   /// Sets the text the bar writes to and shows the current balance in it.
-  void Bind(velmora::Text* text);
-  velmora::Text* text() const { return _txtGold; }
+  void Bind(vengine::Text* text);
+  vengine::Text* text() const { return _txtGold; }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  velmora::Text* _txtGold = nullptr;
-  velmora::Subscription _changed;
+  vengine::Text* _txtGold = nullptr;
+  vengine::Subscription _changed;
 
 };
 

@@ -9,12 +9,12 @@
 namespace Velmora {
 namespace {
 
-using velmora::Color;
-using velmora::Hex;
-using velmora::Paint;
-using velmora::PixelCanvas;
-using velmora::RectF;
-using velmora::Vector2;
+using vengine::Color;
+using vengine::Hex;
+using vengine::Paint;
+using vengine::PixelCanvas;
+using vengine::RectF;
+using vengine::Vector2;
 
 constexpr Color kInk = Hex(0x1B2436);
 
@@ -71,17 +71,17 @@ void DrawFuelFrame(PixelCanvas& c) {
 
 }  // namespace
 
-void HudArt::Register(velmora::SpriteCache& cache) {
+void HudArt::Register(vengine::SpriteCache& cache) {
   if (cache.Has("hud/gas")) return;
   cache.Define("hud/gas", {200, 340, [](PixelCanvas& c) { DrawPedal(c, 200, 340, Hex(0x9BE15D), Hex(0x2E9E3F), false); }});
   cache.Define("hud/gas_on", {200, 340, [](PixelCanvas& c) { DrawPedal(c, 200, 340, Hex(0x9BE15D), Hex(0x2E9E3F), true); }});
   cache.Define("hud/brake", {260, 260, [](PixelCanvas& c) { DrawPedal(c, 260, 260, Hex(0xFF8A7A), Hex(0xC62828), false); }});
   cache.Define("hud/brake_on", {260, 260, [](PixelCanvas& c) { DrawPedal(c, 260, 260, Hex(0xFF8A7A), Hex(0xC62828), true); }});
   cache.Define("hud/dial", {256, 256, DrawDial});
-  velmora::SpriteDefinition needle{32, 200, DrawNeedle};
+  vengine::SpriteDefinition needle{32, 200, DrawNeedle};
   needle.pivot = {0.5f, 0.04f};
   cache.Define("hud/needle", needle);
-  velmora::SpriteDefinition frame{128, 64, DrawFuelFrame};
+  vengine::SpriteDefinition frame{128, 64, DrawFuelFrame};
   frame.border = {28, 28, 28, 28};
   cache.Define("hud/fuel_frame", frame);
   cache.Define("hud/white", {8, 8, [](PixelCanvas& c) { c.Clear(Color::White()); }});

@@ -4,7 +4,7 @@
 //
 //   hud/gas, hud/gas_on, hud/brake, hud/brake_on, hud/dial, hud/needle, hud/fuel_frame, hud/white
 
-namespace velmora {
+namespace vengine {
 class SpriteCache;
 }
 
@@ -13,7 +13,7 @@ namespace Velmora {
 class HudArt {
  public:
   /// Defines the HUD sprites once per cache (cheap: nothing is drawn until first use).
-  static void Register(velmora::SpriteCache& cache);
+  static void Register(vengine::SpriteCache& cache);
 };
 
 }  // namespace Velmora

@@ -11,8 +11,8 @@ namespace Velmora {
 
 void GuideCircleAnimation::Play(float scale) {
   Stop();
-  velmora::Transform* t = _rtfCircleMask ? &_rtfCircleMask->transform() : &transform();
-  velmora::CanvasGroup* cg = _cgCircle;
+  vengine::Transform* t = _rtfCircleMask ? &_rtfCircleMask->transform() : &transform();
+  vengine::CanvasGroup* cg = _cgCircle;
   t->SetLocalScale({0.5f, 0.5f, 0.5f});
   if (cg) cg->alpha = 1.0f;
   auto& tweens = world().tweens();

@@ -7,18 +7,18 @@
 
 #include "engine/core/Component.h"
 
-namespace velmora {
+namespace vengine {
 class CanvasGroup;
 class RectTransform;
 class Sequence;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class GuideCircleAnimation : public velmora::Component {
+class GuideCircleAnimation : public vengine::Component {
  public:
-  velmora::RectTransform* _rtfCircleMask = nullptr;
-  velmora::CanvasGroup* _cgCircle = nullptr;
+  vengine::RectTransform* _rtfCircleMask = nullptr;
+  vengine::CanvasGroup* _cgCircle = nullptr;
 
   void Play(float scale);
   void Stop();
@@ -28,7 +28,7 @@ class GuideCircleAnimation : public velmora::Component {
   void OnDisable() override;
 
  private:
-  std::shared_ptr<velmora::Sequence> _seq;
+  std::shared_ptr<vengine::Sequence> _seq;
 };
 
 }  // namespace Velmora

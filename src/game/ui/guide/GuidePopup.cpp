@@ -19,11 +19,11 @@
 namespace Velmora {
 
 namespace {
-const velmora::Color kDim{0.02f, 0.04f, 0.1f, 0.72f};
+const vengine::Color kDim{0.02f, 0.04f, 0.1f, 0.72f};
 }
 
-velmora::UIFormLogic* GuidePopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  using namespace velmora;
+vengine::UIFormLogic* GuidePopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  using namespace vengine;
   SceneObject* root = world.CreateObject("GuidePopup", &parent);
   root->AddComponent<RectTransform>()->SetStretch();
   auto* popup = root->AddComponent<GuidePopup>();
@@ -59,13 +59,13 @@ void GuidePopup::OnOpen(const std::any& userData) {
   if (auto vo = RecordOf<GuidePopupVo>(userData)) _vo = std::move(vo);
   if (!_vo) _vo = std::make_shared<GuidePopupVo>();
   _completed = false;
-  velmora::Time::SetTimeScale(0.0f);
+  vengine::Time::SetTimeScale(0.0f);
 
   _imgBg->raycastTarget = _vo->IsConstraint;
   _maskPass->OnClicked = nullptr;
   _maskPass->OnDown = nullptr;
   _maskPass->OnUp = nullptr;
-  velmora::Ref<GuidePopup> self(this);
+  vengine::Ref<GuidePopup> self(this);
   auto complete = [self] {
     if (GuidePopup* p = self.get()) p->OnCloseEvent();
   };
@@ -77,12 +77,12 @@ void GuidePopup::OnOpen(const std::any& userData) {
 
   PlaceHole();
   if (_seq && _seq->IsActive()) _seq->Kill();
-  velmora::Transform* t = &_rtfCircleMask->transform();
-  velmora::CanvasGroup* cg = _cgCircle;
+  vengine::Transform* t = &_rtfCircleMask->transform();
+  vengine::CanvasGroup* cg = _cgCircle;
   t->SetLocalScale({0.5f, 0.5f, 0.5f});
   cg->alpha = 1.0f;
   auto& tweens = world().tweens();
-  const velmora::Vector2 scale = _vo->MaskScale;
+  const vengine::Vector2 scale = _vo->MaskScale;
   _seq = tweens.CreateSequence();
   _seq->Append(tweens.To<float>([t] { return t->localScale().x; },
                                 [t, scale](float s) {
@@ -109,7 +109,7 @@ void GuidePopup::OnClose(bool isShutdown, const std::any& userData) {
   if (!isShutdown) {
     if (_seq && _seq->IsActive()) _seq->Kill();
     _seq.reset();
-    velmora::Time::SetTimeScale(1.0f);
+    vengine::Time::SetTimeScale(1.0f);
     if (_vo && _vo->OnClosed) {
       const auto closed = _vo->OnClosed;
       closed();
@@ -120,7 +120,7 @@ void GuidePopup::OnClose(bool isShutdown, const std::any& userData) {
 
 bool GuidePopup::Pulsing() const { return _seq && _seq->IsPlaying(); }
 
-velmora::Vector2 GuidePopup::HoleScreenCenter() const { return _rtfCircleMask->ScreenCenter(); }
+vengine::Vector2 GuidePopup::HoleScreenCenter() const { return _rtfCircleMask->ScreenCenter(); }
 
 void GuidePopup::LateUpdate() {
   // The target may still be settling into place on the first frames (layout, a camera easing).
@@ -128,16 +128,16 @@ void GuidePopup::LateUpdate() {
 }
 
 void GuidePopup::PlaceHole() {
-  velmora::Transform* source = _vo ? _vo->SourceTransform : nullptr;
-  velmora::Vector2 screen{};
+  vengine::Transform* source = _vo ? _vo->SourceTransform : nullptr;
+  vengine::Vector2 screen{};
   bool found = false;
   if (source) {
-    if (auto* rect = source->sceneObject().GetComponent<velmora::RectTransform>(); rect && rect->laidOut()) {
+    if (auto* rect = source->sceneObject().GetComponent<vengine::RectTransform>(); rect && rect->laidOut()) {
       screen = rect->ScreenCenter();
       found = true;
-    } else if (!source->sceneObject().GetComponent<velmora::RectTransform>()) {
-      if (velmora::Camera* camera = velmora::Camera::Main()) {
-        const velmora::Vector3 p = source->position();
+    } else if (!source->sceneObject().GetComponent<vengine::RectTransform>()) {
+      if (vengine::Camera* camera = vengine::Camera::Main()) {
+        const vengine::Vector3 p = source->position();
         screen = camera->WorldToScreen({p.x, p.y});
         found = true;
       }
@@ -154,11 +154,11 @@ void GuidePopup::PlaceHole() {
 void GuidePopup::PlaceShades() {
   // Bands in the root's local space (pivot in the middle): above, below, left and right of the
   // window's unscaled square.
-  const velmora::RectF area = _maskParent->rect();
-  const velmora::Vector2 c = _rtfCircleMask->anchoredPosition;
+  const vengine::RectF area = _maskParent->rect();
+  const vengine::Vector2 c = _rtfCircleMask->anchoredPosition;
   const float h = HoleSize * 0.5f;
   const float left = c.x - h, right = c.x + h, bottom = c.y - h, top = c.y + h;
-  const auto set = [](velmora::RectTransform* r, float x0, float y0, float x1, float y1) {
+  const auto set = [](vengine::RectTransform* r, float x0, float y0, float x1, float y1) {
     r->anchorMin = r->anchorMax = r->pivot = {0.5f, 0.5f};
     r->anchoredPosition = {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
     r->sizeDelta = {std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};

@@ -17,14 +17,14 @@
 #include "engine/core/Math.h"
 #include "game/ui/framework/BasePopup.h"
 
-namespace velmora {
+namespace vengine {
 class CanvasGroup;
 class Image;
 class RectTransform;
 class Sequence;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -35,7 +35,7 @@ class GuidePopup : public BasePopup {
   static constexpr const char* FormName = "Guide/GuidePopup";
   /// Side of the window, in canvas units, before the pulse scales it.
   static constexpr float HoleSize = 220.0f;
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
 
   void OnOpen(const std::any& userData) override;
   void OnClose(bool isShutdown, const std::any& userData) override;
@@ -44,10 +44,10 @@ class GuidePopup : public BasePopup {
   void OnCloseEvent();
 
   MaskEventPass* maskPass() const { return _maskPass; }
-  velmora::RectTransform* hole() const { return _rtfCircleMask; }
+  vengine::RectTransform* hole() const { return _rtfCircleMask; }
   bool Pulsing() const;
   /// Where the window is, in screen pixels (its middle).
-  velmora::Vector2 HoleScreenCenter() const;
+  vengine::Vector2 HoleScreenCenter() const;
 
  protected:
   void LateUpdate() override;
@@ -59,15 +59,15 @@ class GuidePopup : public BasePopup {
   /// The dimming around the window (four bands and the window's round cut-out) follows it.
   void PlaceShades();
 
-  velmora::Image* _imgBg = nullptr;
-  velmora::RectTransform* _rtfCircleMask = nullptr;
-  velmora::CanvasGroup* _cgCircle = nullptr;
-  velmora::RectTransform* _maskParent = nullptr;
+  vengine::Image* _imgBg = nullptr;
+  vengine::RectTransform* _rtfCircleMask = nullptr;
+  vengine::CanvasGroup* _cgCircle = nullptr;
+  vengine::RectTransform* _maskParent = nullptr;
   MaskEventPass* _maskPass = nullptr;
-  std::array<velmora::RectTransform*, 4> _shades{};
-  velmora::RectTransform* _window = nullptr;
+  std::array<vengine::RectTransform*, 4> _shades{};
+  vengine::RectTransform* _window = nullptr;
   std::shared_ptr<GuidePopupVo> _vo;
-  std::shared_ptr<velmora::Sequence> _seq;
+  std::shared_ptr<vengine::Sequence> _seq;
   bool _completed = false;
 };
 

@@ -10,23 +10,23 @@
 namespace Velmora {
 
 void MaskEventPass::Awake() {
-  if (!rtf) rtf = GetComponent<velmora::RectTransform>();
+  if (!rtf) rtf = GetComponent<vengine::RectTransform>();
 }
 
 template <typename Handler, typename Call>
-void MaskEventPass::Pass(velmora::PointerEventData& e, Call call) {
+void MaskEventPass::Pass(vengine::PointerEventData& e, Call call) {
   if (rtf) e.position = rtf->ScreenCenter();
-  velmora::EventSystem* events = velmora::EventSystem::Current();
+  vengine::EventSystem* events = vengine::EventSystem::Current();
   if (!events) return;
-  const std::vector<velmora::RaycastResult> hits = events->RaycastAll(e.position);
+  const std::vector<vengine::RaycastResult> hits = events->RaycastAll(e.position);
   // A handler may close forms on the way: hold the objects by reference, not by address.
-  std::vector<velmora::Ref<velmora::SceneObject>> targets;
+  std::vector<vengine::Ref<vengine::SceneObject>> targets;
   targets.reserve(hits.size());
-  for (const velmora::RaycastResult& hit : hits) {
+  for (const vengine::RaycastResult& hit : hits) {
     if (hit.object && hit.object != &sceneObject()) targets.emplace_back(hit.object);
   }
   for (const auto& target : targets) {
-    if (velmora::SceneObject* object = target.get()) velmora::ExecuteEvents::Execute<Handler>(object, call);
+    if (vengine::SceneObject* object = target.get()) vengine::ExecuteEvents::Execute<Handler>(object, call);
   }
 }
 
@@ -37,18 +37,18 @@ void MaskEventPass::Run(const std::function<void()>& callback) {
   copy();
 }
 
-void MaskEventPass::OnPointerDown(velmora::PointerEventData& e) {
-  Pass<velmora::IPointerDownHandler>(e, [&e](velmora::IPointerDownHandler& h) { h.OnPointerDown(e); });
+void MaskEventPass::OnPointerDown(vengine::PointerEventData& e) {
+  Pass<vengine::IPointerDownHandler>(e, [&e](vengine::IPointerDownHandler& h) { h.OnPointerDown(e); });
   Run(OnDown);
 }
 
-void MaskEventPass::OnPointerUp(velmora::PointerEventData& e) {
-  Pass<velmora::IPointerUpHandler>(e, [&e](velmora::IPointerUpHandler& h) { h.OnPointerUp(e); });
+void MaskEventPass::OnPointerUp(vengine::PointerEventData& e) {
+  Pass<vengine::IPointerUpHandler>(e, [&e](vengine::IPointerUpHandler& h) { h.OnPointerUp(e); });
   Run(OnUp);
 }
 
-void MaskEventPass::OnPointerClick(velmora::PointerEventData& e) {
-  Pass<velmora::IPointerClickHandler>(e, [&e](velmora::IPointerClickHandler& h) { h.OnPointerClick(e); });
+void MaskEventPass::OnPointerClick(vengine::PointerEventData& e) {
+  Pass<vengine::IPointerClickHandler>(e, [&e](vengine::IPointerClickHandler& h) { h.OnPointerClick(e); });
   Run(OnClicked);
 }
 

@@ -9,26 +9,26 @@
 #include "engine/core/Component.h"
 #include "engine/ui/EventHandlers.h"
 
-namespace velmora {
+namespace vengine {
 class RectTransform;
 }
 
 namespace Velmora {
 
-class MaskEventPass : public velmora::Component,
-                      public velmora::IPointerDownHandler,
-                      public velmora::IPointerUpHandler,
-                      public velmora::IPointerClickHandler {
+class MaskEventPass : public vengine::Component,
+                      public vengine::IPointerDownHandler,
+                      public vengine::IPointerUpHandler,
+                      public vengine::IPointerClickHandler {
  public:
   std::function<void()> OnClicked;
   std::function<void()> OnDown;
   std::function<void()> OnUp;
   /// The hole's own rectangle; its middle is where the touch is passed on.
-  velmora::RectTransform* rtf = nullptr;
+  vengine::RectTransform* rtf = nullptr;
 
-  void OnPointerDown(velmora::PointerEventData& e) override;
-  void OnPointerUp(velmora::PointerEventData& e) override;
-  void OnPointerClick(velmora::PointerEventData& e) override;
+  void OnPointerDown(vengine::PointerEventData& e) override;
+  void OnPointerUp(vengine::PointerEventData& e) override;
+  void OnPointerClick(vengine::PointerEventData& e) override;
 
  protected:
   void Awake() override;
@@ -36,7 +36,7 @@ class MaskEventPass : public velmora::Component,
  private:
   /// Moves the event to the hole's middle and runs `handle` on every other object hit there.
   template <typename Handler, typename Call>
-  void Pass(velmora::PointerEventData& e, Call call);
+  void Pass(vengine::PointerEventData& e, Call call);
   static void Run(const std::function<void()>& callback);
 };
 

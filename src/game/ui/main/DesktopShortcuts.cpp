@@ -31,9 +31,9 @@ void Pause() {
 
 }  // namespace
 
-void DesktopShortcuts::Ensure(velmora::World& world) {
+void DesktopShortcuts::Ensure(vengine::World& world) {
   if (world.FindObjectOfType<DesktopShortcuts>()) return;
-  velmora::SceneObject* o = world.CreateObject("DesktopShortcuts");
+  vengine::SceneObject* o = world.CreateObject("DesktopShortcuts");
   o->DontDestroyOnLoad();
   o->AddComponent<DesktopShortcuts>();
 }
@@ -44,8 +44,8 @@ void DesktopShortcuts::OnEscape() {
     Pause();
     return;
   }
-  velmora::UIGroup* group = GameEntry::UI->GetUIGroup(UIExtension::PopupGroup);
-  velmora::UIForm* top = group ? group->CurrentUIForm() : nullptr;
+  vengine::UIGroup* group = GameEntry::UI->GetUIGroup(UIExtension::PopupGroup);
+  vengine::UIForm* top = group ? group->CurrentUIForm() : nullptr;
   if (auto* popup = top ? dynamic_cast<BasePopup*>(top->Logic()) : nullptr) {
     // The pause popup's way out is its resume button; the others close as their close button does.
     popup->OnCloseButtonClick(nullptr);
@@ -60,8 +60,8 @@ void DesktopShortcuts::OnFocusLost() {
 
 void DesktopShortcuts::Start() {
   if (GameApp* app = GameApp::Current()) {
-    _focus = app->platform().Subscribe(velmora::AppEvent::FocusLost, [] { OnFocusLost(); });
-    _background = app->platform().Subscribe(velmora::AppEvent::WillEnterBackground, [] { OnFocusLost(); });
+    _focus = app->platform().Subscribe(vengine::AppEvent::FocusLost, [] { OnFocusLost(); });
+    _background = app->platform().Subscribe(vengine::AppEvent::WillEnterBackground, [] { OnFocusLost(); });
   }
 }
 

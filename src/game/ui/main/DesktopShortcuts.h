@@ -7,10 +7,10 @@
 
 namespace Velmora {
 
-class DesktopShortcuts : public velmora::Component {
+class DesktopShortcuts : public vengine::Component {
  public:
   /// Adds the shortcuts once for the program (kept across scenes).
-  static void Ensure(velmora::World& world);
+  static void Ensure(vengine::World& world);
 
   /// What Esc does.
   static void OnEscape();
@@ -22,8 +22,8 @@ class DesktopShortcuts : public velmora::Component {
   void Update() override;
 
  private:
-  velmora::AppEventConnection _focus;
-  velmora::AppEventConnection _background;
+  vengine::AppEventConnection _focus;
+  vengine::AppEventConnection _background;
 };
 
 }  // namespace Velmora

@@ -48,8 +48,8 @@ namespace {
 bool UpgradeGuideDone() { return GameEntry::Guide && GameEntry::Guide->IsCompleted(GuidePart::UpgradeGuide); }
 bool HasKey(const char* key) { return GameEntry::Setting && GameEntry::Setting->HasSetting(key); }
 
-GuideCircleAnimation* AddRing(velmora::SceneObject* parent, velmora::Vector2 size) {
-  using namespace velmora;
+GuideCircleAnimation* AddRing(vengine::SceneObject* parent, vengine::Vector2 size) {
+  using namespace vengine;
   Image* ring = UIFactory::CreateImage(parent, "GuideCircle", "ui/ring", {0.5f, 0.5f}, {0, 0}, size, Color{1, 1, 0.7f, 0.8f});
   ring->raycastTarget = false;
   auto* cg = ring->sceneObject().AddComponent<CanvasGroup>();
@@ -62,8 +62,8 @@ GuideCircleAnimation* AddRing(velmora::SceneObject* parent, velmora::Vector2 siz
 
 }  // namespace
 
-velmora::UIFormLogic* MainView::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  using namespace velmora;
+vengine::UIFormLogic* MainView::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  using namespace vengine;
   SceneObject* root = world.CreateObject("MainView", &parent);
   root->AddComponent<RectTransform>()->SetStretch();
   auto* view = root->AddComponent<MainView>();
@@ -128,24 +128,24 @@ void MainView::OnOpen(const std::any& userData) {
   BaseView::OnOpen(userData);
   if (GameEntry::Event) {
     _guideCompleted = GameEntry::Event->Subscribe<VLM::GuideCompletedEventArgs>(
-        [this](const velmora::EventSender&, const VLM::GuideCompletedEventArgs& e) {
+        [this](const vengine::EventSender&, const VLM::GuideCompletedEventArgs& e) {
           if (e.Part == GuidePart::UpgradeGuide) RefreshStartCircle();
         });
     _upgraded = GameEntry::Event->Subscribe<VLM::VehicleUpgradedEventArgs>(
-        [this](const velmora::EventSender&, const VLM::VehicleUpgradedEventArgs& e) {
+        [this](const vengine::EventSender&, const VLM::VehicleUpgradedEventArgs& e) {
           for (VehicleItem* item : _itemList) {
             if (item->GetVehicleInfo() && item->GetVehicleInfo()->Id == e.VehicleId) item->OnUpgrade();
           }
         });
     _gold = GameEntry::Event->Subscribe<Event::CurrencyChangedEventArgs>(
-        [this](const velmora::EventSender&, const Event::CurrencyChangedEventArgs& e) {
+        [this](const vengine::EventSender&, const Event::CurrencyChangedEventArgs& e) {
           if (e.CurrencyType == CurrencyType::Gold && _txtGold) _txtGold->text = std::to_string(e.Result);
         });
   }
   if (const auto* owner = std::any_cast<const void*>(&userData)) {
     _procedureMain = static_cast<ProcedureMain*>(const_cast<void*>(*owner));
   }
-  if (_btnStart) EventTriggerListener::Get(&_btnStart->sceneObject())->onClick = [this](velmora::SceneObject*) { StartGame(); };
+  if (_btnStart) EventTriggerListener::Get(&_btnStart->sceneObject())->onClick = [this](vengine::SceneObject*) { StartGame(); };
   _isOpenedView = false;
   if (_txtGold) _txtGold->text = std::to_string(MenuUi::Gold());
 
@@ -176,7 +176,7 @@ void MainView::OnOpen(const std::any& userData) {
 void MainView::InitParts(VehicleItem* item, VehicleInfo* vehicle) {
   const std::size_t parts = vehicle ? vehicle->VehiclePartList.size() : 0;
   if (parts > _partItemList.size()) {
-    velmora::Log::Errorf("Vehicle {} has {} parts but the garage has {} slots", vehicle->Id, parts, _partItemList.size());
+    vengine::Log::Errorf("Vehicle {} has {} parts but the garage has {} slots", vehicle->Id, parts, _partItemList.size());
   }
   for (std::size_t i = 0; i < _partItemList.size(); ++i) {
     VehiclePartItem* slot = _partItemList[i];
@@ -186,16 +186,16 @@ void MainView::InitParts(VehicleItem* item, VehicleInfo* vehicle) {
     if (!used) continue;
     // The used slots stay centred under the carousel.
     const float shown = static_cast<float>(std::min(parts, _partItemList.size()));
-    if (auto* rect = slot->GetComponent<velmora::RectTransform>()) {
+    if (auto* rect = slot->GetComponent<vengine::RectTransform>()) {
       rect->anchoredPosition.x = (static_cast<float>(i) - (shown - 1.0f) / 2.0f) * 252.0f;
     }
     slot->Init(item, vehicle->VehiclePartList[i]);
   }
 }
 
-velmora::Routine MainView::NextFrame() {
-  velmora::Ref<MainView> self(this);
-  co_await velmora::NextFrame();
+vengine::Routine MainView::NextFrame() {
+  vengine::Ref<MainView> self(this);
+  co_await vengine::NextFrame();
   if (!self) co_return;
   if (self->_snap) self->_snap->GoToPanel(self->_currentSelectIndex, true);
   if (GameEntry::BuiltinData && GameEntry::BuiltinData->LoadingPage()) GameEntry::BuiltinData->LoadingPage()->CloseLoading();
@@ -218,9 +218,9 @@ void MainView::RefreshMap() {
   _txtNextLevelDistance->text =
       MenuUi::Format("UI/Menu/NextLevel", MapUtil::GetDistanceText(static_cast<float>(map->NextLevelDistance)));
   _mapIcon->sprite = SkySprite(map->Id);
-  velmora::Ref<velmora::Image> icon(_mapIcon);
+  vengine::Ref<vengine::Image> icon(_mapIcon);
   UIExtension::LoadSprite(fmt::format("Map/map_home{}.jpg", map->Id), [icon](const std::string& sprite) {
-    if (velmora::Image* i = icon.get()) i->sprite = sprite;
+    if (vengine::Image* i = icon.get()) i->sprite = sprite;
   });
 }
 
@@ -275,7 +275,7 @@ void MainView::OpenSetting() {
 void MainView::OpenMap() {
   PlayUISound(Constant::Sound::BtnClick);
   auto vo = std::make_shared<BasePopupVo>();
-  velmora::Ref<MainView> self(this);
+  vengine::Ref<MainView> self(this);
   vo->OnAccepted = [self] {
     if (self) self->RefreshMap();
   };
@@ -284,7 +284,7 @@ void MainView::OpenMap() {
 
 void MainView::OpenQuestionnaire() {
   if (!GameEntry::Game) return;
-  velmora::Ref<MainView> self(this);
+  vengine::Ref<MainView> self(this);
   GameEntry::Game->TryShowQuestionnaire([self] {
     if (self) MenuUi::SetActive(self->_btnQuestionnaire, false);
   });
@@ -295,7 +295,7 @@ void MainView::OnClose(bool isShutdown, const std::any& userData) {
   _upgraded.Reset();
   _gold.Reset();
   if (!isShutdown && GameEntry::Ad) GameEntry::Ad->HideBanner(GameEntry::Ad->GetBannerAdId(0));
-  velmora::UIFormLogic::OnClose(isShutdown, userData);
+  vengine::UIFormLogic::OnClose(isShutdown, userData);
 }
 
 }  // namespace Velmora

@@ -9,7 +9,7 @@
 #include "engine/framework/EventBus.h"
 #include "game/ui/framework/BaseView.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class Image;
 class ParticleSystem;
@@ -18,7 +18,7 @@ class SceneObject;
 class Text;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -34,7 +34,7 @@ class MainView : public BaseView {
   static constexpr const char* FirstShowQuestionnaire = "first_show_questionnaire";
   static constexpr int PartSlotCount = 6;
 
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
 
   void StartGame();
   void OpenSetting();
@@ -42,15 +42,15 @@ class MainView : public BaseView {
   void OpenQuestionnaire();
   void OnPanelCentered(int centered, int previous);
 
-  velmora::Button* StartButton() const { return _btnStart; }
-  velmora::Button* MapButton() const { return _btnMap; }
-  velmora::Button* SettingButton() const { return _btnSetting; }
-  velmora::SceneObject* QuestionnaireButton() const { return _btnQuestionnaire; }
-  velmora::ScrollSnap* Carousel() const { return _snap; }
+  vengine::Button* StartButton() const { return _btnStart; }
+  vengine::Button* MapButton() const { return _btnMap; }
+  vengine::Button* SettingButton() const { return _btnSetting; }
+  vengine::SceneObject* QuestionnaireButton() const { return _btnQuestionnaire; }
+  vengine::ScrollSnap* Carousel() const { return _snap; }
   const std::vector<VehicleItem*>& Items() const { return _itemList; }
   const std::array<VehiclePartItem*, PartSlotCount>& PartItems() const { return _partItemList; }
   int CurrentSelectIndex() const { return _currentSelectIndex; }
-  const velmora::Text* MapNameText() const { return _txtMapName; }
+  const vengine::Text* MapNameText() const { return _txtMapName; }
   bool StartCircleShown() const;
 
   void OnInit(const std::any& userData) override;
@@ -58,33 +58,33 @@ class MainView : public BaseView {
   void OnClose(bool isShutdown, const std::any& userData) override;
 
  private:
-  velmora::Routine NextFrame();
+  vengine::Routine NextFrame();
   void RefreshMap();
   void RefreshStartCircle();
   void InitParts(VehicleItem* item, VehicleInfo* vehicle);
 
-  velmora::Button* _btnStart = nullptr;
-  velmora::Button* _btnMap = nullptr;
-  velmora::Button* _btnSetting = nullptr;
-  velmora::SceneObject* _btnQuestionnaire = nullptr;
-  velmora::ScrollSnap* _snap = nullptr;
-  velmora::SceneObject* _nextArrow = nullptr;
-  velmora::SceneObject* _preArrow = nullptr;
+  vengine::Button* _btnStart = nullptr;
+  vengine::Button* _btnMap = nullptr;
+  vengine::Button* _btnSetting = nullptr;
+  vengine::SceneObject* _btnQuestionnaire = nullptr;
+  vengine::ScrollSnap* _snap = nullptr;
+  vengine::SceneObject* _nextArrow = nullptr;
+  vengine::SceneObject* _preArrow = nullptr;
   std::array<VehiclePartItem*, PartSlotCount> _partItemList{};
-  velmora::Text* _txtMapName = nullptr;
-  velmora::Image* _mapIcon = nullptr;
-  velmora::Text* _txtMaxDistance = nullptr;
-  velmora::Text* _txtNextLevelDistance = nullptr;
-  velmora::Text* _txtGold = nullptr;
+  vengine::Text* _txtMapName = nullptr;
+  vengine::Image* _mapIcon = nullptr;
+  vengine::Text* _txtMaxDistance = nullptr;
+  vengine::Text* _txtNextLevelDistance = nullptr;
+  vengine::Text* _txtGold = nullptr;
   GuideCircleAnimation* _guideCircleAnimation = nullptr;
   std::vector<VehicleItem*> _itemList;
   ProcedureMain* _procedureMain = nullptr;
   int _currentSelectIndex = 0;
   bool _isOpenedView = false;
-  velmora::Subscription _guideCompleted;
-  velmora::Subscription _upgraded;
-  velmora::Subscription _gold;
-  velmora::Subscription _centered;
+  vengine::Subscription _guideCompleted;
+  vengine::Subscription _upgraded;
+  vengine::Subscription _gold;
+  vengine::Subscription _centered;
 };
 
 }  // namespace Velmora

@@ -9,7 +9,7 @@
 namespace Velmora {
 
 std::string MenuArt::VehicleSprite(const std::string& templateName) {
-  using namespace velmora;
+  using namespace vengine;
   const std::string name = "menu/vehicle/" + templateName;
   static const std::array<Color, 6> kBodies = {Color::FromBytes(236, 72, 60),  Color::FromBytes(255, 170, 40),
                                                Color::FromBytes(70, 150, 240), Color::FromBytes(60, 180, 90),

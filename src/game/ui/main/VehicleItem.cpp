@@ -21,8 +21,8 @@
 
 namespace Velmora {
 
-VehicleItem* VehicleItem::Create(velmora::SceneObject* parent) {
-  using namespace velmora;
+VehicleItem* VehicleItem::Create(vengine::SceneObject* parent) {
+  using namespace vengine;
   SceneObject* panel = UIFactory::CreateRect(parent, "VehicleItem", {0.5f, 0.5f}, {0, 0}, {560, 400});
   auto* item = panel->AddComponent<VehicleItem>();
   item->_vehicleIcon = UIFactory::CreateImage(panel, "Icon", "", {0.5f, 0.5f}, {0, 30}, {440, 264});
@@ -55,12 +55,12 @@ void VehicleItem::Init(VehicleInfo* vehicle, bool selected) {
   if (_txtUnlockGold) {
     _txtUnlockGold->text = vehicle->UnlockType == 1 ? std::to_string(vehicle->UnlockGold) : MenuUi::Text("UI/Vehicle/Free");
   }
-  if (_rtfName) _rtfName->anchoredPosition = selected ? velmora::Vector2{0, 0} : velmora::Vector2{0, -150};
+  if (_rtfName) _rtfName->anchoredPosition = selected ? vengine::Vector2{0, 0} : vengine::Vector2{0, -150};
   // The drawn side view stands in until the picture file arrives (and stays when there is none).
   _vehicleIcon->sprite = MenuArt::VehicleSprite(vehicle->TemplateName);
-  velmora::Ref<velmora::Image> icon(_vehicleIcon);
+  vengine::Ref<vengine::Image> icon(_vehicleIcon);
   UIExtension::LoadSprite("Vehicle/" + vehicle->TemplateName + ".png", [icon](const std::string& sprite) {
-    if (velmora::Image* image = icon.get()) {
+    if (vengine::Image* image = icon.get()) {
       image->sprite = sprite;
       image->SetEnabled(true);
     }
@@ -72,7 +72,7 @@ void VehicleItem::RefreshLock() {
   MenuUi::SetActive(_lockState, locked);
   // The grey-out look of the picture while the lock overlay shows.
   _vehicleIcon->grey = locked;
-  _vehicleIcon->color = locked ? velmora::Color{0.55f, 0.55f, 0.6f, 1.0f} : velmora::Color::White();
+  _vehicleIcon->color = locked ? vengine::Color{0.55f, 0.55f, 0.6f, 1.0f} : vengine::Color::White();
   const int type = _vehicleInfo ? _vehicleInfo->UnlockType : 0;
   MenuUi::SetActive(_goldUnlock, locked && type == 1);
   MenuUi::SetActive(_adUnlock, locked && type == 2);
@@ -113,7 +113,7 @@ void VehicleItem::ShowUnlock() {
 void VehicleItem::OnUpgrade() {
   if (_animator) _animator->SetTrigger(Upgrade);
   // The picture gives a short bounce.
-  velmora::Transform* t = &_vehicleIcon->transform();
+  vengine::Transform* t = &_vehicleIcon->transform();
   t->SetLocalScale({1, 1, 1});
   auto punch = world().tweens().Punch<float>([t] { return t->localScale().x; },
                                              [t](float s) { t->SetLocalScale({s, s, 1}); }, 0.15f, 0.4f);
@@ -123,7 +123,7 @@ void VehicleItem::OnUpgrade() {
 void VehicleItem::OnEnable() {
   if (!GameEntry::Event) return;
   _unlocked = GameEntry::Event->Subscribe<VLM::VehicleUnlockedEventArgs>(
-      [this](const velmora::EventSender&, const VLM::VehicleUnlockedEventArgs& e) {
+      [this](const vengine::EventSender&, const VLM::VehicleUnlockedEventArgs& e) {
         if (_vehicleInfo && e.VehicleId == _vehicleInfo->Id) RefreshLock();
       });
 }

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/framework/EventBus.h"
 
-namespace velmora {
+namespace vengine {
 class Animator;
 class Button;
 class Image;
@@ -16,18 +16,18 @@ class RectTransform;
 class SceneObject;
 class Text;
 class Transform;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 struct VehicleInfo;
 
-class VehicleItem : public velmora::Component {
+class VehicleItem : public vengine::Component {
  public:
   static constexpr const char* Upgrade = "Upgrade";
 
   /// Builds a panel under `parent` (the carousel content).
-  static VehicleItem* Create(velmora::SceneObject* parent);
+  static VehicleItem* Create(vengine::SceneObject* parent);
 
   void Init(VehicleInfo* vehicle, bool selected);
   void OnCentered();
@@ -40,9 +40,9 @@ class VehicleItem : public velmora::Component {
   VehicleInfo* GetVehicleInfo() const { return _vehicleInfo; }
   std::string VehicleIcon() const;
   bool IsUnlock() const;
-  velmora::Button* UnlockButton() const { return _btnUnlock; }
-  velmora::SceneObject* LockState() const { return _lockState; }
-  velmora::RectTransform* NameRect() const { return _rtfName; }
+  vengine::Button* UnlockButton() const { return _btnUnlock; }
+  vengine::SceneObject* LockState() const { return _lockState; }
+  vengine::RectTransform* NameRect() const { return _rtfName; }
 
  protected:
   void OnEnable() override;
@@ -51,17 +51,17 @@ class VehicleItem : public velmora::Component {
  private:
   void RefreshLock();
 
-  velmora::Text* _txtName = nullptr;
-  velmora::SceneObject* _lockState = nullptr;
-  velmora::Text* _txtUnlockGold = nullptr;
-  velmora::Image* _vehicleIcon = nullptr;
-  velmora::SceneObject* _goldUnlock = nullptr;
-  velmora::SceneObject* _adUnlock = nullptr;
-  velmora::Animator* _animator = nullptr;
-  velmora::Button* _btnUnlock = nullptr;
+  vengine::Text* _txtName = nullptr;
+  vengine::SceneObject* _lockState = nullptr;
+  vengine::Text* _txtUnlockGold = nullptr;
+  vengine::Image* _vehicleIcon = nullptr;
+  vengine::SceneObject* _goldUnlock = nullptr;
+  vengine::SceneObject* _adUnlock = nullptr;
+  vengine::Animator* _animator = nullptr;
+  vengine::Button* _btnUnlock = nullptr;
   VehicleInfo* _vehicleInfo = nullptr;
-  velmora::RectTransform* _rtfName = nullptr;
-  velmora::Subscription _unlocked;
+  vengine::RectTransform* _rtfName = nullptr;
+  vengine::Subscription _unlocked;
 };
 
 }  // namespace Velmora

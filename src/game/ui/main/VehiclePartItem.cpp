@@ -45,8 +45,8 @@ bool UpgradeGuideDone() { return GameEntry::Guide && GameEntry::Guide->IsComplet
 
 }  // namespace
 
-VehiclePartItem* VehiclePartItem::Create(velmora::SceneObject* parent, int index, velmora::Vector2 position) {
-  using namespace velmora;
+VehiclePartItem* VehiclePartItem::Create(vengine::SceneObject* parent, int index, vengine::Vector2 position) {
+  using namespace vengine;
   SceneObject* slot = UIFactory::CreateRect(parent, "VehiclePartItem" + std::to_string(index), {0.5f, 0.5f}, position, {236, 250});
   auto* item = slot->AddComponent<VehiclePartItem>();
   item->_bgSprite = {std::string(UIStyle::ButtonSprite(ButtonColor::Blue)), std::string(UIStyle::ButtonSprite(ButtonColor::Grey)),
@@ -133,9 +133,9 @@ void VehiclePartItem::UpdateState() {
   MenuUi::SetActive(_lockState, !unlocked);
   if (unlocked) {
     _imgPart->sprite = FallbackIcon(_partInfo.VehiclePartType);
-    velmora::Ref<velmora::Image> img(_imgPart);
+    vengine::Ref<vengine::Image> img(_imgPart);
     UIExtension::LoadSprite("VehiclePart/" + _partInfo.PartIcon + ".png", [img](const std::string& sprite) {
-      if (velmora::Image* i = img.get()) i->sprite = sprite;
+      if (vengine::Image* i = img.get()) i->sprite = sprite;
     });
     UpdateUpgradeState();
   } else {
@@ -163,7 +163,7 @@ void VehiclePartItem::UpdateUpgradeButtonState() {
     _txtGold->color = gray;
   } else {
     SetBackground(_partInfo.IsFreeUpgraded ? 2 : 0);
-    _txtGold->color = velmora::Color::White();
+    _txtGold->color = vengine::Color::White();
   }
 }
 
@@ -173,7 +173,7 @@ void VehiclePartItem::UpdateLevelState() {
   const bool inUseAtBought = _partInfo.UsedLevel >= _partInfo.Level;
   MenuUi::SetActive(_txtMax, unlocked && !belowMax);
   const bool circle = !UpgradeGuideDone() && _partInfo.UpgradeGold == 0;
-  velmora::SceneObject* ring = &_guideCircleAnimation->sceneObject();
+  vengine::SceneObject* ring = &_guideCircleAnimation->sceneObject();
   if (circle) {
     ring->SetActive(true);
     _guideCircleAnimation->Play(1.5f);
@@ -213,7 +213,7 @@ void VehiclePartItem::Upgrade() {
   vo->VehiclePartDesc = MenuUi::Text(_partInfo.PartDesc);
   vo->UpgradeGold = _partInfo.UpgradeGold;
   vo->IsFreeUpgrade = true;
-  velmora::Ref<VehiclePartItem> self(this);
+  vengine::Ref<VehiclePartItem> self(this);
   vo->OnAccepted = [self] {
     if (VehiclePartItem* s = self.get()) s->LevelUpgrade();
   };
@@ -256,7 +256,7 @@ void VehiclePartItem::AdVideoLevelUpgrade() {
   if (isUpgrading) return;
   isUpgrading = true;
   MenuUi::Send(Constant::Analysis::Gt_ad_showreward);
-  velmora::Ref<VehiclePartItem> self(this);
+  vengine::Ref<VehiclePartItem> self(this);
   const bool shown = GameEntry::Ad && GameEntry::Ad->ShowRewardVideo(GameEntry::Ad->GetRewardAdId(0), [self] {
     if (VehiclePartItem* s = self.get()) s->LevelUpgrade();
   });
@@ -266,7 +266,7 @@ void VehiclePartItem::AdVideoLevelUpgrade() {
   }
 }
 
-velmora::Color VehiclePartItem::PriceColor() const { return _txtGold->color; }
+vengine::Color VehiclePartItem::PriceColor() const { return _txtGold->color; }
 const std::string& VehiclePartItem::PriceText() const { return _txtGold->text; }
 const std::string& VehiclePartItem::LevelText() const { return _txtLevel->text; }
 bool VehiclePartItem::PriceBadgeShown() const { return _goGold->activeSelf(); }
@@ -278,15 +278,15 @@ void VehiclePartItem::OnEnable() {
   isUpgrading = false;
   if (!GameEntry::Event) return;
   _currency = GameEntry::Event->Subscribe<Event::CurrencyChangedEventArgs>(
-      [this](const velmora::EventSender&, const Event::CurrencyChangedEventArgs& e) {
+      [this](const vengine::EventSender&, const Event::CurrencyChangedEventArgs& e) {
         if (e.CurrencyType == CurrencyType::Gold) UpdateState();
       });
   _unlocked = GameEntry::Event->Subscribe<VLM::VehicleUnlockedEventArgs>(
-      [this](const velmora::EventSender&, const VLM::VehicleUnlockedEventArgs& e) {
+      [this](const vengine::EventSender&, const VLM::VehicleUnlockedEventArgs& e) {
         if (_hasPart && e.VehicleId == _partInfo.VehicleId) UpdateState();
       });
   _stateUpdated = GameEntry::Event->Subscribe<VLM::VehiclePartStateUpdatedEventArgs>(
-      [this](const velmora::EventSender&, const VLM::VehiclePartStateUpdatedEventArgs& e) {
+      [this](const vengine::EventSender&, const VLM::VehiclePartStateUpdatedEventArgs& e) {
         if (!_hasPart || e.VehicleId != _partInfo.VehicleId || e.VehiclePartId != _partInfo.Id) return;
         Reload();
         if (VehicleUnlocked()) UpdateUpgradeState();

@@ -12,24 +12,24 @@
 #include "engine/framework/EventBus.h"
 #include "game/data/VehiclePartInfo.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class Image;
 class SceneObject;
 class Text;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 class GuideCircleAnimation;
 class VehicleItem;
 
-class VehiclePartItem : public velmora::Component {
+class VehiclePartItem : public vengine::Component {
  public:
   /// Text colour of a greyed price.
-  static constexpr velmora::Color gray{0.7294118f, 0.7294118f, 0.7294118f, 1.0f};
+  static constexpr vengine::Color gray{0.7294118f, 0.7294118f, 0.7294118f, 1.0f};
 
-  static VehiclePartItem* Create(velmora::SceneObject* parent, int index, velmora::Vector2 position);
+  static VehiclePartItem* Create(vengine::SceneObject* parent, int index, vengine::Vector2 position);
 
   void Init(VehicleItem* vehicleItem, const VehiclePartInfo& part);
   void UpdateState();
@@ -46,11 +46,11 @@ class VehiclePartItem : public velmora::Component {
 
   const VehiclePartInfo& PartInfo() const { return _partInfo; }
   VehicleItem* GetVehicleItem() const { return _vehicleItem; }
-  velmora::Button* SlotButton() const { return _btnItem; }
-  velmora::Button* LevelDownButton() const { return _btnLevelDown; }
+  vengine::Button* SlotButton() const { return _btnItem; }
+  vengine::Button* LevelDownButton() const { return _btnLevelDown; }
   /// Which background shows: 0 normal, 1 greyed, 2 free upgrade.
   int BackgroundIndex() const { return _bgIndex; }
-  velmora::Color PriceColor() const;
+  vengine::Color PriceColor() const;
   const std::string& PriceText() const;
   const std::string& LevelText() const;
   bool PriceBadgeShown() const;
@@ -69,18 +69,18 @@ class VehiclePartItem : public velmora::Component {
   /// Re-reads the part's numbers from the catalogue.
   void Reload();
 
-  velmora::Image* _imgPart = nullptr;
-  velmora::Text* _txtGold = nullptr;
-  velmora::SceneObject* _goGold = nullptr;
-  velmora::SceneObject* _txtMax = nullptr;
-  velmora::Text* _txtLevel = nullptr;
-  velmora::Text* _txtName = nullptr;
-  velmora::Button* _btnItem = nullptr;
-  velmora::Button* _btnLevelDown = nullptr;
-  velmora::Image* _imgBg = nullptr;
-  velmora::SceneObject* _freeState = nullptr;
-  velmora::SceneObject* _defaultState = nullptr;
-  velmora::SceneObject* _lockState = nullptr;
+  vengine::Image* _imgPart = nullptr;
+  vengine::Text* _txtGold = nullptr;
+  vengine::SceneObject* _goGold = nullptr;
+  vengine::SceneObject* _txtMax = nullptr;
+  vengine::Text* _txtLevel = nullptr;
+  vengine::Text* _txtName = nullptr;
+  vengine::Button* _btnItem = nullptr;
+  vengine::Button* _btnLevelDown = nullptr;
+  vengine::Image* _imgBg = nullptr;
+  vengine::SceneObject* _freeState = nullptr;
+  vengine::SceneObject* _defaultState = nullptr;
+  vengine::SceneObject* _lockState = nullptr;
   GuideCircleAnimation* _guideCircleAnimation = nullptr;
   std::array<std::string, 3> _bgSprite{};
   VehicleItem* _vehicleItem = nullptr;
@@ -88,9 +88,9 @@ class VehiclePartItem : public velmora::Component {
   bool _hasPart = false;
   int _bgIndex = 0;
   bool isUpgrading = false;
-  velmora::Subscription _currency;
-  velmora::Subscription _unlocked;
-  velmora::Subscription _stateUpdated;
+  vengine::Subscription _currency;
+  vengine::Subscription _unlocked;
+  vengine::Subscription _stateUpdated;
 };
 
 }  // namespace Velmora

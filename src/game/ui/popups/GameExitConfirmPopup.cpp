@@ -12,10 +12,10 @@
 
 namespace Velmora {
 
-velmora::SceneObject* GameExitConfirmPopup::BuildConfirm(velmora::World& world, velmora::Transform& parent, const char* name,
-                                                         const char* titleKey, const char* bodyKey, velmora::Button*& accept,
-                                                         velmora::Button*& cancel) {
-  using namespace velmora;
+vengine::SceneObject* GameExitConfirmPopup::BuildConfirm(vengine::World& world, vengine::Transform& parent, const char* name,
+                                                         const char* titleKey, const char* bodyKey, vengine::Button*& accept,
+                                                         vengine::Button*& cancel) {
+  using namespace vengine;
   SceneObject* root = nullptr;
   SceneObject* card = MenuUi::BuildDialog(world, parent, name, root, {860, 560}, MenuUi::Text(titleKey));
   UIFactory::CreateText(card, "Body", MenuUi::Text(bodyKey), 42, {0.5f, 0.5f}, {0, 40}, {760, 140}, TextLook::Body);
@@ -26,10 +26,10 @@ velmora::SceneObject* GameExitConfirmPopup::BuildConfirm(velmora::World& world, 
   return root;
 }
 
-velmora::UIFormLogic* GameExitConfirmPopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  velmora::Button* accept = nullptr;
-  velmora::Button* cancel = nullptr;
-  velmora::SceneObject* root = BuildConfirm(world, parent, FormName, "UI/Pause/ExitTitle", "UI/Pause/ExitBody", accept, cancel);
+vengine::UIFormLogic* GameExitConfirmPopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  vengine::Button* accept = nullptr;
+  vengine::Button* cancel = nullptr;
+  vengine::SceneObject* root = BuildConfirm(world, parent, FormName, "UI/Pause/ExitTitle", "UI/Pause/ExitBody", accept, cancel);
   auto* popup = root->AddComponent<GameExitConfirmPopup>();
   popup->_btnAccept = accept;
   popup->_btnCancel = cancel;

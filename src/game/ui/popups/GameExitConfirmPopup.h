@@ -6,35 +6,35 @@
 
 #include "game/ui/framework/BasePopup.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 class GameExitConfirmPopup : public BasePopup {
  public:
   static constexpr const char* FormName = "GameExitConfirmPopup";
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
   /// The confirmation popup of either kind (exit or restart) with its texts.
-  static velmora::SceneObject* BuildConfirm(velmora::World& world, velmora::Transform& parent, const char* name,
-                                            const char* titleKey, const char* bodyKey, velmora::Button*& accept,
-                                            velmora::Button*& cancel);
+  static vengine::SceneObject* BuildConfirm(vengine::World& world, vengine::Transform& parent, const char* name,
+                                            const char* titleKey, const char* bodyKey, vengine::Button*& accept,
+                                            vengine::Button*& cancel);
 
   virtual void Accept();
   void ClosePopup();
-  velmora::Button* AcceptButton() const { return _btnAccept; }
-  velmora::Button* CancelButton() const { return _btnCancel; }
+  vengine::Button* AcceptButton() const { return _btnAccept; }
+  vengine::Button* CancelButton() const { return _btnCancel; }
 
   void OnOpen(const std::any& userData) override;
 
  protected:
   void Bind();
   std::shared_ptr<BasePopupVo> _vo;
-  velmora::Button* _btnAccept = nullptr;
-  velmora::Button* _btnCancel = nullptr;
+  vengine::Button* _btnAccept = nullptr;
+  vengine::Button* _btnCancel = nullptr;
 };
 
 }  // namespace Velmora

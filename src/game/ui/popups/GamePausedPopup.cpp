@@ -16,8 +16,8 @@ namespace {
 GameController* Run() { return GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr; }
 }  // namespace
 
-velmora::UIFormLogic* GamePausedPopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  using namespace velmora;
+vengine::UIFormLogic* GamePausedPopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  using namespace vengine;
   SceneObject* root = nullptr;
   SceneObject* card = MenuUi::BuildDialog(world, parent, FormName, root, {760, 720}, MenuUi::Text("UI/Pause/Title"));
   auto* popup = root->AddComponent<GamePausedPopup>();
@@ -35,7 +35,7 @@ velmora::UIFormLogic* GamePausedPopup::Build(velmora::World& world, velmora::Tra
 
 void GamePausedPopup::OnOpen(const std::any& userData) {
   BasePopup::OnOpen(userData);
-  velmora::Time::SetTimeScale(0.0f);
+  vengine::Time::SetTimeScale(0.0f);
   if (GameController* run = Run()) run->PausedGame();
 }
 
@@ -57,7 +57,7 @@ void GamePausedPopup::Exit() {
   if (IsClosing()) return;
   MenuUi::PlayClick();
   auto vo = std::make_shared<BasePopupVo>();
-  velmora::Ref<GamePausedPopup> self(this);
+  vengine::Ref<GamePausedPopup> self(this);
   vo->OnAccepted = [self] {
     if (GamePausedPopup* p = self.get()) p->Close(true, {});
   };
@@ -65,8 +65,8 @@ void GamePausedPopup::Exit() {
 }
 
 void GamePausedPopup::OnClose(bool isShutdown, const std::any& userData) {
-  velmora::Time::SetTimeScale(1.0f);
-  velmora::UIFormLogic::OnClose(isShutdown, userData);
+  vengine::Time::SetTimeScale(1.0f);
+  vengine::UIFormLogic::OnClose(isShutdown, userData);
 }
 
 }  // namespace Velmora

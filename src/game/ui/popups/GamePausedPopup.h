@@ -4,37 +4,37 @@
 
 #include "game/ui/framework/BasePopup.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class SceneObject;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 class GamePausedPopup : public BasePopup {
  public:
   static constexpr const char* FormName = "GamePausedPopup";
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
 
   /// Resume.
   void ClosePopup();
   void Restart();
   void Exit();
   /// Esc or a close button resumes.
-  void OnCloseButtonClick(velmora::SceneObject* clicked) override { ClosePopup(); }
-  velmora::Button* ResumeButton() const { return _btnResume; }
-  velmora::Button* RestartButton() const { return _btnRestart; }
-  velmora::Button* ExitButton() const { return _btnExit; }
+  void OnCloseButtonClick(vengine::SceneObject* clicked) override { ClosePopup(); }
+  vengine::Button* ResumeButton() const { return _btnResume; }
+  vengine::Button* RestartButton() const { return _btnRestart; }
+  vengine::Button* ExitButton() const { return _btnExit; }
 
   void OnOpen(const std::any& userData) override;
   void OnClose(bool isShutdown, const std::any& userData) override;
 
  private:
-  velmora::Button* _btnResume = nullptr;
-  velmora::Button* _btnRestart = nullptr;
-  velmora::Button* _btnExit = nullptr;
+  vengine::Button* _btnResume = nullptr;
+  vengine::Button* _btnRestart = nullptr;
+  vengine::Button* _btnExit = nullptr;
 };
 
 }  // namespace Velmora

@@ -7,10 +7,10 @@
 
 namespace Velmora {
 
-velmora::UIFormLogic* GameRestartConfirmPopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  velmora::Button* accept = nullptr;
-  velmora::Button* cancel = nullptr;
-  velmora::SceneObject* root =
+vengine::UIFormLogic* GameRestartConfirmPopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  vengine::Button* accept = nullptr;
+  vengine::Button* cancel = nullptr;
+  vengine::SceneObject* root =
       BuildConfirm(world, parent, FormName, "UI/Pause/RestartTitle", "UI/Pause/RestartBody", accept, cancel);
   auto* popup = root->AddComponent<GameRestartConfirmPopup>();
   popup->_btnAccept = accept;

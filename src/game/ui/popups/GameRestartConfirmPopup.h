@@ -8,7 +8,7 @@ namespace Velmora {
 class GameRestartConfirmPopup : public GameExitConfirmPopup {
  public:
   static constexpr const char* FormName = "GameRestartConfirmPopup";
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
   void Accept() override;
 };
 

@@ -16,8 +16,8 @@
 
 namespace Velmora {
 
-MapItem* MapItem::Create(velmora::SceneObject* parent, int index) {
-  using namespace velmora;
+MapItem* MapItem::Create(vengine::SceneObject* parent, int index) {
+  using namespace vengine;
   const float x = (static_cast<float>(index % 5) - 2.0f) * 330.0f;
   SceneObject* o = UIFactory::CreatePanel(parent, "MapItem" + std::to_string(index), {0.5f, 0.5f}, {x, 0}, {300, 420});
   auto* item = o->AddComponent<MapItem>();
@@ -45,11 +45,11 @@ MapItem* MapItem::Create(velmora::SceneObject* parent, int index) {
 void MapItem::OnToggle(bool on) {
   const float s = on ? 1.1f : 1.0f;
   transform().SetLocalScale({s, s, 1});
-  if (_rtfMapName) _rtfMapName->anchoredPosition = on ? velmora::Vector2{0, 0} : velmora::Vector2{0, -15};
+  if (_rtfMapName) _rtfMapName->anchoredPosition = on ? vengine::Vector2{0, 0} : vengine::Vector2{0, -15};
   if (on && OnSelected) OnSelected(this);
 }
 
-void MapItem::Init(MapInfo* map, bool selected, velmora::ToggleGroup* group) {
+void MapItem::Init(MapInfo* map, bool selected, vengine::ToggleGroup* group) {
   _mapInfo = map;
   if (!map) return;
   _tg->SetGroup(group);
@@ -65,9 +65,9 @@ void MapItem::Init(MapInfo* map, bool selected, velmora::ToggleGroup* group) {
   _lockState->SetActive(!map->IsUnlock);
   _unLockState->SetActive(map->IsUnlock);
   _imgIcon->sprite = SkySprite(map->Id);
-  velmora::Ref<velmora::Image> icon(_imgIcon);
+  vengine::Ref<vengine::Image> icon(_imgIcon);
   UIExtension::LoadSprite(fmt::format("Map/map_home{}.jpg", map->Id), [icon](const std::string& sprite) {
-    if (velmora::Image* i = icon.get()) i->sprite = sprite;
+    if (vengine::Image* i = icon.get()) i->sprite = sprite;
   });
 }
 

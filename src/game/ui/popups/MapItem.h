@@ -8,47 +8,47 @@
 
 #include "engine/core/Component.h"
 
-namespace velmora {
+namespace vengine {
 class Image;
 class RectTransform;
 class SceneObject;
 class Text;
 class Toggle;
 class ToggleGroup;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 struct MapInfo;
 
-class MapItem : public velmora::Component {
+class MapItem : public vengine::Component {
  public:
   std::function<void(MapItem*)> OnSelected;
 
-  static MapItem* Create(velmora::SceneObject* parent, int index);
+  static MapItem* Create(vengine::SceneObject* parent, int index);
 
-  void Init(MapInfo* map, bool selected, velmora::ToggleGroup* group);
+  void Init(MapInfo* map, bool selected, vengine::ToggleGroup* group);
   void UpdateState(bool selected);
   void Unlock();
 
   MapInfo* MapData() const { return _mapInfo; }
   int Id() const;
   std::string MapIcon() const;
-  velmora::Toggle* GetToggle() const { return _tg; }
+  vengine::Toggle* GetToggle() const { return _tg; }
   bool LockShown() const;
 
  private:
   void OnToggle(bool on);
 
-  velmora::Text* _txtMapName = nullptr;
-  velmora::Text* _txtMaxDistance = nullptr;
-  velmora::Text* _txtLevelDistance = nullptr;
-  velmora::Image* _imgIcon = nullptr;
-  velmora::SceneObject* _lockState = nullptr;
-  velmora::SceneObject* _unLockState = nullptr;
-  velmora::Text* _txtUnlockGold = nullptr;
-  velmora::Toggle* _tg = nullptr;
-  velmora::RectTransform* _rtfMapName = nullptr;
+  vengine::Text* _txtMapName = nullptr;
+  vengine::Text* _txtMaxDistance = nullptr;
+  vengine::Text* _txtLevelDistance = nullptr;
+  vengine::Image* _imgIcon = nullptr;
+  vengine::SceneObject* _lockState = nullptr;
+  vengine::SceneObject* _unLockState = nullptr;
+  vengine::Text* _txtUnlockGold = nullptr;
+  vengine::Toggle* _tg = nullptr;
+  vengine::RectTransform* _rtfMapName = nullptr;
   MapInfo* _mapInfo = nullptr;
 };
 

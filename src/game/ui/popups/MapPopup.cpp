@@ -16,8 +16,8 @@
 
 namespace Velmora {
 
-velmora::UIFormLogic* MapPopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  using namespace velmora;
+vengine::UIFormLogic* MapPopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  using namespace vengine;
   SceneObject* root = nullptr;
   SceneObject* card = MenuUi::BuildDialog(world, parent, "MapPopup", root, {1740, 900}, MenuUi::Text("UI/Menu/ChooseMap"));
   auto* popup = root->AddComponent<MapPopup>();
@@ -31,7 +31,7 @@ velmora::UIFormLogic* MapPopup::Build(velmora::World& world, velmora::Transform&
 
 void MapPopup::OnOpen(const std::any& userData) {
   BasePopup::OnOpen(userData);
-  EventTriggerListener::Get(&_btnOK->sceneObject())->onClick = [this](velmora::SceneObject*) { Unlock(); };
+  EventTriggerListener::Get(&_btnOK->sceneObject())->onClick = [this](vengine::SceneObject*) { Unlock(); };
   if (auto vo = RecordOf<BasePopupVo>(userData)) _vo = vo;
   MapInfo* selected = GameEntry::Map ? GameEntry::Map->GetSelectedMapInfo() : nullptr;
   const int selectedId = selected ? selected->Id : 0;
@@ -71,7 +71,7 @@ void MapPopup::Unlock() {
   vo->MapDesc = map->MapDesc;
   vo->MapIcon = _selectedItem->MapIcon();
   vo->UnlockGold = map->UnlockGold;
-  velmora::Ref<MapItem> item(_selectedItem);
+  vengine::Ref<MapItem> item(_selectedItem);
   vo->OnAccepted = [item] {
     if (MapItem* i = item.get()) i->Unlock();
   };

@@ -8,13 +8,13 @@
 
 #include "game/ui/framework/BasePopup.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class SceneObject;
 class ToggleGroup;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -23,7 +23,7 @@ class MapItem;
 class MapPopup : public BasePopup {
  public:
   static constexpr const char* FormName = "Map/MapPopup";
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
 
   void OnItemSelected(MapItem* item);
   /// The confirm button.
@@ -31,14 +31,14 @@ class MapPopup : public BasePopup {
   void SelectMap();
   const std::vector<MapItem*>& Items() const { return _itemList; }
   MapItem* SelectedItem() const { return _selectedItem; }
-  velmora::Button* OkButton() const { return _btnOK; }
+  vengine::Button* OkButton() const { return _btnOK; }
 
   void OnOpen(const std::any& userData) override;
 
  private:
-  velmora::SceneObject* _content = nullptr;
-  velmora::ToggleGroup* _tg = nullptr;
-  velmora::Button* _btnOK = nullptr;
+  vengine::SceneObject* _content = nullptr;
+  vengine::ToggleGroup* _tg = nullptr;
+  vengine::Button* _btnOK = nullptr;
   std::vector<MapItem*> _itemList;
   MapItem* _selectedItem = nullptr;
   std::shared_ptr<BasePopupVo> _vo;

@@ -14,10 +14,10 @@
 
 namespace Velmora {
 
-velmora::UIFormLogic* MapUnlockPopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  using namespace velmora;
+vengine::UIFormLogic* MapUnlockPopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  using namespace vengine;
   SceneObject* root = nullptr;
-  velmora::Text* title = nullptr;
+  vengine::Text* title = nullptr;
   SceneObject* card = MenuUi::BuildDialog(world, parent, "MapUnlockPopup", root, {940, 700}, "", &title);
   auto* popup = root->AddComponent<MapUnlockPopup>();
   popup->_txtMapName = title;
@@ -25,7 +25,7 @@ velmora::UIFormLogic* MapUnlockPopup::Build(velmora::World& world, velmora::Tran
   popup->_txtMapDesc = UIFactory::CreateText(card, "Desc", "", 38, {0.5f, 0.5f}, {0, -80}, {840, 100}, TextLook::Body);
   popup->_btnUnlock = UIFactory::CreateButton(card, "Unlock", "0", ButtonColor::Green, {0.5f, 0.0f}, {0, 100}, {400, 130},
                                               "icon/coin", 52);
-  popup->_txtUnlockGold = popup->_btnUnlock->sceneObject().GetComponentInChildren<velmora::Text>();
+  popup->_txtUnlockGold = popup->_btnUnlock->sceneObject().GetComponentInChildren<vengine::Text>();
   popup->closeBtn = UIFactory::CreateIconButton(card, "Close", "icon/close", ButtonColor::Grey, {1.0f, 1.0f}, {-30, -30}, 96);
   return popup;
 }
@@ -33,7 +33,7 @@ velmora::UIFormLogic* MapUnlockPopup::Build(velmora::World& world, velmora::Tran
 void MapUnlockPopup::OnOpen(const std::any& userData) {
   BasePopup::OnOpen(userData);
   if (auto vo = RecordOf<MapUnlockPopupVo>(userData)) _vo = vo;
-  EventTriggerListener::Get(&_btnUnlock->sceneObject())->onClick = [this](velmora::SceneObject*) { Unlock(); };
+  EventTriggerListener::Get(&_btnUnlock->sceneObject())->onClick = [this](vengine::SceneObject*) { Unlock(); };
   if (!_vo) return;
   _txtMapName->text = _vo->MapName;
   _txtMapDesc->text = _vo->MapDesc;

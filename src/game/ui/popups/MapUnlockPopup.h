@@ -6,31 +6,31 @@
 
 #include "game/ui/framework/BasePopup.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class Image;
 class Text;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 class MapUnlockPopup : public BasePopup {
  public:
   static constexpr const char* FormName = "Map/MapUnlockPopup";
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
 
   void Unlock();
-  velmora::Button* UnlockButton() const { return _btnUnlock; }
+  vengine::Button* UnlockButton() const { return _btnUnlock; }
   void OnOpen(const std::any& userData) override;
 
  private:
-  velmora::Text* _txtMapName = nullptr;
-  velmora::Text* _txtMapDesc = nullptr;
-  velmora::Text* _txtUnlockGold = nullptr;
-  velmora::Image* _imgMap = nullptr;
-  velmora::Button* _btnUnlock = nullptr;
+  vengine::Text* _txtMapName = nullptr;
+  vengine::Text* _txtMapDesc = nullptr;
+  vengine::Text* _txtUnlockGold = nullptr;
+  vengine::Image* _imgMap = nullptr;
+  vengine::Button* _btnUnlock = nullptr;
   std::shared_ptr<MapUnlockPopupVo> _vo;
 };
 

@@ -38,27 +38,27 @@ void MenuUi::PlayClick() {
 
 int MenuUi::Gold() { return GameEntry::Currency ? GameEntry::Currency->Get(CurrencyType::Gold) : 0; }
 
-velmora::SceneObject* MenuUi::BuildDialog(velmora::World& world, velmora::Transform& parent, const char* name,
-                                          velmora::SceneObject*& root, velmora::Vector2 size, const std::string& title,
-                                          velmora::Text** titleText) {
-  using namespace velmora;
+vengine::SceneObject* MenuUi::BuildDialog(vengine::World& world, vengine::Transform& parent, const char* name,
+                                          vengine::SceneObject*& root, vengine::Vector2 size, const std::string& title,
+                                          vengine::Text** titleText) {
+  using namespace vengine;
   root = world.CreateObject(name, &parent);
   root->AddComponent<RectTransform>()->SetStretch();
   Image* dim = UIFactory::CreateImage(root, "Dim", "ui/white", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0.05f, 0.08f, 0.15f, 0.6f});
   dim->GetComponent<RectTransform>()->SetStretch();
   SceneObject* card = UIFactory::CreatePanel(root, "Card", {0.5f, 0.5f}, {0, 0}, size);
-  velmora::Text* t = UIFactory::CreateText(card, "Title", title, 64, {0.5f, 1.0f}, {0, -70}, {size.x - 80, 100}, TextLook::Title);
+  vengine::Text* t = UIFactory::CreateText(card, "Title", title, 64, {0.5f, 1.0f}, {0, -70}, {size.x - 80, 100}, TextLook::Title);
   if (titleText) *titleText = t;
   return card;
 }
 
-void MenuUi::SetGrey(velmora::Button* button, bool grey) {
+void MenuUi::SetGrey(vengine::Button* button, bool grey) {
   if (!button) return;
   button->SetInteractable(!grey);
-  for (velmora::Image* image : button->sceneObject().GetComponentsInChildren<velmora::Image>()) image->grey = grey;
+  for (vengine::Image* image : button->sceneObject().GetComponentsInChildren<vengine::Image>()) image->grey = grey;
 }
 
-void MenuUi::SetActive(velmora::SceneObject* object, bool active) {
+void MenuUi::SetActive(vengine::SceneObject* object, bool active) {
   if (object) object->SetActive(active);
 }
 

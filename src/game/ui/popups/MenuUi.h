@@ -8,13 +8,13 @@
 
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class SceneObject;
 class Text;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -29,12 +29,12 @@ class MenuUi {
   static void PlayClick();
   static int Gold();
   /// A full-screen popup root with a dimmed backdrop and a centred card; returns the card.
-  static velmora::SceneObject* BuildDialog(velmora::World& world, velmora::Transform& parent, const char* name,
-                                           velmora::SceneObject*& root, velmora::Vector2 size, const std::string& title,
-                                           velmora::Text** titleText = nullptr);
+  static vengine::SceneObject* BuildDialog(vengine::World& world, vengine::Transform& parent, const char* name,
+                                           vengine::SceneObject*& root, vengine::Vector2 size, const std::string& title,
+                                           vengine::Text** titleText = nullptr);
   /// Interactable or not, with the button's pictures greyed when not.
-  static void SetGrey(velmora::Button* button, bool grey);
-  static void SetActive(velmora::SceneObject* object, bool active);
+  static void SetGrey(vengine::Button* button, bool grey);
+  static void SetActive(vengine::SceneObject* object, bool active);
 };
 
 }  // namespace Velmora

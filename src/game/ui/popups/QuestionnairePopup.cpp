@@ -21,8 +21,8 @@ namespace {
 constexpr int kOptions = 3;
 }
 
-velmora::UIFormLogic* QuestionnairePopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  using namespace velmora;
+vengine::UIFormLogic* QuestionnairePopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  using namespace vengine;
   SceneObject* root = nullptr;
   SceneObject* card = MenuUi::BuildDialog(world, parent, FormName, root, {1500, 960}, MenuUi::Text("UI/Questionnaire/Title"));
   auto* popup = root->AddComponent<QuestionnairePopup>();
@@ -58,9 +58,9 @@ void QuestionnairePopup::OnOpen(const std::any& userData) {
   auto vo = RecordOf<BasePopupVo>(userData);
   if (!vo) return;
   _vo = vo;
-  EventTriggerListener::Get(&_btnClaim->sceneObject())->onClick = [this](velmora::SceneObject*) { OnClaim(); };
+  EventTriggerListener::Get(&_btnClaim->sceneObject())->onClick = [this](vengine::SceneObject*) { OnClaim(); };
   for (auto* list : {&_question1Options, &_question2Options}) {
-    for (velmora::Toggle* t : *list) {
+    for (vengine::Toggle* t : *list) {
       t->onValueChanged.RemoveAllListeners();
       t->onValueChanged.AddListener([this](bool) { RefreshClaim(); });
     }
@@ -69,7 +69,7 @@ void QuestionnairePopup::OnOpen(const std::any& userData) {
   RefreshClaim();
 }
 
-int QuestionnairePopup::ChosenOf(const std::vector<velmora::Toggle*>& options) {
+int QuestionnairePopup::ChosenOf(const std::vector<vengine::Toggle*>& options) {
   for (std::size_t i = 0; i < options.size(); ++i) {
     if (options[i]->isOn()) return static_cast<int>(i) + 1;
   }

@@ -9,14 +9,14 @@
 
 #include "game/ui/framework/BasePopup.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class InputField;
 class Toggle;
 class ToggleGroup;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -24,28 +24,28 @@ class QuestionnairePopup : public BasePopup {
  public:
   static constexpr const char* FormName = "QuestionnairePopup";
   static constexpr int _rewardCount = 10000;
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
 
   void OnClaim();
   void ClosePopup();
-  velmora::Button* ClaimButton() const { return _btnClaim; }
-  const std::vector<velmora::Toggle*>& Question1Options() const { return _question1Options; }
-  const std::vector<velmora::Toggle*>& Question2Options() const { return _question2Options; }
-  velmora::InputField* Answer3() const { return _inputField; }
+  vengine::Button* ClaimButton() const { return _btnClaim; }
+  const std::vector<vengine::Toggle*>& Question1Options() const { return _question1Options; }
+  const std::vector<vengine::Toggle*>& Question2Options() const { return _question2Options; }
+  vengine::InputField* Answer3() const { return _inputField; }
 
   void OnOpen(const std::any& userData) override;
 
  private:
   void RefreshClaim();
-  static int ChosenOf(const std::vector<velmora::Toggle*>& options);
+  static int ChosenOf(const std::vector<vengine::Toggle*>& options);
 
-  velmora::Button* _btnClaim = nullptr;
-  velmora::Button* _btnClose = nullptr;
-  velmora::ToggleGroup* _tgQuestion1 = nullptr;
-  velmora::ToggleGroup* _tgQuestion2 = nullptr;
-  velmora::InputField* _inputField = nullptr;
-  std::vector<velmora::Toggle*> _question1Options;
-  std::vector<velmora::Toggle*> _question2Options;
+  vengine::Button* _btnClaim = nullptr;
+  vengine::Button* _btnClose = nullptr;
+  vengine::ToggleGroup* _tgQuestion1 = nullptr;
+  vengine::ToggleGroup* _tgQuestion2 = nullptr;
+  vengine::InputField* _inputField = nullptr;
+  std::vector<vengine::Toggle*> _question1Options;
+  std::vector<vengine::Toggle*> _question2Options;
   std::shared_ptr<BasePopupVo> _vo;
 };
 

@@ -13,8 +13,8 @@
 
 namespace Velmora {
 
-velmora::UIFormLogic* SettingPopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  using namespace velmora;
+vengine::UIFormLogic* SettingPopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  using namespace vengine;
   SceneObject* root = nullptr;
   SceneObject* card = MenuUi::BuildDialog(world, parent, FormName, root, {820, 560}, MenuUi::Text("UI/Setting/Title"));
   auto* popup = root->AddComponent<SettingPopup>();

@@ -4,11 +4,11 @@
 
 #include "game/ui/framework/BasePopup.h"
 
-namespace velmora {
+namespace vengine {
 class Toggle;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -18,10 +18,10 @@ class SettingPopup : public BasePopup {
   static constexpr const char* MusicMutedKey = "Setting.MusicMuted";
   static constexpr const char* SoundMutedKey = "Setting.SoundMuted";
   static constexpr const char* UISoundMutedKey = "Setting.UISoundMuted";
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
 
-  velmora::Toggle* MusicToggle() const { return _tgMusic; }
-  velmora::Toggle* SoundToggle() const { return _tgSound; }
+  vengine::Toggle* MusicToggle() const { return _tgMusic; }
+  vengine::Toggle* SoundToggle() const { return _tgSound; }
   void OnMusicChanged(bool muted);
   void OnSoundChanged(bool muted);
 
@@ -29,8 +29,8 @@ class SettingPopup : public BasePopup {
   void OnOpen(const std::any& userData) override;
 
  private:
-  velmora::Toggle* _tgMusic = nullptr;
-  velmora::Toggle* _tgSound = nullptr;
+  vengine::Toggle* _tgMusic = nullptr;
+  vengine::Toggle* _tgSound = nullptr;
 };
 
 }  // namespace Velmora

@@ -16,8 +16,8 @@
 
 namespace Velmora {
 
-velmora::UIFormLogic* TipsPopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  using namespace velmora;
+vengine::UIFormLogic* TipsPopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  using namespace vengine;
   SceneObject* root = world.CreateObject(FormName, &parent);
   root->AddComponent<RectTransform>()->SetStretch();
   auto* popup = root->AddComponent<TipsPopup>();
@@ -60,11 +60,11 @@ void TipsPopup::OnOpen(const std::any& userData) {
   rtf->anchoredPosition = vec;
   text->text = MessageOf(userData);
   if (mySequence && mySequence->IsActive()) mySequence->Kill();
-  velmora::RectTransform* r = rtf;
+  vengine::RectTransform* r = rtf;
   auto& tweens = world().tweens();
   auto rise = tweens.To<float>([r] { return r->anchoredPosition.y; }, [r](float y) { r->anchoredPosition.y = y; }, 100.0f, 0.8f);
-  rise->SetEase(velmora::Ease::OutQuint);
-  velmora::Ref<TipsPopup> self(this);
+  rise->SetEase(vengine::Ease::OutQuint);
+  vengine::Ref<TipsPopup> self(this);
   mySequence = tweens.CreateSequence();
   mySequence->Append(rise).AppendInterval(0.5f).AppendCallback([self] {
     if (TipsPopup* p = self.get()) p->Close(false, {});
@@ -75,7 +75,7 @@ void TipsPopup::OnOpen(const std::any& userData) {
 void TipsPopup::OnClose(bool isShutdown, const std::any& userData) {
   if (mySequence && mySequence->IsActive()) mySequence->Kill();
   mySequence.reset();
-  velmora::UIFormLogic::OnClose(isShutdown, userData);
+  vengine::UIFormLogic::OnClose(isShutdown, userData);
 }
 
 }  // namespace Velmora

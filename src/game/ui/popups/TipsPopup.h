@@ -9,35 +9,35 @@
 #include "engine/core/Math.h"
 #include "game/ui/framework/BasePopup.h"
 
-namespace velmora {
+namespace vengine {
 class RectTransform;
 class Sequence;
 class Text;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 class TipsPopup : public BasePopup {
  public:
   static constexpr const char* FormName = "TipsPopup";
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
   /// The text the user data gives.
   static std::string MessageOf(const std::any& userData);
 
   const std::string& Message() const;
-  velmora::RectTransform* MessageRect() const { return rtf; }
+  vengine::RectTransform* MessageRect() const { return rtf; }
 
   void OnInit(const std::any& userData) override;
   void OnOpen(const std::any& userData) override;
   void OnClose(bool isShutdown, const std::any& userData) override;
 
  private:
-  velmora::Text* text = nullptr;
-  velmora::RectTransform* rtf = nullptr;
-  std::shared_ptr<velmora::Sequence> mySequence;
-  velmora::Vector2 vec{0, -100};
+  vengine::Text* text = nullptr;
+  vengine::RectTransform* rtf = nullptr;
+  std::shared_ptr<vengine::Sequence> mySequence;
+  vengine::Vector2 vec{0, -100};
 };
 
 }  // namespace Velmora

@@ -19,17 +19,17 @@
 
 namespace Velmora {
 
-velmora::UIFormLogic* VehiclePartUpgradePopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  using namespace velmora;
+vengine::UIFormLogic* VehiclePartUpgradePopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  using namespace vengine;
   SceneObject* root = nullptr;
-  velmora::Text* title = nullptr;
+  vengine::Text* title = nullptr;
   SceneObject* card = MenuUi::BuildDialog(world, parent, FormName, root, {900, 600}, "", &title);
   auto* popup = root->AddComponent<VehiclePartUpgradePopup>();
   popup->_txtPartName = title;
   popup->_txtPartDesc = UIFactory::CreateText(card, "Desc", "", 40, {0.5f, 0.5f}, {0, 40}, {800, 160}, TextLook::Body);
   popup->_btnUpgrade = UIFactory::CreateButton(card, "Upgrade", "0", ButtonColor::Green, {0.5f, 0.0f}, {0, 110}, {260, 130},
                                                "icon/coin", 48);
-  popup->_txtUpgradeGold = popup->_btnUpgrade->sceneObject().GetComponentInChildren<velmora::Text>();
+  popup->_txtUpgradeGold = popup->_btnUpgrade->sceneObject().GetComponentInChildren<vengine::Text>();
   popup->_btnFreeUpgrade = UIFactory::CreateButton(card, "FreeUpgrade", MenuUi::Text("UI/Vehicle/Free"), ButtonColor::Orange,
                                                    {0.5f, 0.0f}, {141.5f, 110}, {260, 130}, "icon/video", 48);
   Image* ring = UIFactory::CreateImage(&popup->_btnUpgrade->sceneObject(), "GuideCircle", "ui/ring", {0.5f, 0.5f}, {0, 0},
@@ -45,7 +45,7 @@ velmora::UIFormLogic* VehiclePartUpgradePopup::Build(velmora::World& world, velm
 
 void VehiclePartUpgradePopup::OnInit(const std::any& userData) {
   BasePopup::OnInit(userData);
-  _rtfUpgrade = _btnUpgrade ? _btnUpgrade->GetComponent<velmora::RectTransform>() : nullptr;
+  _rtfUpgrade = _btnUpgrade ? _btnUpgrade->GetComponent<vengine::RectTransform>() : nullptr;
 }
 
 void VehiclePartUpgradePopup::OnOpen(const std::any& userData) {
@@ -58,10 +58,10 @@ void VehiclePartUpgradePopup::OnOpen(const std::any& userData) {
   _btnFreeUpgrade->sceneObject().SetActive(_vo->IsFreeUpgrade);
   if (_rtfUpgrade) _rtfUpgrade->anchoredPosition.x = _vo->IsFreeUpgrade ? -141.5f : 0.0f;
   if (_vo->IsFreeUpgrade) {
-    EventTriggerListener::Get(&_btnFreeUpgrade->sceneObject())->onClick = [this](velmora::SceneObject*) { FreeUpgrade(); };
+    EventTriggerListener::Get(&_btnFreeUpgrade->sceneObject())->onClick = [this](vengine::SceneObject*) { FreeUpgrade(); };
     _btnFreeUpgrade->SetInteractable(true);
   }
-  EventTriggerListener::Get(&_btnUpgrade->sceneObject())->onClick = [this](velmora::SceneObject*) { Upgrade(); };
+  EventTriggerListener::Get(&_btnUpgrade->sceneObject())->onClick = [this](vengine::SceneObject*) { Upgrade(); };
   MenuUi::SetGrey(_btnUpgrade, MenuUi::Gold() < _vo->UpgradeGold);
   const bool circle = !(GameEntry::Guide && GameEntry::Guide->IsCompleted(GuidePart::UpgradeGuide)) && _vo->UpgradeGold == 0;
   _guideCircleAnimation->sceneObject().SetActive(circle);
@@ -81,7 +81,7 @@ void VehiclePartUpgradePopup::FreeUpgrade() {
   _btnFreeUpgrade->SetInteractable(false);
   MenuUi::PlayClick();
   MenuUi::Send(Constant::Analysis::Gt_ad_showreward);
-  velmora::Ref<VehiclePartUpgradePopup> self(this);
+  vengine::Ref<VehiclePartUpgradePopup> self(this);
   auto vo = _vo;
   const bool shown = GameEntry::Ad && GameEntry::Ad->ShowRewardVideo(GameEntry::Ad->GetRewardAdId(0), [self, vo] {
     if (vo->OnAccepted) vo->OnAccepted();

@@ -6,13 +6,13 @@
 
 #include "game/ui/framework/BasePopup.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class RectTransform;
 class Text;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -21,25 +21,25 @@ class GuideCircleAnimation;
 class VehiclePartUpgradePopup : public BasePopup {
  public:
   static constexpr const char* FormName = "VehiclePartUpgradePopup";
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
 
   void Upgrade();
   void FreeUpgrade();
-  velmora::Button* UpgradeButton() const { return _btnUpgrade; }
-  velmora::Button* FreeUpgradeButton() const { return _btnFreeUpgrade; }
+  vengine::Button* UpgradeButton() const { return _btnUpgrade; }
+  vengine::Button* FreeUpgradeButton() const { return _btnFreeUpgrade; }
 
   void OnInit(const std::any& userData) override;
   void OnOpen(const std::any& userData) override;
 
  private:
-  velmora::Text* _txtPartName = nullptr;
-  velmora::Text* _txtPartDesc = nullptr;
-  velmora::Text* _txtUpgradeGold = nullptr;
-  velmora::Button* _btnUpgrade = nullptr;
-  velmora::Button* _btnFreeUpgrade = nullptr;
+  vengine::Text* _txtPartName = nullptr;
+  vengine::Text* _txtPartDesc = nullptr;
+  vengine::Text* _txtUpgradeGold = nullptr;
+  vengine::Button* _btnUpgrade = nullptr;
+  vengine::Button* _btnFreeUpgrade = nullptr;
   GuideCircleAnimation* _guideCircleAnimation = nullptr;
   std::shared_ptr<VehiclePartUpgradePopupVo> _vo;
-  velmora::RectTransform* _rtfUpgrade = nullptr;
+  vengine::RectTransform* _rtfUpgrade = nullptr;
 };
 
 }  // namespace Velmora

@@ -16,10 +16,10 @@
 
 namespace Velmora {
 
-velmora::UIFormLogic* VehicleUnlockPopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  using namespace velmora;
+vengine::UIFormLogic* VehicleUnlockPopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  using namespace vengine;
   SceneObject* root = nullptr;
-  velmora::Text* title = nullptr;
+  vengine::Text* title = nullptr;
   SceneObject* card = MenuUi::BuildDialog(world, parent, FormName, root, {980, 700}, "", &title);
   auto* popup = root->AddComponent<VehicleUnlockPopup>();
   popup->_txtVehicleName = title;
@@ -28,7 +28,7 @@ velmora::UIFormLogic* VehicleUnlockPopup::Build(velmora::World& world, velmora::
   popup->_txtVehicleDesc = UIFactory::CreateText(card, "Desc", "", 38, {0.5f, 0.5f}, {0, -100}, {860, 110}, TextLook::Body);
   popup->_btnGoldUnlock = UIFactory::CreateButton(card, "GoldUnlock", "0", ButtonColor::Green, {0.5f, 0.0f}, {0, 100},
                                                   {400, 130}, "icon/coin", 52);
-  popup->_txtUnlockGold = popup->_btnGoldUnlock->sceneObject().GetComponentInChildren<velmora::Text>();
+  popup->_txtUnlockGold = popup->_btnGoldUnlock->sceneObject().GetComponentInChildren<vengine::Text>();
   popup->_btnAdUnlock = UIFactory::CreateButton(card, "AdUnlock", MenuUi::Text("UI/Menu/Unlock"), ButtonColor::Orange,
                                                 {0.5f, 0.0f}, {0, 100}, {400, 130}, "icon/video", 48);
   popup->closeBtn = UIFactory::CreateIconButton(card, "Close", "icon/close", ButtonColor::Grey, {1.0f, 1.0f}, {-30, -30}, 96);
@@ -47,12 +47,12 @@ void VehicleUnlockPopup::OnOpen(const std::any& userData) {
   _btnAdUnlock->sceneObject().SetActive(_vo->UnlockType == 2);
   const int gold = MenuUi::Gold();
   if (byGold) {
-    EventTriggerListener::Get(&_btnGoldUnlock->sceneObject())->onClick = [this](velmora::SceneObject*) { Unlock(); };
+    EventTriggerListener::Get(&_btnGoldUnlock->sceneObject())->onClick = [this](vengine::SceneObject*) { Unlock(); };
     if (_txtUnlockGold) _txtUnlockGold->text = std::to_string(_vo->UnlockGold);
     MenuUi::SetGrey(_btnGoldUnlock, gold < _vo->UnlockGold);
   } else {
     _btnAdUnlock->SetInteractable(true);
-    EventTriggerListener::Get(&_btnAdUnlock->sceneObject())->onClick = [this](velmora::SceneObject*) { UnlockByAd(); };
+    EventTriggerListener::Get(&_btnAdUnlock->sceneObject())->onClick = [this](vengine::SceneObject*) { UnlockByAd(); };
   }
   MenuUi::Send(Constant::Analysis::CarBuyPopup, {{Constant::Analysis::CarId, std::to_string(_vo->VehicleId)},
                                                  {Constant::Analysis::CustomPara, gold < _vo->UnlockGold ? "0" : "1"}});
@@ -71,7 +71,7 @@ void VehicleUnlockPopup::UnlockByAd() {
   MenuUi::PlayClick();
   MenuUi::Send(Constant::Analysis::Gt_ad_showreward);
   const int id = _vo->VehicleId;
-  velmora::Ref<VehicleUnlockPopup> self(this);
+  vengine::Ref<VehicleUnlockPopup> self(this);
   const bool shown = GameEntry::Ad && GameEntry::Ad->ShowRewardVideo(GameEntry::Ad->GetRewardAdId(0), [self, id] {
     if (GameEntry::Vehicle) GameEntry::Vehicle->UnlockVehicle(id);
     if (VehicleUnlockPopup* p = self.get()) p->Close(true, {});

@@ -6,35 +6,35 @@
 
 #include "game/ui/framework/BasePopup.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class Image;
 class Text;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 class VehicleUnlockPopup : public BasePopup {
  public:
   static constexpr const char* FormName = "VehicleUnlockPopup";
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
 
   void Unlock();
   void UnlockByAd();
-  velmora::Button* GoldButton() const { return _btnGoldUnlock; }
-  velmora::Button* AdButton() const { return _btnAdUnlock; }
+  vengine::Button* GoldButton() const { return _btnGoldUnlock; }
+  vengine::Button* AdButton() const { return _btnAdUnlock; }
 
   void OnOpen(const std::any& userData) override;
 
  private:
-  velmora::Text* _txtVehicleName = nullptr;
-  velmora::Text* _txtVehicleDesc = nullptr;
-  velmora::Text* _txtUnlockGold = nullptr;
-  velmora::Image* _imgVehicle = nullptr;
-  velmora::Button* _btnGoldUnlock = nullptr;
-  velmora::Button* _btnAdUnlock = nullptr;
+  vengine::Text* _txtVehicleName = nullptr;
+  vengine::Text* _txtVehicleDesc = nullptr;
+  vengine::Text* _txtUnlockGold = nullptr;
+  vengine::Image* _imgVehicle = nullptr;
+  vengine::Button* _btnGoldUnlock = nullptr;
+  vengine::Button* _btnAdUnlock = nullptr;
   std::shared_ptr<VehicleUnlockPopupVo> _vo;
 };
 

@@ -16,8 +16,8 @@
 
 namespace Velmora {
 
-velmora::UIFormLogic* SettleMultipleRewardPopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  using namespace velmora;
+vengine::UIFormLogic* SettleMultipleRewardPopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  using namespace vengine;
   SceneObject* root = world.CreateObject(FormName, &parent);
   root->AddComponent<RectTransform>()->SetStretch();
   root->AddComponent<Canvas>()->sortingOrder = 0;
@@ -51,11 +51,11 @@ void SettleMultipleRewardPopup::OnOpen(const std::any& userData) {
   if (_rewardGold) _rewardGold->text = GameTips::Text(RewardGoldTextKey, _vo ? _vo->RewardGold : 0);
 }
 
-void SettleMultipleRewardPopup::DoubleGet(velmora::SceneObject*) {
+void SettleMultipleRewardPopup::DoubleGet(vengine::SceneObject*) {
   SettleServices& services = SettleServices::Current();
   services.PlayUISound(Constant::Sound::BtnClick);
   services.SendShowRewardEvent();
-  velmora::Ref<SettleMultipleRewardPopup> self(this);
+  vengine::Ref<SettleMultipleRewardPopup> self(this);
   if (services.ShowRewardVideo([self] {
         if (self) self->OnAdReward();
       })) {
@@ -70,7 +70,7 @@ void SettleMultipleRewardPopup::OnAdReward() {
   Close(true, {});
 }
 
-void SettleMultipleRewardPopup::OnCloseButtonClick(velmora::SceneObject* clicked) {
+void SettleMultipleRewardPopup::OnCloseButtonClick(vengine::SceneObject* clicked) {
   if (IsClosing()) return;
   BasePopup::OnCloseButtonClick(clicked);
   if (_vo && _vo->OnClosed) _vo->OnClosed();

@@ -8,12 +8,12 @@
 #include "game/ui/framework/BasePopup.h"
 #include "game/ui/framework/BasePopupVo.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 class Text;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -22,20 +22,20 @@ class SettleMultipleRewardPopup : public BasePopup {
   static constexpr const char* FormName = "SettleMultipleRewardPopup";
   static constexpr const char* RewardGoldTextKey = "UI/Settle/RewardBonus";
 
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
 
-  void DoubleGet(velmora::SceneObject* clicked);
+  void DoubleGet(vengine::SceneObject* clicked);
   void OnAdReward();
-  void OnCloseButtonClick(velmora::SceneObject* clicked) override;
+  void OnCloseButtonClick(vengine::SceneObject* clicked) override;
 
-  velmora::Text* RewardText() const { return _rewardGold; }
-  velmora::Button* WatchButton() const { return _btnGet; }
+  vengine::Text* RewardText() const { return _rewardGold; }
+  vengine::Button* WatchButton() const { return _btnGet; }
 
   void OnOpen(const std::any& userData) override;
 
  private:
-  velmora::Text* _rewardGold = nullptr;
-  velmora::Button* _btnGet = nullptr;
+  vengine::Text* _rewardGold = nullptr;
+  vengine::Button* _btnGet = nullptr;
   std::shared_ptr<SettleMultipleRewardPopupVo> _vo;
 };
 

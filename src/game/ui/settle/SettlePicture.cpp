@@ -54,7 +54,7 @@ bool SettlePicture::Take() {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
-    velmora::Log::Warningf("Settlement picture: cannot create '{}': {}", folder.string(), ec.message());
+    vengine::Log::Warningf("Settlement picture: cannot create '{}': {}", folder.string(), ec.message());
     return false;
   }
   // Room for the new one among the newest.

@@ -25,8 +25,8 @@
 namespace Velmora {
 namespace {
 
-velmora::Text* StatRow(velmora::SceneObject* parent, const std::string& name, velmora::Vector2 position) {
-  using namespace velmora;
+vengine::Text* StatRow(vengine::SceneObject* parent, const std::string& name, vengine::Vector2 position) {
+  using namespace vengine;
   SceneObject* row = UIFactory::CreateRect(parent, name, {0.5f, 0.5f}, position, {400, 64});
   auto* bg = row->AddComponent<Image>("ui/pill");
   bg->type = ImageType::Sliced;
@@ -38,24 +38,24 @@ velmora::Text* StatRow(velmora::SceneObject* parent, const std::string& name, ve
   return t;
 }
 
-std::shared_ptr<velmora::AnimationClip> PopupIn() {
-  auto clip = std::make_shared<velmora::AnimationClip>(SettlePopup::EntranceState);
-  clip->Add("Panel", velmora::AnimProperty::ScaleUniform, {{0, 0.6f}, {0.35f, 1.0f, velmora::AnimEase::OutBack}});
-  clip->Add("Continue", velmora::AnimProperty::ScaleUniform, {{0, 0.0f}, {0.25f, 0.0f}, {0.45f, 1.0f, velmora::AnimEase::OutBack}});
+std::shared_ptr<vengine::AnimationClip> PopupIn() {
+  auto clip = std::make_shared<vengine::AnimationClip>(SettlePopup::EntranceState);
+  clip->Add("Panel", vengine::AnimProperty::ScaleUniform, {{0, 0.6f}, {0.35f, 1.0f, vengine::AnimEase::OutBack}});
+  clip->Add("Continue", vengine::AnimProperty::ScaleUniform, {{0, 0.0f}, {0.25f, 0.0f}, {0.45f, 1.0f, vengine::AnimEase::OutBack}});
   return clip;
 }
 
-std::shared_ptr<velmora::AnimationClip> HideClip() {
-  auto clip = std::make_shared<velmora::AnimationClip>("Hide");
-  clip->Add("Panel", velmora::AnimProperty::ScaleUniform, {{0, 1.0f}, {0.3f, 0.0f, velmora::AnimEase::InBack}});
-  clip->Add("Continue", velmora::AnimProperty::ScaleUniform, {{0, 1.0f}, {0.2f, 0.0f, velmora::AnimEase::InBack}});
+std::shared_ptr<vengine::AnimationClip> HideClip() {
+  auto clip = std::make_shared<vengine::AnimationClip>("Hide");
+  clip->Add("Panel", vengine::AnimProperty::ScaleUniform, {{0, 1.0f}, {0.3f, 0.0f, vengine::AnimEase::InBack}});
+  clip->Add("Continue", vengine::AnimProperty::ScaleUniform, {{0, 1.0f}, {0.2f, 0.0f, vengine::AnimEase::InBack}});
   return clip;
 }
 
 }  // namespace
 
-velmora::UIFormLogic* SettlePopup::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  using namespace velmora;
+vengine::UIFormLogic* SettlePopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  using namespace vengine;
   SceneObject* root = world.CreateObject(FormName, &parent);
   root->AddComponent<RectTransform>()->SetStretch();
   root->AddComponent<Canvas>()->sortingOrder = 0;
@@ -116,7 +116,7 @@ void SettlePopup::OpenForRun(std::function<void()> onClosed) {
 
 void SettlePopup::OnInit(const std::any& userData) {
   BasePopup::OnInit(userData);
-  if (!_anim) _anim = GetComponent<velmora::Animator>();
+  if (!_anim) _anim = GetComponent<vengine::Animator>();
 }
 
 void SettlePopup::OnOpen(const std::any& userData) {
@@ -170,9 +170,9 @@ void SettlePopup::CheckRewardBonus() {
   StartRoutine(OpenBonusPopupLater());
 }
 
-velmora::Routine SettlePopup::OpenBonusPopupLater() {
-  velmora::Ref<SettlePopup> self(this);
-  co_await velmora::WaitRealtime(BonusPopupDelay);
+vengine::Routine SettlePopup::OpenBonusPopupLater() {
+  vengine::Ref<SettlePopup> self(this);
+  co_await vengine::WaitRealtime(BonusPopupDelay);
   if (!self || self->_closed || !GameEntry::UI) co_return;
   auto vo = std::make_shared<SettleMultipleRewardPopupVo>();
   vo->RewardGold = self->_runGold;
@@ -188,12 +188,12 @@ velmora::Routine SettlePopup::OpenBonusPopupLater() {
   }
 }
 
-void SettlePopup::DoubleGet(velmora::SceneObject*) {
+void SettlePopup::DoubleGet(vengine::SceneObject*) {
   if (!_btnGet || !_btnGet->interactable()) return;
   SettleServices& services = SettleServices::Current();
   services.PlayUISound(Constant::Sound::BtnClick);
   services.SendShowRewardEvent();
-  velmora::Ref<SettlePopup> self(this);
+  vengine::Ref<SettlePopup> self(this);
   if (services.ShowRewardVideo([self] {
         if (self) self->AcceptBonus();
       })) {
@@ -211,7 +211,7 @@ void SettlePopup::AcceptBonus() {
   services.RecordBonusTime();
   if (_closed || !_txtGold) return;
   if (_countTween) _countTween->Kill();
-  velmora::Text* text = _txtGold;
+  vengine::Text* text = _txtGold;
   const int from = _shownGold;
   _shownGold = from + g;
   auto value = std::make_shared<float>(static_cast<float>(from));
@@ -221,7 +221,7 @@ void SettlePopup::AcceptBonus() {
                                              text->text = fmt::format("+{}", static_cast<int>(v));
                                            },
                                            static_cast<float>(_shownGold), CountTime);
-  velmora::Ref<SettlePopup> self(this);
+  vengine::Ref<SettlePopup> self(this);
   _countTween->SetUpdate(true).SetLink(lifeLink()).OnComplete([self] {
     if (self) self->SetContinueInteractable();
   });

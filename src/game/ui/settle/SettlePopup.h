@@ -13,13 +13,13 @@
 #include "game/ui/framework/BasePopup.h"
 #include "game/ui/framework/BasePopupVo.h"
 
-namespace velmora {
+namespace vengine {
 class Animator;
 class Button;
 class Text;
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -30,21 +30,21 @@ class SettlePopup : public BasePopup {
   static constexpr float BonusPopupDelay = 0.5f;
   static constexpr float CountTime = 0.5f;
 
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
   /// Opens the settlement of the finished run; `onClosed` runs once the player left it.
   static void OpenForRun(std::function<void()> onClosed);
 
-  void DoubleGet(velmora::SceneObject* clicked);
+  void DoubleGet(vengine::SceneObject* clicked);
   void TapToContinue();
   /// Once per opening, when the entrance has played: offers the bonus popup or frees continue.
   void CheckRewardBonus();
   /// The reward of a watched video: the run's gold once more.
   void AcceptBonus();
 
-  velmora::Button* ContinueButton() const { return _tapToContinue; }
-  velmora::Button* DoubleButton() const { return _btnGet; }
-  velmora::Text* GoldText() const { return _txtGold; }
-  velmora::Text* ReasonText() const { return _txtReason; }
+  vengine::Button* ContinueButton() const { return _tapToContinue; }
+  vengine::Button* DoubleButton() const { return _btnGet; }
+  vengine::Text* GoldText() const { return _txtGold; }
+  vengine::Text* ReasonText() const { return _txtReason; }
   bool IsClosingSettlement() const { return _isClosing; }
 
   void OnInit(const std::any& userData) override;
@@ -55,20 +55,20 @@ class SettlePopup : public BasePopup {
   void Update() override;
 
  private:
-  velmora::Routine OpenBonusPopupLater();
+  vengine::Routine OpenBonusPopupLater();
   void SetContinueInteractable();
 
-  velmora::Text* _txtReason = nullptr;
-  velmora::Text* _txtDistance = nullptr;
-  velmora::Text* _txtGold = nullptr;
-  velmora::Text* _txtAirTimeCount = nullptr;
-  velmora::Text* _txtFlipCount = nullptr;
-  velmora::Text* _txtBackFlipCount = nullptr;
-  velmora::Text* _txtNeckFlipCount = nullptr;
-  velmora::Button* _tapToContinue = nullptr;
-  velmora::Button* _btnGet = nullptr;
+  vengine::Text* _txtReason = nullptr;
+  vengine::Text* _txtDistance = nullptr;
+  vengine::Text* _txtGold = nullptr;
+  vengine::Text* _txtAirTimeCount = nullptr;
+  vengine::Text* _txtFlipCount = nullptr;
+  vengine::Text* _txtBackFlipCount = nullptr;
+  vengine::Text* _txtNeckFlipCount = nullptr;
+  vengine::Button* _tapToContinue = nullptr;
+  vengine::Button* _btnGet = nullptr;
   std::shared_ptr<SettlePopupVo> _vo;
-  velmora::Animator* _anim = nullptr;
+  vengine::Animator* _anim = nullptr;
   bool _isClosing = false;
   bool _interactable = false;
 
@@ -76,7 +76,7 @@ class SettlePopup : public BasePopup {
   bool _closed = false;
   int _runGold = 0;
   int _shownGold = 0;
-  std::shared_ptr<velmora::Tween> _countTween;
+  std::shared_ptr<vengine::Tween> _countTween;
 };
 
 }  // namespace Velmora

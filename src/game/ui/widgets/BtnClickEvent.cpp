@@ -8,8 +8,8 @@
 
 namespace Velmora {
 
-void BtnClickEvent::OnPointerDown(velmora::PointerEventData&) {
-  auto* button = GetComponent<velmora::Button>();
+void BtnClickEvent::OnPointerDown(vengine::PointerEventData&) {
+  auto* button = GetComponent<vengine::Button>();
   if (!button || !button->IsInteractable() || soundName.empty()) return;
   if (GameEntry::Sound) SoundExtension::PlayUISound(*GameEntry::Sound, soundName);
 }

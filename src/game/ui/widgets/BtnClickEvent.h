@@ -8,11 +8,11 @@
 
 namespace Velmora {
 
-class BtnClickEvent : public velmora::Component, public velmora::IPointerDownHandler {
+class BtnClickEvent : public vengine::Component, public vengine::IPointerDownHandler {
  public:
   std::string soundName;
 
-  void OnPointerDown(velmora::PointerEventData& e) override;
+  void OnPointerDown(vengine::PointerEventData& e) override;
 };
 
 }  // namespace Velmora

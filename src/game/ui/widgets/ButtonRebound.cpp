@@ -13,7 +13,7 @@ void ButtonRebound::ClickQuickly() {
   Effect::ReboundImmediate(&sceneObject(), [this] { onClick.Invoke(); });
 }
 
-void ButtonRebound::Bind(velmora::Button& button, bool quickly) {
+void ButtonRebound::Bind(vengine::Button& button, bool quickly) {
   button.onClick.AddListener([this, quickly] { quickly ? ClickQuickly() : btnClick(); });
 }
 

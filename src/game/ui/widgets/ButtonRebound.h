@@ -6,20 +6,20 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Signal.h"
 
-namespace velmora {
+namespace vengine {
 class Button;
 }
 
 namespace Velmora {
 
-class ButtonRebound : public velmora::Component {
+class ButtonRebound : public vengine::Component {
  public:
-  velmora::Signal<> onClick;
+  vengine::Signal<> onClick;
 
   void btnClick();
   void ClickQuickly();
   /// Makes `button`'s click run btnClick (or ClickQuickly).
-  void Bind(velmora::Button& button, bool quickly = false);
+  void Bind(vengine::Button& button, bool quickly = false);
 };
 
 }  // namespace Velmora

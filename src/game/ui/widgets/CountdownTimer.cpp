@@ -10,10 +10,10 @@
 namespace Velmora {
 
 void CountdownTimer::Awake() {
-  if (!timeText) timeText = GetComponent<velmora::Text>();
+  if (!timeText) timeText = GetComponent<vengine::Text>();
   if (GameApp* app = GameApp::Current()) {
-    _background = app->platform().Subscribe(velmora::AppEvent::WillEnterBackground, [this] { OnApplicationPause(true); });
-    _foreground = app->platform().Subscribe(velmora::AppEvent::DidEnterForeground, [this] { OnApplicationPause(false); });
+    _background = app->platform().Subscribe(vengine::AppEvent::WillEnterBackground, [this] { OnApplicationPause(true); });
+    _foreground = app->platform().Subscribe(vengine::AppEvent::DidEnterForeground, [this] { OnApplicationPause(false); });
   }
 }
 
@@ -26,14 +26,14 @@ void CountdownTimer::StartOnRemainTime(std::int64_t remainSeconds, std::function
   onComplete = std::move(complete);
   preDesc = std::move(prefix);
   ShowTime();
-  startTime = velmora::Time::unscaledTime();
+  startTime = vengine::Time::unscaledTime();
   currentState = CountdownTimerState::Counting;
 }
 
 void CountdownTimer::Update() {
   if (currentState != CountdownTimerState::Counting) return;
   if (remainTime > 0) {
-    const float now = velmora::Time::unscaledTime();
+    const float now = vengine::Time::unscaledTime();
     if (now - startTime >= 1.0f) {
       startTime = now;
       --remainTime;
@@ -56,7 +56,7 @@ void CountdownTimer::Stop() {
 void CountdownTimer::ShowTime() {
   stringBuilder = preDesc;
   if (auto formatted = TimerUtil::Format(FormatType, remainTime)) stringBuilder += *formatted;
-  if (velmora::Text* text = timeText.get()) text->text = stringBuilder;
+  if (vengine::Text* text = timeText.get()) text->text = stringBuilder;
   if (onShowTime) onShowTime(remainTime);
 }
 

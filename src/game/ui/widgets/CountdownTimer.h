@@ -15,7 +15,7 @@
 #include "engine/platform/AppEvents.h"
 #include "game/ui/widgets/TimerUtil.h"
 
-namespace velmora {
+namespace vengine {
 class Text;
 }
 
@@ -23,10 +23,10 @@ namespace Velmora {
 
 enum class CountdownTimerState { Null = 0, Counting = 1, Pause = 2, Stop = 3 };
 
-class CountdownTimer : public velmora::Component {
+class CountdownTimer : public vengine::Component {
  public:
   CountdownFormatType FormatType = CountdownFormatType::Colon_Two;
-  velmora::Ref<velmora::Text> timeText;
+  vengine::Ref<vengine::Text> timeText;
 
   /// Counts down to `endTime` (seconds since 1970).
   void StartOn(std::int64_t endTime, std::function<void()> onComplete = {}, std::string preDesc = {});
@@ -58,8 +58,8 @@ class CountdownTimer : public velmora::Component {
   std::string preDesc;
   CountdownTimerState currentState = CountdownTimerState::Null;
   std::string stringBuilder;
-  velmora::AppEventConnection _background;
-  velmora::AppEventConnection _foreground;
+  vengine::AppEventConnection _background;
+  vengine::AppEventConnection _foreground;
 };
 
 }  // namespace Velmora

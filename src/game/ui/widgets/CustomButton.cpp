@@ -13,9 +13,9 @@
 namespace Velmora {
 
 void CustomButton::Awake() {
-  velmora::Button::Awake();
-  transition = velmora::Transition::ColorTint;
-  for (velmora::Text* text : sceneObject().GetComponentsInChildren<velmora::Text>(true)) {
+  vengine::Button::Awake();
+  transition = vengine::Transition::ColorTint;
+  for (vengine::Text* text : sceneObject().GetComponentsInChildren<vengine::Text>(true)) {
     if (!textOutline && text->outline) {
       textOutline = text;
       sourceOutlineColor = text->outlineColor;
@@ -26,11 +26,11 @@ void CustomButton::Awake() {
     }
   }
   sourceMaterial = GetMaterial(targetGraphic.get());
-  _buttonAnimator = GetComponent<velmora::Animator>();
+  _buttonAnimator = GetComponent<vengine::Animator>();
 }
 
 void CustomButton::OnEnable() {
-  velmora::Button::OnEnable();
+  vengine::Button::OnEnable();
   if (m_PlayIdleAnim && _buttonAnimator) {
     ClearTriggers();
     _buttonAnimator->SetBool("IsIdle", true);
@@ -41,12 +41,12 @@ void CustomButton::OnEnable() {
 void CustomButton::OnDestroy() {
   if (_delayedAnim) _delayedAnim->Kill();
   _delayedAnim.reset();
-  velmora::Button::OnDestroy();
+  vengine::Button::OnDestroy();
 }
 
-void CustomButton::OnPointerDown(velmora::PointerEventData& e) {
+void CustomButton::OnPointerDown(vengine::PointerEventData& e) {
   if (!IsInteractable()) return;
-  velmora::Button::OnPointerDown(e);
+  vengine::Button::OnPointerDown(e);
   if (!m_SoundName.empty() && GameEntry::Sound) SoundExtension::PlayUISound(*GameEntry::Sound, m_SoundName);
   if (m_BtnType == ButtonType::Custom && _buttonAnimator) {
     ClearTriggers();
@@ -55,15 +55,15 @@ void CustomButton::OnPointerDown(velmora::PointerEventData& e) {
 }
 
 // The click is raised from the release, so the press-and-release click is swallowed here.
-void CustomButton::OnPointerClick(velmora::PointerEventData& e) { e.Use(); }
+void CustomButton::OnPointerClick(vengine::PointerEventData& e) { e.Use(); }
 
-void CustomButton::OnPointerUp(velmora::PointerEventData& e) {
+void CustomButton::OnPointerUp(vengine::PointerEventData& e) {
   if (!IsInteractable()) return;
   if (!_isPointerUpping) {
     _isPointerUpping = true;
     if (_isPointerEnter) Press();
   }
-  velmora::Button::OnPointerUp(e);
+  vengine::Button::OnPointerUp(e);
   if (m_BtnType == ButtonType::Custom && _buttonAnimator) {
     ClearTriggers();
     _buttonAnimator->SetTrigger(OnPointerUpAnimName);
@@ -72,21 +72,21 @@ void CustomButton::OnPointerUp(velmora::PointerEventData& e) {
   _delayedAnim->SetLink(UIFormSupport::LinkOf(*this));
 }
 
-void CustomButton::OnPointerEnter(velmora::PointerEventData& e) {
+void CustomButton::OnPointerEnter(vengine::PointerEventData& e) {
   _isPointerEnter = true;
-  velmora::Button::OnPointerEnter(e);
+  vengine::Button::OnPointerEnter(e);
 }
 
-void CustomButton::OnPointerExit(velmora::PointerEventData& e) {
+void CustomButton::OnPointerExit(vengine::PointerEventData& e) {
   _isPointerEnter = false;
-  velmora::Button::OnPointerExit(e);
+  vengine::Button::OnPointerExit(e);
 }
 
-void CustomButton::OnStateChanged(velmora::SelectionState state) {
-  velmora::Button::OnStateChanged(state);
-  if (state == velmora::SelectionState::Normal) {
+void CustomButton::OnStateChanged(vengine::SelectionState state) {
+  vengine::Button::OnStateChanged(state);
+  if (state == vengine::SelectionState::Normal) {
     UnGray();
-  } else if (state == velmora::SelectionState::Disabled) {
+  } else if (state == vengine::SelectionState::Disabled) {
     Gray();
   }
 }
@@ -99,15 +99,15 @@ void CustomButton::ClearTriggers() {
 }
 
 void CustomButton::Gray() {
-  if (velmora::Text* t = textOutline.get()) t->outlineColor = m_GrayColor;
-  if (velmora::Text* t = textShadow.get()) t->shadowColor = m_GrayColor;
+  if (vengine::Text* t = textOutline.get()) t->outlineColor = m_GrayColor;
+  if (vengine::Text* t = textShadow.get()) t->shadowColor = m_GrayColor;
   SetMaterial(targetGraphic.get(), m_GrayMaterial);
   _grey = true;
 }
 
 void CustomButton::UnGray() {
-  if (velmora::Text* t = textOutline.get()) t->outlineColor = sourceOutlineColor;
-  if (velmora::Text* t = textShadow.get()) t->shadowColor = sourceShadowColor;
+  if (vengine::Text* t = textOutline.get()) t->outlineColor = sourceOutlineColor;
+  if (vengine::Text* t = textShadow.get()) t->shadowColor = sourceShadowColor;
   SetMaterial(targetGraphic.get(), sourceMaterial);
   _grey = false;
 }

@@ -12,17 +12,17 @@
 #include "engine/ui/Button.h"
 #include "game/ui/widgets/UIMaterial.h"
 
-namespace velmora {
+namespace vengine {
 class Animator;
 class Text;
 class Tween;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
 enum class ButtonType { Default = 0, Custom = 1 };
 
-class CustomButton : public velmora::Button {
+class CustomButton : public vengine::Button {
  public:
   static constexpr const char* NormalAnimName = "OnPointerDown";
   static constexpr const char* OnPointerDownAnimName = "OnPointerDown";
@@ -34,13 +34,13 @@ class CustomButton : public velmora::Button {
   std::string m_SoundName;
   bool m_PlayIdleAnim = false;
   UIMaterial m_GrayMaterial = UIMaterial::Grey;
-  velmora::Color m_GrayColor{0.5f, 0.5f, 0.5f, 1.0f};
+  vengine::Color m_GrayColor{0.5f, 0.5f, 0.5f, 1.0f};
 
-  void OnPointerDown(velmora::PointerEventData& e) override;
-  void OnPointerUp(velmora::PointerEventData& e) override;
-  void OnPointerClick(velmora::PointerEventData& e) override;
-  void OnPointerEnter(velmora::PointerEventData& e) override;
-  void OnPointerExit(velmora::PointerEventData& e) override;
+  void OnPointerDown(vengine::PointerEventData& e) override;
+  void OnPointerUp(vengine::PointerEventData& e) override;
+  void OnPointerClick(vengine::PointerEventData& e) override;
+  void OnPointerEnter(vengine::PointerEventData& e) override;
+  void OnPointerExit(vengine::PointerEventData& e) override;
 
   bool isGrey() const { return _grey; }
 
@@ -48,7 +48,7 @@ class CustomButton : public velmora::Button {
   void Awake() override;
   void OnEnable() override;
   void OnDestroy() override;
-  void OnStateChanged(velmora::SelectionState state) override;
+  void OnStateChanged(vengine::SelectionState state) override;
 
  private:
   void ClearTriggers();
@@ -57,12 +57,12 @@ class CustomButton : public velmora::Button {
 
   bool _isPointerEnter = false;
   bool _isPointerUpping = false;
-  std::shared_ptr<velmora::Tween> _delayedAnim;
-  velmora::Animator* _buttonAnimator = nullptr;
-  velmora::Ref<velmora::Text> textOutline;
-  velmora::Color sourceOutlineColor;
-  velmora::Ref<velmora::Text> textShadow;
-  velmora::Color sourceShadowColor;
+  std::shared_ptr<vengine::Tween> _delayedAnim;
+  vengine::Animator* _buttonAnimator = nullptr;
+  vengine::Ref<vengine::Text> textOutline;
+  vengine::Color sourceOutlineColor;
+  vengine::Ref<vengine::Text> textShadow;
+  vengine::Color sourceShadowColor;
   UIMaterial sourceMaterial = UIMaterial::Default;
   bool _grey = false;
 };

@@ -9,24 +9,24 @@
 
 namespace Velmora {
 
-using velmora::Vector3;
+using vengine::Vector3;
 
 namespace {
 
-auto ScaleGetter(velmora::SceneObject* o) {
+auto ScaleGetter(vengine::SceneObject* o) {
   return [o] { return o->transform().localScale(); };
 }
-auto ScaleSetter(velmora::SceneObject* o) {
+auto ScaleSetter(vengine::SceneObject* o) {
   return [o](const Vector3& s) { o->transform().SetLocalScale(s); };
 }
 
 // UI objects move by their anchored position, other objects by their local position.
-float LocalY(velmora::SceneObject* o) {
-  if (auto* rt = o->GetComponent<velmora::RectTransform>()) return rt->anchoredPosition.y;
+float LocalY(vengine::SceneObject* o) {
+  if (auto* rt = o->GetComponent<vengine::RectTransform>()) return rt->anchoredPosition.y;
   return o->transform().localPosition().y;
 }
-void SetLocalY(velmora::SceneObject* o, float y) {
-  if (auto* rt = o->GetComponent<velmora::RectTransform>()) {
+void SetLocalY(vengine::SceneObject* o, float y) {
+  if (auto* rt = o->GetComponent<vengine::RectTransform>()) {
     rt->anchoredPosition.y = y;
     return;
   }
@@ -41,7 +41,7 @@ void Finish(const std::function<void()>& callback) {
 
 }  // namespace
 
-void Effect::GatedCallback(velmora::SceneObject* target, const std::function<void()>& callback) {
+void Effect::GatedCallback(vengine::SceneObject* target, const std::function<void()>& callback) {
   if (auto* guard = target->GetComponent<SafeButton>()) {
     if (!guard->canTouch()) return;
     guard->touch();
@@ -49,7 +49,7 @@ void Effect::GatedCallback(velmora::SceneObject* target, const std::function<voi
   Finish(callback);
 }
 
-void Effect::rebound(velmora::SceneObject* target, std::function<void()> callback) {
+void Effect::rebound(vengine::SceneObject* target, std::function<void()> callback) {
   if (!target) return;
   auto& tweens = target->world().tweens();
   const Vector3 scale = target->transform().localScale();
@@ -60,7 +60,7 @@ void Effect::rebound(velmora::SceneObject* target, std::function<void()> callbac
   seq->SetUpdate(true).SetLink(UIFormSupport::LinkOf(*target));
 }
 
-void Effect::ReboundImmediate(velmora::SceneObject* target, std::function<void()> callback) {
+void Effect::ReboundImmediate(vengine::SceneObject* target, std::function<void()> callback) {
   if (!target) return;
   target->world()
       .tweens()
@@ -69,54 +69,54 @@ void Effect::ReboundImmediate(velmora::SceneObject* target, std::function<void()
       .OnComplete([target, callback] { GatedCallback(target, callback); });
 }
 
-void Effect::PlayScaleAnimOut(velmora::SceneObject* target, std::function<void()> callback) {
+void Effect::PlayScaleAnimOut(vengine::SceneObject* target, std::function<void()> callback) {
   if (!target) return;
   target->transform().SetLocalScale({startScaleMutiply, startScaleMutiply, 1.0f});
   target->world()
       .tweens()
       .To<Vector3>(ScaleGetter(target), ScaleSetter(target), Vector3::One(), ationDutation)
-      ->SetEase(velmora::Ease::OutBack)
+      ->SetEase(vengine::Ease::OutBack)
       .SetUpdate(true)
       .SetLink(UIFormSupport::LinkOf(*target))
       .OnComplete([callback] { Finish(callback); });
 }
 
-void Effect::PlayScaleAnimIn(velmora::SceneObject* target, std::function<void()> callback) {
+void Effect::PlayScaleAnimIn(vengine::SceneObject* target, std::function<void()> callback) {
   if (!target) return;
   target->world()
       .tweens()
       .To<Vector3>(ScaleGetter(target), ScaleSetter(target), Vector3::Zero(), ationDutation)
-      ->SetEase(velmora::Ease::InBack)
+      ->SetEase(vengine::Ease::InBack)
       .SetUpdate(true)
       .SetLink(UIFormSupport::LinkOf(*target))
       .OnComplete([callback] { Finish(callback); });
 }
 
-void Effect::PlayDownAnim(velmora::SceneObject* target, std::function<void()> callback, float deltaY) {
+void Effect::PlayDownAnim(vengine::SceneObject* target, std::function<void()> callback, float deltaY) {
   if (!target) return;
   const float original = LocalY(target);
   SetLocalY(target, deltaY);
   target->world()
       .tweens()
       .To<float>([target] { return LocalY(target); }, [target](const float& y) { SetLocalY(target, y); }, original, 0.4f)
-      ->SetEase(velmora::Ease::OutBack)
+      ->SetEase(vengine::Ease::OutBack)
       .SetUpdate(true)
       .SetLink(UIFormSupport::LinkOf(*target))
       .OnComplete([callback] { Finish(callback); });
 }
 
-void Effect::PlayUpAnim(velmora::SceneObject* target, std::function<void()> callback, float deltaY) {
+void Effect::PlayUpAnim(vengine::SceneObject* target, std::function<void()> callback, float deltaY) {
   if (!target) return;
   target->world()
       .tweens()
       .To<float>([target] { return LocalY(target); }, [target](const float& y) { SetLocalY(target, y); }, deltaY, 0.5f)
-      ->SetEase(velmora::Ease::InBack)
+      ->SetEase(vengine::Ease::InBack)
       .SetUpdate(true)
       .SetLink(UIFormSupport::LinkOf(*target))
       .OnComplete([callback] { Finish(callback); });
 }
 
-void Effect::PlayFade(velmora::CanvasGroup* canvasGroup, float startNum, float endNum, float time,
+void Effect::PlayFade(vengine::CanvasGroup* canvasGroup, float startNum, float endNum, float time,
                       std::function<void()> callback) {
   if (!canvasGroup) return;
   canvasGroup->alpha = startNum;

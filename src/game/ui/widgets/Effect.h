@@ -5,10 +5,10 @@
 
 #include <functional>
 
-namespace velmora {
+namespace vengine {
 class CanvasGroup;
 class SceneObject;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -18,23 +18,23 @@ class Effect {
   static inline float startScaleMutiply = 0.3f;
 
   /// Scale x, y to 0.95 of the current scale in 0.1 s, back to (1, 1, 1) in 0.1 s, then the call-back.
-  static void rebound(velmora::SceneObject* target, std::function<void()> callback);
+  static void rebound(vengine::SceneObject* target, std::function<void()> callback);
   /// Punch the scale by (-0.1, -0.1, -0.1) over 0.2 s (one swing), then the call-back.
-  static void ReboundImmediate(velmora::SceneObject* target, std::function<void()> callback);
+  static void ReboundImmediate(vengine::SceneObject* target, std::function<void()> callback);
   /// From scale (0.3, 0.3, 1) to 1 over 0.3 s with an out-back ease.
-  static void PlayScaleAnimOut(velmora::SceneObject* target, std::function<void()> callback);
+  static void PlayScaleAnimOut(vengine::SceneObject* target, std::function<void()> callback);
   /// To scale 0 over 0.3 s with an in-back ease.
-  static void PlayScaleAnimIn(velmora::SceneObject* target, std::function<void()> callback);
+  static void PlayScaleAnimIn(vengine::SceneObject* target, std::function<void()> callback);
   /// Jump to local y = deltaY, then back to the original y over 0.4 s with an out-back ease.
-  static void PlayDownAnim(velmora::SceneObject* target, std::function<void()> callback, float deltaY);
+  static void PlayDownAnim(vengine::SceneObject* target, std::function<void()> callback, float deltaY);
   /// Move the local y to deltaY over 0.5 s with an in-back ease.
-  static void PlayUpAnim(velmora::SceneObject* target, std::function<void()> callback, float deltaY);
+  static void PlayUpAnim(vengine::SceneObject* target, std::function<void()> callback, float deltaY);
   /// Alpha from startNum to endNum over `time` seconds.
-  static void PlayFade(velmora::CanvasGroup* canvasGroup, float startNum, float endNum, float time,
+  static void PlayFade(vengine::CanvasGroup* canvasGroup, float startNum, float endNum, float time,
                        std::function<void()> callback);
 
  private:
-  static void GatedCallback(velmora::SceneObject* target, const std::function<void()>& callback);
+  static void GatedCallback(vengine::SceneObject* target, const std::function<void()>& callback);
 };
 
 }  // namespace Velmora

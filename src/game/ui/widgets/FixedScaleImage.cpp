@@ -8,22 +8,22 @@
 
 namespace Velmora {
 
-void FixedScaleImage::Awake() { img = GetComponent<velmora::Image>(); }
+void FixedScaleImage::Awake() { img = GetComponent<vengine::Image>(); }
 
 void FixedScaleImage::Start() {
   if (isAutoStart) AdjustScale();
 }
 
 void FixedScaleImage::AdjustScale() {
-  velmora::Renderer* renderer = UIExtension::Renderer();
+  vengine::Renderer* renderer = UIExtension::Renderer();
   if (!img || !renderer || img->sprite.empty()) return;
-  const velmora::Sprite* sprite = renderer->sprites().Get(img->sprite);
+  const vengine::Sprite* sprite = renderer->sprites().Get(img->sprite);
   if (!sprite) return;
   img->SetNativeSize(*renderer);
   transform().SetLocalScale(UIUtil::GetFixedScale(sprite->width(), sprite->height(), fixedWidth, fixedHeight));
 }
 
-void FixedScaleImage::SetFixedSize(velmora::Vector2 size) {
+void FixedScaleImage::SetFixedSize(vengine::Vector2 size) {
   fixedWidth = size.x;
   fixedHeight = size.y;
   AdjustScale();

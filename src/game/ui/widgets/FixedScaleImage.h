@@ -5,27 +5,27 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-namespace velmora {
+namespace vengine {
 class Image;
 }
 
 namespace Velmora {
 
-class FixedScaleImage : public velmora::Component {
+class FixedScaleImage : public vengine::Component {
  public:
   bool isAutoStart = true;
   float fixedWidth = 100.0f;
   float fixedHeight = 100.0f;
 
   void AdjustScale();
-  void SetFixedSize(velmora::Vector2 size);
+  void SetFixedSize(vengine::Vector2 size);
 
  protected:
   void Awake() override;
   void Start() override;
 
  private:
-  velmora::Image* img = nullptr;
+  vengine::Image* img = nullptr;
 };
 
 }  // namespace Velmora

@@ -7,7 +7,7 @@
 
 namespace Velmora {
 
-void Gradient::ModifyMesh(std::span<velmora::Vertex> vertices) const {
+void Gradient::ModifyMesh(std::span<vengine::Vertex> vertices) const {
   if (vertices.empty()) return;
   float lowest = vertices[0].position.y;
   float highest = lowest;
@@ -18,12 +18,12 @@ void Gradient::ModifyMesh(std::span<velmora::Vertex> vertices) const {
   const float height = highest - lowest;
   for (auto& v : vertices) {
     const float t = height > 0.0f ? (v.position.y - lowest) / height : 0.0f;
-    v.color = velmora::Color::Lerp(bottomColor, topColor, t);
+    v.color = vengine::Color::Lerp(bottomColor, topColor, t);
   }
 }
 
 void Gradient::Apply(bool on) {
-  auto* text = GetComponent<velmora::Text>();
+  auto* text = GetComponent<vengine::Text>();
   if (!text) return;
   text->gradient = on;
   if (!on) return;

@@ -10,13 +10,13 @@
 
 namespace Velmora {
 
-class Gradient : public velmora::Component {
+class Gradient : public vengine::Component {
  public:
-  velmora::Color topColor = velmora::Color::White();
-  velmora::Color bottomColor = velmora::Color::Black();
+  vengine::Color topColor = vengine::Color::White();
+  vengine::Color bottomColor = vengine::Color::Black();
 
   /// Colours a mesh by vertex height (y up). Meshes with one height take bottomColor.
-  void ModifyMesh(std::span<velmora::Vertex> vertices) const;
+  void ModifyMesh(std::span<vengine::Vertex> vertices) const;
 
  protected:
   void OnEnable() override { Apply(true); }

@@ -7,22 +7,22 @@
 namespace Velmora {
 
 void GrayableButton::Awake() {
-  velmora::Button::Awake();
-  for (velmora::Text* text : sceneObject().GetComponentsInChildren<velmora::Text>(true)) {
+  vengine::Button::Awake();
+  for (vengine::Text* text : sceneObject().GetComponentsInChildren<vengine::Text>(true)) {
     m_Texts.emplace_back(text);
     sourceTextColors.push_back(text->color);
     textOutlines.emplace_back(text->outline ? text : nullptr);
     sourceOutlineColors.push_back(text->outlineColor);
   }
-  for (velmora::Image* image : sceneObject().GetComponentsInChildren<velmora::Image>(true)) m_Images.emplace_back(image);
+  for (vengine::Image* image : sceneObject().GetComponentsInChildren<vengine::Image>(true)) m_Images.emplace_back(image);
   sourceMaterial = GetMaterial(targetGraphic.get());
 }
 
-void GrayableButton::OnStateChanged(velmora::SelectionState state) {
-  velmora::Button::OnStateChanged(state);
-  if (state == velmora::SelectionState::Normal) {
+void GrayableButton::OnStateChanged(vengine::SelectionState state) {
+  vengine::Button::OnStateChanged(state);
+  if (state == vengine::SelectionState::Normal) {
     UnGray();
-  } else if (state == velmora::SelectionState::Disabled) {
+  } else if (state == vengine::SelectionState::Disabled) {
     Gray();
   }
 }

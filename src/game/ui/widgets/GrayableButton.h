@@ -10,34 +10,34 @@
 #include "engine/ui/Button.h"
 #include "game/ui/widgets/UIMaterial.h"
 
-namespace velmora {
+namespace vengine {
 class Image;
 class Text;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class GrayableButton : public velmora::Button {
+class GrayableButton : public vengine::Button {
  public:
   UIMaterial m_GrayMaterial = UIMaterial::Grey;
-  velmora::Color m_TextGrayColor{0.5f, 0.5f, 0.5f, 1.0f};
-  velmora::Color m_OutlineGrayColor{0.5f, 0.5f, 0.5f, 1.0f};
+  vengine::Color m_TextGrayColor{0.5f, 0.5f, 0.5f, 1.0f};
+  vengine::Color m_OutlineGrayColor{0.5f, 0.5f, 0.5f, 1.0f};
 
   bool isGrey() const { return _grey; }
 
  protected:
   void Awake() override;
-  void OnStateChanged(velmora::SelectionState state) override;
+  void OnStateChanged(vengine::SelectionState state) override;
 
  private:
   void Gray();
   void UnGray();
 
-  std::vector<velmora::Ref<velmora::Image>> m_Images;
-  std::vector<velmora::Ref<velmora::Text>> m_Texts;
-  std::vector<velmora::Ref<velmora::Text>> textOutlines;  // per text: itself when it draws an outline
-  std::vector<velmora::Color> sourceOutlineColors;
-  std::vector<velmora::Color> sourceTextColors;
+  std::vector<vengine::Ref<vengine::Image>> m_Images;
+  std::vector<vengine::Ref<vengine::Text>> m_Texts;
+  std::vector<vengine::Ref<vengine::Text>> textOutlines;  // per text: itself when it draws an outline
+  std::vector<vengine::Color> sourceOutlineColors;
+  std::vector<vengine::Color> sourceTextColors;
   UIMaterial sourceMaterial = UIMaterial::Default;
   bool _grey = false;
 };

@@ -5,8 +5,8 @@
 
 namespace Velmora {
 
-std::shared_ptr<velmora::Sequence> LeftRightYoyo::Build() {
-  auto* rt = GetComponent<velmora::RectTransform>();
+std::shared_ptr<vengine::Sequence> LeftRightYoyo::Build() {
+  auto* rt = GetComponent<vengine::RectTransform>();
   if (!rt) return nullptr;
   const float x = rt->anchoredPosition.x;
   return YoyoSwing(world(), rt, true, isLeftYoyoFirst ? x - offset : x + offset, leftTime, rightTime);

@@ -13,7 +13,7 @@ class LeftRightYoyo : public YoyoBase {
   bool isLeftYoyoFirst = true;
 
  protected:
-  std::shared_ptr<velmora::Sequence> Build() override;
+  std::shared_ptr<vengine::Sequence> Build() override;
 };
 
 }  // namespace Velmora

@@ -37,35 +37,35 @@ std::string Localized(const char* key, const char* fallback) {
 }  // namespace
 
 void LoadingPage::Start() {
-  if (velmora::SceneObject* panel = loadingPanel.get()) panel->SetActive(true);
-  if (velmora::CanvasGroup* cover = transitionPanel.get()) cover->alpha = 0.0f;
+  if (vengine::SceneObject* panel = loadingPanel.get()) panel->SetActive(true);
+  if (vengine::CanvasGroup* cover = transitionPanel.get()) cover->alpha = 0.0f;
   std::string version = "0.1.0";
   if (GameEntry::BuiltinData && GameEntry::BuiltinData->BuildInfo()) version = GameEntry::BuiltinData->BuildInfo()->GameVersion;
-  if (velmora::Text* text = versionText.get()) text->text = "v" + version;
+  if (vengine::Text* text = versionText.get()) text->text = "v" + version;
 
   auto& tweens = world().tweens();
-  velmora::Ref<velmora::Text> label = progressText;
+  vengine::Ref<vengine::Text> label = progressText;
   tweener = tweens.Virtual(0.0f, FakeProgressEnd, FakeProgressTime, [label](float v) {
-    if (velmora::Text* t = label.get()) t->text = PercentText(v);
+    if (vengine::Text* t = label.get()) t->text = PercentText(v);
   });
-  tweener->SetEase(velmora::Ease::Linear).SetLink(UIFormSupport::LinkOf(*this));
-  if (velmora::Slider* slider = progress.get()) {
-    velmora::Ref<velmora::Slider> bar = slider;
+  tweener->SetEase(vengine::Ease::Linear).SetLink(UIFormSupport::LinkOf(*this));
+  if (vengine::Slider* slider = progress.get()) {
+    vengine::Ref<vengine::Slider> bar = slider;
     _sliderTween = tweens.To<float>([bar] { return bar ? bar->value() : 0.0f; },
                                     [bar](const float& v) {
                                       if (bar) bar->SetValueWithoutNotify(v);
                                     },
                                     FakeProgressEnd, FakeProgressTime);
-    _sliderTween->SetEase(velmora::Ease::Linear).SetLink(UIFormSupport::LinkOf(*this));
+    _sliderTween->SetEase(vengine::Ease::Linear).SetLink(UIFormSupport::LinkOf(*this));
   }
   StartRoutine(BuildPictures());
 }
 
-velmora::Routine LoadingPage::BuildPictures() {
-  co_await velmora::NextFrame();
-  if (velmora::Renderer* renderer = UIExtension::Renderer()) {
+vengine::Routine LoadingPage::BuildPictures() {
+  co_await vengine::NextFrame();
+  if (vengine::Renderer* renderer = UIExtension::Renderer()) {
     const int failed = renderer->sprites().BuildAll();
-    if (failed > 0) velmora::Log::Warningf("LoadingPage: {} pictures could not be drawn", failed);
+    if (failed > 0) vengine::Log::Warningf("LoadingPage: {} pictures could not be drawn", failed);
   }
 }
 
@@ -86,12 +86,12 @@ void LoadingPage::SetProgress(float value, const std::string& description) {
     tweener->Kill(true);  // runs its completion, then stops
     if (_sliderTween && _sliderTween->IsActive()) _sliderTween->Kill();
   }
-  if (velmora::Slider* slider = progress.get()) slider->SetValueWithoutNotify(value);
-  if (velmora::Text* text = progressText.get()) text->text = description;
+  if (vengine::Slider* slider = progress.get()) slider->SetValueWithoutNotify(value);
+  if (vengine::Text* text = progressText.get()) text->text = description;
 }
 
 void LoadingPage::ShowTransitions() {
-  if (velmora::CanvasGroup* cover = transitionPanel.get()) {
+  if (vengine::CanvasGroup* cover = transitionPanel.get()) {
     world().tweens().KillById(cover);
     cover->alpha = 1.0f;
   }
@@ -100,7 +100,7 @@ void LoadingPage::ShowTransitions() {
 
 void LoadingPage::CloseTransitions() {
   if (!sceneObject().activeInHierarchy()) return;
-  velmora::CanvasGroup* cover = transitionPanel.get();
+  vengine::CanvasGroup* cover = transitionPanel.get();
   if (!cover) {
     sceneObject().SetActive(false);
     return;
@@ -116,7 +116,7 @@ void LoadingPage::CloseTransitions() {
 
 void LoadingPage::CloseLoading() {
   if (!sceneObject().activeInHierarchy()) return;
-  if (velmora::SceneObject* panel = loadingPanel.get()) {
+  if (vengine::SceneObject* panel = loadingPanel.get()) {
     world().Destroy(panel);
     loadingPanel.reset();
   }
@@ -125,8 +125,8 @@ void LoadingPage::CloseLoading() {
 
 // --- look --------------------------------------------------------------------------------------
 
-LoadingPage* LoadingPage::Create(velmora::World& world) {
-  using namespace velmora;
+LoadingPage* LoadingPage::Create(vengine::World& world) {
+  using namespace vengine;
   SceneObject* root = UIFactory::CreateCanvas(world, "LoadingPage", SortingOrder);
   root->DontDestroyOnLoad();
   auto* page = root->AddComponent<LoadingPage>();

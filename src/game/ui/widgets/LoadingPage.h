@@ -13,14 +13,14 @@
 #include "engine/core/Ref.h"
 #include "game/ui/framework/UGuiForm.h"
 
-namespace velmora {
+namespace vengine {
 class CanvasGroup;
 class SceneObject;
 class Slider;
 class Text;
 class Tween;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -30,11 +30,11 @@ class LoadingPage : public UGuiForm {
   static constexpr float FakeProgressEnd = 0.9f;
   static constexpr int SortingOrder = 5000;
 
-  velmora::Ref<velmora::Slider> progress;
-  velmora::Ref<velmora::Text> progressText;
-  velmora::Ref<velmora::Text> versionText;
-  velmora::Ref<velmora::SceneObject> loadingPanel;
-  velmora::Ref<velmora::CanvasGroup> transitionPanel;
+  vengine::Ref<vengine::Slider> progress;
+  vengine::Ref<vengine::Text> progressText;
+  vengine::Ref<vengine::Text> versionText;
+  vengine::Ref<vengine::SceneObject> loadingPanel;
+  vengine::Ref<vengine::CanvasGroup> transitionPanel;
 
   void ShowTransitions();
   void CloseTransitions();
@@ -45,7 +45,7 @@ class LoadingPage : public UGuiForm {
   bool IsFakeProgressRunning() const;
 
   /// Builds the page in the game's look as a root object of `world` (kept across scenes).
-  static LoadingPage* Create(velmora::World& world);
+  static LoadingPage* Create(vengine::World& world);
 
  protected:
   void Start() override;
@@ -54,9 +54,9 @@ class LoadingPage : public UGuiForm {
  private:
   void StopTweens();
   /// Draws every picture of the game once the page is on screen, so later screens do not stall.
-  velmora::Routine BuildPictures();
-  std::shared_ptr<velmora::Tween> tweener;
-  std::shared_ptr<velmora::Tween> _sliderTween;
+  vengine::Routine BuildPictures();
+  std::shared_ptr<vengine::Tween> tweener;
+  std::shared_ptr<vengine::Tween> _sliderTween;
 };
 
 }  // namespace Velmora

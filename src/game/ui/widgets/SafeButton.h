@@ -6,7 +6,7 @@
 
 namespace Velmora {
 
-class SafeButton : public velmora::Component {
+class SafeButton : public vengine::Component {
  public:
   static constexpr float GuardTime = 0.5f;
 

@@ -8,12 +8,12 @@
 
 namespace Velmora {
 
-velmora::UIFormLogic* TransparentScreen::Build(velmora::World& world, velmora::Transform& parent, std::string&) {
-  velmora::SceneObject* o = world.CreateObject("TransparentScreen", &parent);
-  o->AddComponent<velmora::RectTransform>()->SetStretch();
-  o->AddComponent<velmora::Canvas>();
-  auto* blocker = o->AddComponent<velmora::Image>();
-  blocker->color = velmora::Color::Clear();
+vengine::UIFormLogic* TransparentScreen::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
+  vengine::SceneObject* o = world.CreateObject("TransparentScreen", &parent);
+  o->AddComponent<vengine::RectTransform>()->SetStretch();
+  o->AddComponent<vengine::Canvas>();
+  auto* blocker = o->AddComponent<vengine::Image>();
+  blocker->color = vengine::Color::Clear();
   blocker->raycastTarget = true;
   auto* screen = o->AddComponent<TransparentScreen>();
   screen->isFadeIn = false;

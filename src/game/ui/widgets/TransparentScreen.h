@@ -5,10 +5,10 @@
 
 #include "game/ui/framework/BasePopup.h"
 
-namespace velmora {
+namespace vengine {
 class Transform;
 class World;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -17,7 +17,7 @@ class TransparentScreen : public BasePopup {
   static constexpr const char* FormName = "Common/TransparentScreen";
 
   /// The form builder: a full-screen transparent picture that takes the hits.
-  static velmora::UIFormLogic* Build(velmora::World& world, velmora::Transform& parent, std::string& error);
+  static vengine::UIFormLogic* Build(vengine::World& world, vengine::Transform& parent, std::string& error);
 };
 
 }  // namespace Velmora

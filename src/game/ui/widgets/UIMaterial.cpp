@@ -4,13 +4,13 @@
 
 namespace Velmora {
 
-UIMaterial GetMaterial(const velmora::Graphic* graphic) {
-  const auto* image = dynamic_cast<const velmora::Image*>(graphic);
+UIMaterial GetMaterial(const vengine::Graphic* graphic) {
+  const auto* image = dynamic_cast<const vengine::Image*>(graphic);
   return image && image->grey ? UIMaterial::Grey : UIMaterial::Default;
 }
 
-void SetMaterial(velmora::Graphic* graphic, UIMaterial material) {
-  if (auto* image = dynamic_cast<velmora::Image*>(graphic)) image->grey = material == UIMaterial::Grey;
+void SetMaterial(vengine::Graphic* graphic, UIMaterial material) {
+  if (auto* image = dynamic_cast<vengine::Image*>(graphic)) image->grey = material == UIMaterial::Grey;
 }
 
 }  // namespace Velmora

@@ -3,7 +3,7 @@
 // grey one (the disabled look, drawn from the sprite's grey variant). Texts always draw with
 // their own.
 
-namespace velmora {
+namespace vengine {
 class Graphic;
 }
 
@@ -11,7 +11,7 @@ namespace Velmora {
 
 enum class UIMaterial { Default = 0, Grey = 1 };
 
-UIMaterial GetMaterial(const velmora::Graphic* graphic);
-void SetMaterial(velmora::Graphic* graphic, UIMaterial material);
+UIMaterial GetMaterial(const vengine::Graphic* graphic);
+void SetMaterial(vengine::Graphic* graphic, UIMaterial material);
 
 }  // namespace Velmora

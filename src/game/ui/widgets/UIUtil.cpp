@@ -12,29 +12,29 @@
 
 namespace Velmora {
 
-using velmora::Vector3;
+using vengine::Vector3;
 
 namespace {
-const velmora::InputState* CurrentInput() {
+const vengine::InputState* CurrentInput() {
   GameApp* app = GameApp::Current();
   return app ? &app->platform().input() : nullptr;
 }
 }  // namespace
 
 bool UIUtil::IsTouchedUI() {
-  velmora::EventSystem* events = velmora::EventSystem::Current();
-  const velmora::InputState* in = CurrentInput();
+  vengine::EventSystem* events = vengine::EventSystem::Current();
+  const vengine::InputState* in = CurrentInput();
   if (!events || !in) return false;
-  const velmora::InputState& input = *in;
+  const vengine::InputState& input = *in;
   if (input.touchCount() == 0) return false;
   return events->IsPointerOverUI(input.GetTouch(0).fingerId);
 }
 
 bool UIUtil::IsPointerOverGameObject() {
-  velmora::EventSystem* events = velmora::EventSystem::Current();
-  const velmora::InputState* input = CurrentInput();
+  vengine::EventSystem* events = vengine::EventSystem::Current();
+  const vengine::InputState* input = CurrentInput();
   if (!events || !input) return false;
-  for (const velmora::RaycastResult& hit : events->RaycastAll(input->mousePosition())) {
+  for (const vengine::RaycastResult& hit : events->RaycastAll(input->mousePosition())) {
     if (hit.object && hit.object->layer() == Constant::Layer::UILayerId) return true;
   }
   return false;
@@ -70,14 +70,14 @@ Vector3 UIUtil::GetFixedMaxScale(float w, float h, float maxW, float maxH) {
 
 float UIUtil::GetScrollViewNormalizedPosition(ScrollRect& view, int i, bool inverse, float offset) {
   const float fallback = inverse ? 1.0f : 0.0f;
-  velmora::RectTransform* content = view.content.get();
-  velmora::RectTransform* viewport = view.viewport.get();
+  vengine::RectTransform* content = view.content.get();
+  vengine::RectTransform* viewport = view.viewport.get();
   if (!content || !viewport) {
     VelmoraLogger::LogError("ScrollView的Content或Viewport为空");
     return fallback;
   }
-  velmora::Transform* first = content->transform().childCount() > 0 ? content->transform().GetChild(0) : nullptr;
-  auto* child = first ? first->sceneObject().GetComponent<velmora::RectTransform>() : nullptr;
+  vengine::Transform* first = content->transform().childCount() > 0 ? content->transform().GetChild(0) : nullptr;
+  auto* child = first ? first->sceneObject().GetComponent<vengine::RectTransform>() : nullptr;
   if (!child) {
     VelmoraLogger::LogError("Content下面没有物体或不是RectTransform");
     return fallback;
@@ -86,9 +86,9 @@ float UIUtil::GetScrollViewNormalizedPosition(ScrollRect& view, int i, bool inve
     VelmoraLogger::LogError("暂时不考虑ScrollView的vertical、horizontal同时勾选的情况");
     return fallback;
   }
-  const velmora::Vector2 childSize = RectSizeOf(*child);
-  const velmora::Vector2 contentSize = RectSizeOf(*content);
-  const velmora::Vector2 viewportSize = RectSizeOf(*viewport);
+  const vengine::Vector2 childSize = RectSizeOf(*child);
+  const vengine::Vector2 contentSize = RectSizeOf(*content);
+  const vengine::Vector2 viewportSize = RectSizeOf(*viewport);
   if (view.vertical) {
     auto* layout = content->sceneObject().GetComponent<VerticalLayoutGroup>();
     if (!layout) {
@@ -98,7 +98,7 @@ float UIUtil::GetScrollViewNormalizedPosition(ScrollRect& view, int i, bool inve
     const float step = (childSize.y + layout->spacing) * static_cast<float>(i);
     const float span = contentSize.y - viewportSize.y;
     if (span <= 0.0f) return fallback;
-    return velmora::Mathf::Clamp01(inverse ? 1.0f - (step + offset) / span : (step - offset) / span);
+    return vengine::Mathf::Clamp01(inverse ? 1.0f - (step + offset) / span : (step - offset) / span);
   }
   if (view.horizontal) {
     auto* layout = content->sceneObject().GetComponent<HorizontalLayoutGroup>();
@@ -109,7 +109,7 @@ float UIUtil::GetScrollViewNormalizedPosition(ScrollRect& view, int i, bool inve
     const float step = (childSize.x + layout->spacing) * static_cast<float>(i);
     const float span = contentSize.x - viewportSize.x;
     if (span <= 0.0f) return fallback;
-    return velmora::Mathf::Clamp01(inverse ? 1.0f - (step - offset) / span : (step + offset) / span);
+    return vengine::Mathf::Clamp01(inverse ? 1.0f - (step - offset) / span : (step + offset) / span);
   }
   return fallback;
 }

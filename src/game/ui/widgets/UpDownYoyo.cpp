@@ -5,8 +5,8 @@
 
 namespace Velmora {
 
-std::shared_ptr<velmora::Sequence> UpDownYoyo::Build() {
-  auto* rt = GetComponent<velmora::RectTransform>();
+std::shared_ptr<vengine::Sequence> UpDownYoyo::Build() {
+  auto* rt = GetComponent<vengine::RectTransform>();
   if (!rt) return nullptr;
   return YoyoSwing(world(), rt, false, rt->anchoredPosition.y + offset, upTime, downTime);
 }

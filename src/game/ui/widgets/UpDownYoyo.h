@@ -11,7 +11,7 @@ class UpDownYoyo : public YoyoBase {
   float downTime = 0.5f;
 
  protected:
-  std::shared_ptr<velmora::Sequence> Build() override;
+  std::shared_ptr<vengine::Sequence> Build() override;
 };
 
 }  // namespace Velmora

@@ -27,10 +27,10 @@ void YoyoBase::OnDestroy() {
   seq.reset();
 }
 
-std::shared_ptr<velmora::Sequence> YoyoSwing(velmora::World& world, velmora::RectTransform* rt, bool horizontal,
+std::shared_ptr<vengine::Sequence> YoyoSwing(vengine::World& world, vengine::RectTransform* rt, bool horizontal,
                                          float away, float outTime, float backTime) {
   auto& tweens = world.tweens();
-  const velmora::Vector2 p = rt->anchoredPosition;
+  const vengine::Vector2 p = rt->anchoredPosition;
   auto get = [rt, horizontal] { return horizontal ? rt->anchoredPosition.x : rt->anchoredPosition.y; };
   auto set = [rt, horizontal](const float& v) { (horizontal ? rt->anchoredPosition.x : rt->anchoredPosition.y) = v; };
   const float home = horizontal ? p.x : p.y;

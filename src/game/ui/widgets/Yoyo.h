@@ -7,15 +7,15 @@
 
 #include "engine/core/Component.h"
 
-namespace velmora {
+namespace vengine {
 class Sequence;
 class World;
 class RectTransform;
-}  // namespace velmora
+}  // namespace vengine
 
 namespace Velmora {
 
-class YoyoBase : public velmora::Component {
+class YoyoBase : public vengine::Component {
  public:
   float offset = 30.0f;
   bool isPlaying() const;
@@ -25,14 +25,14 @@ class YoyoBase : public velmora::Component {
   void OnDisable() override;
   void OnDestroy() override;
   /// Builds the motion from the current anchored position; null when the object has no rect.
-  virtual std::shared_ptr<velmora::Sequence> Build() = 0;
+  virtual std::shared_ptr<vengine::Sequence> Build() = 0;
 
  private:
-  std::shared_ptr<velmora::Sequence> seq;
+  std::shared_ptr<vengine::Sequence> seq;
 };
 
 /// A swing along one axis of the anchored position: to `away` in outTime, back in backTime.
-std::shared_ptr<velmora::Sequence> YoyoSwing(velmora::World& world, velmora::RectTransform* rect, bool horizontal,
+std::shared_ptr<vengine::Sequence> YoyoSwing(vengine::World& world, vengine::RectTransform* rect, bool horizontal,
                                              float away, float outTime, float backTime);
 
 }  // namespace Velmora

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 // A vector-like value with only the operations tweens need.
@@ -326,4 +326,4 @@ TEST(TweenManagerLifetimeTest, DestroyingTheManagerRunsNoCallbacks) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine

@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 struct ScoreEventArgs final : GameEventArgs {
@@ -209,4 +209,4 @@ TEST_F(EventBusTest, ShutdownReleasesQueuedEventsUndelivered) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 constexpr const char* kEnglish = R"({
@@ -101,4 +101,4 @@ TEST(LocalizationLoadTest, LoadsFromFileAndReportsMissingFile) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 // A stand-in for a scene object: records whether the pool destroyed it.
@@ -148,4 +148,4 @@ TEST_F(ObjectPoolManagerTest, DestroyByItemTypeReleasesEveryItemOfThoseTypesOnly
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 namespace testprocs {
 
 std::vector<std::string>* g_trace = nullptr;
@@ -160,4 +160,4 @@ TEST(ProcedureDataTest, VariantValuesAndTypeMismatch) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/framework/ReferencableDictionary.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 struct PooledPayload final : IReference {
@@ -128,4 +128,4 @@ TEST(ReferencePoolTest, ReferencableDictionaryIsEmptiedOnRelease) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine

@@ -8,7 +8,7 @@
 #include "engine/framework/datatable/BinaryReader.h"
 #include "engine/framework/datatable/BinaryWriter.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -104,4 +104,4 @@ TEST(BinaryReaderTest, FloatsAndStringsUseTheLittleEndianLayout) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine

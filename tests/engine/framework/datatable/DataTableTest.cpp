@@ -7,7 +7,7 @@
 #include "engine/framework/datatable/DataRowSchema.h"
 #include "engine/framework/datatable/DataTable.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 // A row with one column of every type.
@@ -269,4 +269,4 @@ TEST(DataTableTest, MalformedBinaryRecordsNameRecordOffsetAndColumn) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine

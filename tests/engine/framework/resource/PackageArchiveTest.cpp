@@ -9,7 +9,7 @@
 #include "engine/framework/resource/PackageArchive.h"
 #include "engine/framework/resource/Sha256.h"
 
-using namespace velmora;
+using namespace vengine;
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace velmora::test {
+namespace vengine::test {
 
 class ResourceTestServer {
  public:
@@ -122,4 +122,4 @@ class ResourceTestServer {
   std::vector<Request> _requests;
 };
 
-}  // namespace velmora::test
+}  // namespace vengine::test

@@ -17,7 +17,7 @@
 #include "engine/framework/resource/ResourceUpdateEvents.h"
 #include "engine/framework/resource/Sha256.h"
 
-using namespace velmora;
+using namespace vengine;
 namespace fs = std::filesystem;
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/framework/resource/VersionList.h"
 
-using namespace velmora;
+using namespace vengine;
 
 namespace {
 const std::string kHash(64, 'a');

@@ -13,7 +13,7 @@
 #include "engine/framework/SceneComponent.h"
 #include "engine/framework/UIComponent.h"
 
-using namespace velmora;
+using namespace vengine;
 
 namespace {
 

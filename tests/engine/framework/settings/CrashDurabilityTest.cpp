@@ -14,7 +14,7 @@
 #include "SettingsTestSupport.h"
 #include "engine/framework/settings/SecureKeyValueStore.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 std::int32_t ValueFor(std::int32_t i) { return i * 7 + 1; }
@@ -90,4 +90,4 @@ TEST(SettingsCrashTest, EveryWriteThatReturnedSurvivesSigkill) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine

@@ -20,7 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/framework/settings/SecureKeyValueStore.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -303,4 +303,4 @@ TEST_F(SettingsFaultInjectionTest, AWriteThatFailsReturnsFalseAndLogsTheKey) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine

@@ -10,7 +10,7 @@
 #include "SettingsTestSupport.h"
 #include "engine/core/Log.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -422,9 +422,9 @@ TEST_F(SecureKeyValueStoreTest, DevicePreferencesRoundTripWithoutMacs) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 TEST_F(SecureKeyValueStoreTest, FailedWriteIsReportedWithItsContextAndChangesNothing) {
@@ -463,4 +463,4 @@ TEST_F(SecureKeyValueStoreTest, DatabaseLockedByAnotherProcessIsNeverMovedAside)
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine

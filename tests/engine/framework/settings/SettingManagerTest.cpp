@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "game/app/SecureStoreSettingHelper.h"
 
-namespace velmora {
+namespace vengine {
 namespace {
 
 struct UserRecord {
@@ -173,4 +173,4 @@ TEST(SettingManagerWithoutHelperTest, WarnsAndGivesNeutralValues) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace vengine

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-namespace velmora::testing {
+namespace vengine::testing {
 
 class ScratchDirectory {
  public:
@@ -95,4 +95,4 @@ class RawDatabase {
   sqlite3* _db = nullptr;
 };
 
-}  // namespace velmora::testing
+}  // namespace vengine::testing

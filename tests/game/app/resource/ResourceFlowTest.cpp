@@ -53,7 +53,7 @@ class ResourceFlowTest : public ::testing::Test {
     StartupFailure::Clear();
     unsetenv("VELMORA_METERED_CONNECTION");
     std::string error;
-    _package = velmora::PackageArchive::Open(VELMORA_PACKAGE_FILE, error);
+    _package = vengine::PackageArchive::Open(VELMORA_PACKAGE_FILE, error);
     ASSERT_TRUE(_package) << error;
   }
   void TearDown() override {
@@ -69,11 +69,11 @@ class ResourceFlowTest : public ::testing::Test {
 
   /// Version list of the packaged files plus `extras` (name, contents), served under /res.
   std::string ServeList(int version, const std::vector<std::pair<std::string, std::string>>& extras) {
-    velmora::VersionList list;
+    vengine::VersionList list;
     list.InternalResourceVersion = version;
     for (const auto* e : _package->Entries()) list.Resources.push_back({e->name, e->length, e->sha256});
     for (const auto& [name, body] : extras) {
-      list.Resources.push_back({name, body.size(), velmora::Sha256::HexOf(body)});
+      list.Resources.push_back({name, body.size(), vengine::Sha256::HexOf(body)});
       _server.Serve("/res/" + name, body);
     }
     const std::string text = list.ToJson();
@@ -81,7 +81,7 @@ class ResourceFlowTest : public ::testing::Test {
     return text;
   }
   void ServeVersion(int version, const std::string& listText, bool force = false) {
-    const int hash = velmora::Sha256::HashCode(velmora::Sha256::Of(listText));
+    const int hash = vengine::Sha256::HashCode(vengine::Sha256::Of(listText));
     const nlohmann::json record = {{"ForceUpdateGame", force},
                                    {"LatestGameVersion", "0.2.0"},
                                    {"InternalGameVersion", 2},
@@ -96,7 +96,7 @@ class ResourceFlowTest : public ::testing::Test {
 
   void Launch(std::string mode, std::string androidUrl = "https://store.example/velmora") {
     _entered.clear();
-    _world = std::make_unique<velmora::World>();
+    _world = std::make_unique<vengine::World>();
     LaunchOptions options;
     options.headless = true;
     options.dataDir = _dir;
@@ -128,15 +128,15 @@ class ResourceFlowTest : public ::testing::Test {
   }
   template <typename T>
   T* OpenForm(const char* assetName) {
-    velmora::UIForm* form = nullptr;
+    vengine::UIForm* form = nullptr;
     RunUntil([&] { return GameEntry::UI && (form = GameEntry::UI->GetUIForm(assetName)) != nullptr; }, 10);
     return form ? dynamic_cast<T*>(form->Logic()) : nullptr;
   }
 
   fs::path _dir;
-  velmora::test::ResourceTestServer _server;
-  std::unique_ptr<velmora::PackageArchive> _package;
-  std::unique_ptr<velmora::World> _world;
+  vengine::test::ResourceTestServer _server;
+  std::unique_ptr<vengine::PackageArchive> _package;
+  std::unique_ptr<vengine::World> _world;
   std::vector<std::string> _entered;
   std::function<void(std::string_view)> _onEntered;
   bool _pageSeen = false;
@@ -186,11 +186,11 @@ TEST_F(ResourceFlowTest, DamagedPackageStopsTheLaunchNamingIt) {
   fs::copy_file(VELMORA_PACKAGE_FILE, _dir / "Velmora.pak");
   {
     std::fstream f(_dir / "Velmora.pak", std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(velmora::PackageArchive::HeaderSize + 5);
+    f.seekp(vengine::PackageArchive::HeaderSize + 5);
     f.put('#');
   }
   Launch("package");
-  _world->FindObjectOfType<velmora::ResourceComponent>()->SetPackagePath(_dir / "Velmora.pak");
+  _world->FindObjectOfType<vengine::ResourceComponent>()->SetPackagePath(_dir / "Velmora.pak");
   EXPECT_FALSE(Reached("ProcedurePreload"));
   ASSERT_TRUE(StartupFailure::HasFailed());
   EXPECT_NE(StartupFailure::Message().find("Velmora.pak"), std::string::npos) << StartupFailure::Message();
@@ -248,7 +248,7 @@ TEST_F(ResourceFlowTest, ProgressPageShowsFilesBytesAndPercent) {
   ServeVersion(3, list);
   std::vector<std::string> texts, pageTexts;
   std::vector<float> pageValues;
-  velmora::Subscription watch;
+  vengine::Subscription watch;
   bool watching = false;
   bool entered = false;
   _onEntered = [&](std::string_view name) { entered = entered || name == "ProcedureUpdateResources"; };
@@ -257,8 +257,8 @@ TEST_F(ResourceFlowTest, ProgressPageShowsFilesBytesAndPercent) {
   ASSERT_TRUE(RunUntil([&] {
     if (entered && !watching) {
       watching = true;
-      watch = GameEntry::Event->Subscribe<velmora::ResourceUpdateSuccessEventArgs>(
-          [&](const velmora::EventSender&, const velmora::ResourceUpdateSuccessEventArgs&) {
+      watch = GameEntry::Event->Subscribe<vengine::ResourceUpdateSuccessEventArgs>(
+          [&](const vengine::EventSender&, const vengine::ResourceUpdateSuccessEventArgs&) {
             auto* proc = GameEntry::Procedure->GetProcedure<ProcedureUpdateResources>();
             texts.push_back(proc->LastProgressText());
             if (proc->progressPage()) {

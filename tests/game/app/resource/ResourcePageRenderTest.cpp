@@ -16,21 +16,21 @@ using namespace Velmora;
 namespace {
 
 struct Screen {
-  velmora::test::UIWorld ui;
-  velmora::UIComponent* forms = nullptr;
+  vengine::test::UIWorld ui;
+  vengine::UIComponent* forms = nullptr;
 
   Screen() {
     if (!ui.platform) return;
-    velmora::SceneObject* canvas = ui.Canvas("Canvas", 0);
-    forms = canvas->AddComponent<velmora::UIComponent>();
+    vengine::SceneObject* canvas = ui.Canvas("Canvas", 0);
+    forms = canvas->AddComponent<vengine::UIComponent>();
     forms->AddUIGroup("Popup", 2000);
-    forms->GetUIGroup("Popup")->Root()->AddComponent<velmora::RectTransform>()->SetStretch();
+    forms->GetUIGroup("Popup")->Root()->AddComponent<vengine::RectTransform>()->SetStretch();
   }
   template <typename T>
   T* Open(const char* assetName, std::any userData = {}) {
     const int serial = forms->OpenUIForm(assetName, "Popup", 0, false, std::move(userData));
     for (int i = 0; i < 30; ++i) ui.Frame();  // past the fade-in
-    velmora::UIForm* form = forms->GetUIForm(serial);
+    vengine::UIForm* form = forms->GetUIForm(serial);
     return form ? dynamic_cast<T*>(form->Logic()) : nullptr;
   }
   /// RGB of one pixel of the last frame (through a saved PNG, as a screenshot would be).

@@ -12,7 +12,7 @@
 
 using namespace Velmora;
 using namespace Velmora::test;
-using velmora::Time;
+using vengine::Time;
 
 namespace {
 
@@ -20,7 +20,7 @@ SamplePopup* OpenSample(FormWorld& f, const std::string& name, bool multi = fals
   auto serial = UIExtension::OpenPopup(*f.manager, name, multi, {});
   if (!serial) return nullptr;
   f.Step();
-  velmora::UIForm* form = f.manager->GetUIForm(*serial);
+  vengine::UIForm* form = f.manager->GetUIForm(*serial);
   return form ? dynamic_cast<SamplePopup*>(form->Logic()) : nullptr;
 }
 
@@ -60,11 +60,11 @@ TEST(FormDepthTest, PopupCanvasesFollowTheirPlaceInTheGroup) {
 TEST(FormDepthTest, ViewsShiftByOneAndMoveTheirWorldRenderersToo) {
   FormWorld f;
   ASSERT_TRUE(f.ui.platform);
-  velmora::SpriteRenderer* particles = nullptr;
-  UIExtension::RegisterForm("Depth/View", [&](velmora::World& world, velmora::Transform& parent, std::string& e) {
-    velmora::UIFormLogic* logic = SampleViewBuilder()(world, parent, e);
-    velmora::SceneObject* fx = world.CreateObject("Sparkle", &logic->transform());
-    particles = fx->AddComponent<velmora::SpriteRenderer>();
+  vengine::SpriteRenderer* particles = nullptr;
+  UIExtension::RegisterForm("Depth/View", [&](vengine::World& world, vengine::Transform& parent, std::string& e) {
+    vengine::UIFormLogic* logic = SampleViewBuilder()(world, parent, e);
+    vengine::SceneObject* fx = world.CreateObject("Sparkle", &logic->transform());
+    particles = fx->AddComponent<vengine::SpriteRenderer>();
     particles->SetOrderInLayer(7);
     return logic;
   });
@@ -80,13 +80,13 @@ TEST(FormDepthTest, StartUpFormsStepByAHundredAndLeaveRenderersAlone) {
   FormWorld f;
   ASSERT_TRUE(f.ui.platform);
   class StartUpForm : public UGuiForm {};
-  velmora::SpriteRenderer* sprite = nullptr;
-  UIExtension::RegisterForm("Depth/StartUp", [&](velmora::World& world, velmora::Transform& parent, std::string&) {
-    velmora::SceneObject* o = world.CreateObject("StartUp", &parent);
-    o->AddComponent<velmora::RectTransform>();
-    o->AddComponent<velmora::Canvas>()->sortingOrder = 2;
-    sprite = world.CreateObject("Sprite", &o->transform())->AddComponent<velmora::SpriteRenderer>();
-    return static_cast<velmora::UIFormLogic*>(o->AddComponent<StartUpForm>());
+  vengine::SpriteRenderer* sprite = nullptr;
+  UIExtension::RegisterForm("Depth/StartUp", [&](vengine::World& world, vengine::Transform& parent, std::string&) {
+    vengine::SceneObject* o = world.CreateObject("StartUp", &parent);
+    o->AddComponent<vengine::RectTransform>();
+    o->AddComponent<vengine::Canvas>()->sortingOrder = 2;
+    sprite = world.CreateObject("Sprite", &o->transform())->AddComponent<vengine::SpriteRenderer>();
+    return static_cast<vengine::UIFormLogic*>(o->AddComponent<StartUpForm>());
   });
   auto id = UIExtension::OpenUI(*f.manager, "Depth/StartUp", "Guide", false, false, {});
   f.Step();
@@ -132,9 +132,9 @@ TEST(UIExtensionTest, SingleInstancePopupsOpenOnceAndMultiInstanceOnesStack) {
   EXPECT_EQ(UIExtension::GetPopupCount(*f.manager), 0);
 
   // Closing what is not open: ClosePopup is silent, CloseUI names the form.
-  velmora::ScopedLogCapture log;
+  vengine::ScopedLogCapture log;
   UIExtension::ClosePopup(*f.manager, "TipsPopup");
-  EXPECT_EQ(log.Count(velmora::LogLevel::Error), 0);
+  EXPECT_EQ(log.Count(vengine::LogLevel::Error), 0);
   UIExtension::CloseUI(*f.manager, "Popup/TipsPopup", "Popup");
   EXPECT_TRUE(log.Contains("Assets/Project/UI/Popup/TipsPopup.json"));
 }
@@ -160,7 +160,7 @@ TEST(BasePopupTest, ClosingWithoutAnimatorIsImmediateAndWithOneWaitsHalfASecondO
   animated->Close(true, [&] { ++closed; });
   animated->Close(true, [&] { ++closed; });  // a second request while closing is ignored
   f.Step();
-  EXPECT_EQ(animated->GetComponent<velmora::Animator>()->currentState(), "Hide");
+  EXPECT_EQ(animated->GetComponent<vengine::Animator>()->currentState(), "Hide");
   f.Step(27, 0.0175f);  // 0.49 s
   EXPECT_TRUE(UIExtension::HasPopup(*f.manager, "Animated"));
   f.Step(2, 0.01f);
@@ -229,13 +229,13 @@ TEST(BaseViewTest, FadesInOnScaledTimeAndClosesAfterItsFade) {
 TEST(EventTriggerListenerTest, ClicksWithin20MillisecondsOfRealTimeCountOnce) {
   FormWorld f;
   ASSERT_TRUE(f.ui.platform);
-  velmora::SceneObject* target = f.ui.world->CreateObject("Target");
+  vengine::SceneObject* target = f.ui.world->CreateObject("Target");
   int clicks = 0;
-  velmora::SceneObject* seen = nullptr;
+  vengine::SceneObject* seen = nullptr;
   auto* listener = EventTriggerListener::Get(target);
   EXPECT_EQ(EventTriggerListener::Get(target), listener);
-  listener->onClick = [&](velmora::SceneObject* o) { ++clicks; seen = o; };
-  velmora::PointerEventData e;
+  listener->onClick = [&](vengine::SceneObject* o) { ++clicks; seen = o; };
+  vengine::PointerEventData e;
   Time::SetTimeScale(0.0f);  // the gap is real time
   listener->OnPointerClick(e);
   f.Step(1, 0.01f);
@@ -249,10 +249,10 @@ TEST(EventTriggerListenerTest, ClicksWithin20MillisecondsOfRealTimeCountOnce) {
   EXPECT_EQ(clicks, 2);
   // Other kinds are not debounced; rebinding replaces.
   int downs = 0;
-  listener->onDown = [&](velmora::SceneObject*) { ++downs; };
+  listener->onDown = [&](vengine::SceneObject*) { ++downs; };
   listener->OnPointerDown(e);
   listener->OnPointerDown(e);
-  listener->onDown = [&](velmora::SceneObject*) { downs += 10; };
+  listener->onDown = [&](vengine::SceneObject*) { downs += 10; };
   listener->OnPointerDown(e);
   EXPECT_EQ(downs, 12);
 }
@@ -266,8 +266,8 @@ TEST(PointerRoutingTest, AClickThroughSdlReachesTheTopButtonAcrossGroupCanvases)
   f.Frame(2);
   auto* view = dynamic_cast<SampleView*>(f.manager->GetUIForm(*viewId)->Logic());
   int viewClicks = 0;
-  EventTriggerListener::Get(&view->button->sceneObject())->onClick = [&](velmora::SceneObject*) { ++viewClicks; };
-  const velmora::Vector2 centre = view->button->GetComponent<velmora::RectTransform>()->ScreenCenter();
+  EventTriggerListener::Get(&view->button->sceneObject())->onClick = [&](vengine::SceneObject*) { ++viewClicks; };
+  const vengine::Vector2 centre = view->button->GetComponent<vengine::RectTransform>()->ScreenCenter();
   f.ui.Click(centre);
   f.Frame();
   EXPECT_EQ(viewClicks, 1);
@@ -280,15 +280,15 @@ TEST(PointerRoutingTest, AClickThroughSdlReachesTheTopButtonAcrossGroupCanvases)
   ASSERT_TRUE(popup);
   int okClicks = 0;
   popup->okButton->onClick.AddListener([&] { ++okClicks; });
-  f.ui.Click(popup->okButton->GetComponent<velmora::RectTransform>()->ScreenCenter());
+  f.ui.Click(popup->okButton->GetComponent<vengine::RectTransform>()->ScreenCenter());
   f.Frame();
-  f.ui.Click(centre + velmora::Vector2{600, 0});  // on the view's button, outside the panel
+  f.ui.Click(centre + vengine::Vector2{600, 0});  // on the view's button, outside the panel
   f.Frame();
   EXPECT_EQ(okClicks, 1);
   EXPECT_EQ(viewClicks, 1);
 
   // The close button closes it through the listener; the view is reachable again.
-  f.ui.Click(popup->closeBtn->GetComponent<velmora::RectTransform>()->ScreenCenter());
+  f.ui.Click(popup->closeBtn->GetComponent<vengine::RectTransform>()->ScreenCenter());
   f.Frame(2);
   EXPECT_FALSE(UIExtension::HasPopup(*f.manager, "Plain"));
   f.ui.Click(centre);

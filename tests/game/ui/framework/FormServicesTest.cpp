@@ -24,7 +24,7 @@ TEST(UGuiGroupHelperTest, EachGroupGetsACanvasSortedByItsDepth) {
   ASSERT_TRUE(f.ui.platform);
   int previous = -1;
   for (const char* name : {"Default", "Popup", "Guide", "Mask"}) {
-    velmora::UIGroup* group = f.manager->GetUIGroup(name);
+    vengine::UIGroup* group = f.manager->GetUIGroup(name);
     auto* helper = group->Root()->GetComponent<UGuiGroupHelper>();
     ASSERT_TRUE(helper) << name;
     EXPECT_EQ(helper->canvas()->sortingOrder, group->Depth());
@@ -40,7 +40,7 @@ TEST(TransparentScreenTest, TheCommonComponentsScreensSwallowTouchesUntilTheLast
   FormWorld f;
   ASSERT_TRUE(f.ui.platform);
   RegisterStandardForms();
-  GameEntry::Event = f.root->AddComponent<velmora::EventComponent>();
+  GameEntry::Event = f.root->AddComponent<vengine::EventComponent>();
   auto* common = f.root->AddComponent<CommonComponent>();
   GameEntry::Common = common;
   UIExtension::RegisterForm("Main/SampleView", SampleViewBuilder(true));
@@ -48,8 +48,8 @@ TEST(TransparentScreenTest, TheCommonComponentsScreensSwallowTouchesUntilTheLast
   f.Frame(2);
   auto* view = dynamic_cast<SampleView*>(f.manager->GetUIForm(*id)->Logic());
   int clicks = 0;
-  EventTriggerListener::Get(&view->button->sceneObject())->onClick = [&](velmora::SceneObject*) { ++clicks; };
-  const velmora::Vector2 centre = view->button->GetComponent<velmora::RectTransform>()->ScreenCenter();
+  EventTriggerListener::Get(&view->button->sceneObject())->onClick = [&](vengine::SceneObject*) { ++clicks; };
+  const vengine::Vector2 centre = view->button->GetComponent<vengine::RectTransform>()->ScreenCenter();
 
   common->SetTransparentScreen(true);
   common->SetTransparentScreen(true);
@@ -78,12 +78,12 @@ TEST(LoadSpriteTest, CachedPicturesAtOnceFilesWhenLoadedAndAnythingElseNever) {
   const auto dir = std::filesystem::temp_directory_path() / "velmora-uifw-sprites";
   std::filesystem::create_directories(dir / "Sprites");
   {
-    velmora::SurfacePtr png(SDL_CreateRGBSurfaceWithFormat(0, 24, 12, 32, SDL_PIXELFORMAT_RGBA32));
+    vengine::SurfacePtr png(SDL_CreateRGBSurfaceWithFormat(0, 24, 12, 32, SDL_PIXELFORMAT_RGBA32));
     SDL_FillRect(png.get(), nullptr, SDL_MapRGBA(png->format, 255, 0, 0, 255));
     ASSERT_EQ(IMG_SavePNG(png.get(), (dir / "Sprites" / "red.png").c_str()), 0);
     std::ofstream(dir / "Sprites" / "notes.png") << "not a picture";
   }
-  auto* resources = f.root->AddComponent<velmora::ResourceComponent>();
+  auto* resources = f.root->AddComponent<vengine::ResourceComponent>();
   resources->SetAssetRoots({dir});
   GameEntry::Resource = resources;
 
@@ -98,11 +98,11 @@ TEST(LoadSpriteTest, CachedPicturesAtOnceFilesWhenLoadedAndAnythingElseNever) {
   f.Step(3);
   ASSERT_EQ(loaded.size(), 2u);
   EXPECT_EQ(loaded[1], "Assets/Project/Sprites/red.png");
-  const velmora::Sprite* red = f.ui.platform->renderer().sprites().Get(loaded[1]);
+  const vengine::Sprite* red = f.ui.platform->renderer().sprites().Get(loaded[1]);
   ASSERT_NE(red, nullptr);
   EXPECT_EQ(red->width(), 24.0f);
   EXPECT_EQ(red->height(), 12.0f);
-  EXPECT_EQ(red->border, (velmora::Insets{4, 2, 4, 2}));
-  EXPECT_EQ(red->pivot, (velmora::Vector2{0.5f, 0.5f}));
+  EXPECT_EQ(red->border, (vengine::Insets{4, 2, 4, 2}));
+  EXPECT_EQ(red->pivot, (vengine::Vector2{0.5f, 0.5f}));
   std::filesystem::remove_all(dir);
 }

@@ -26,11 +26,11 @@ class FormWorld {
   explicit FormWorld(int w = 1920, int h = 1080) : ui(w, h) {
     GameEntry::ResetForTests();
     if (!ui.platform) return;
-    velmora::Time::SetTimeScale(1.0f);
+    vengine::Time::SetTimeScale(1.0f);
     UIExtension::SetRenderer(&ui.platform->renderer());
-    velmora::UIStyle::RegisterSprites(ui.platform->renderer().sprites());
+    vengine::UIStyle::RegisterSprites(ui.platform->renderer().sprites());
     root = ui.world->CreateObject("Velmora");
-    manager = root->AddComponent<velmora::UIComponent>();
+    manager = root->AddComponent<vengine::UIComponent>();
     manager->AddUIGroup("Default", 1000);
     manager->AddUIGroup("Popup", 2000);
     manager->AddUIGroup("Guide", 3000);
@@ -41,7 +41,7 @@ class FormWorld {
   ~FormWorld() {
     GameEntry::ResetForTests();
     UIExtension::SetRenderer(nullptr);
-    velmora::Time::SetTimeScale(1.0f);
+    vengine::Time::SetTimeScale(1.0f);
   }
 
   /// Frames of `dt` real seconds (no input pumping).
@@ -53,9 +53,9 @@ class FormWorld {
     for (int i = 0; i < frames; ++i) ui.Frame();
   }
 
-  velmora::test::UIWorld ui;
-  velmora::SceneObject* root = nullptr;
-  velmora::UIComponent* manager = nullptr;
+  vengine::test::UIWorld ui;
+  vengine::SceneObject* root = nullptr;
+  vengine::UIComponent* manager = nullptr;
 };
 
 /// A popup whose asset has a root canvas authored at `authoredOrder`, a nested canvas 3 above
@@ -69,21 +69,21 @@ class SamplePopup : public BasePopup {
     if (onOpened) onOpened();
   }
   std::shared_ptr<BasePopupVo> record;
-  velmora::Canvas* nested = nullptr;
-  velmora::Canvas* nestedInactive = nullptr;
-  velmora::Button* okButton = nullptr;
+  vengine::Canvas* nested = nullptr;
+  vengine::Canvas* nestedInactive = nullptr;
+  vengine::Button* okButton = nullptr;
 };
 
 struct SamplePopupOptions {
   int authoredOrder = 5;
   bool animator = false;
-  velmora::Vector2 size{1000, 600};
+  vengine::Vector2 size{1000, 600};
   std::string title = "Sample Popup";
 };
 
-inline velmora::UIComponent::FormBuilder SamplePopupBuilder(SamplePopupOptions options = {}) {
-  return [options](velmora::World& world, velmora::Transform& parent, std::string&) -> velmora::UIFormLogic* {
-    using namespace velmora;
+inline vengine::UIComponent::FormBuilder SamplePopupBuilder(SamplePopupOptions options = {}) {
+  return [options](vengine::World& world, vengine::Transform& parent, std::string&) -> vengine::UIFormLogic* {
+    using namespace vengine;
     SceneObject* o = world.CreateObject("SamplePopup", &parent);
     o->AddComponent<RectTransform>();
     o->AddComponent<Canvas>()->sortingOrder = options.authoredOrder;
@@ -123,13 +123,13 @@ inline velmora::UIComponent::FormBuilder SamplePopupBuilder(SamplePopupOptions o
 /// A full-screen view with a backdrop and a big button in the middle.
 class SampleView : public BaseView {
  public:
-  velmora::Button* button = nullptr;
+  vengine::Button* button = nullptr;
 };
 
 /// `bigButton`: the start button covers most of the screen (for overlap tests).
-inline velmora::UIComponent::FormBuilder SampleViewBuilder(bool bigButton = false) {
-  return [bigButton](velmora::World& world, velmora::Transform& parent, std::string&) -> velmora::UIFormLogic* {
-    using namespace velmora;
+inline vengine::UIComponent::FormBuilder SampleViewBuilder(bool bigButton = false) {
+  return [bigButton](vengine::World& world, vengine::Transform& parent, std::string&) -> vengine::UIFormLogic* {
+    using namespace vengine;
     SceneObject* o = world.CreateObject("SampleView", &parent);
     o->AddComponent<RectTransform>();
     o->AddComponent<Canvas>();

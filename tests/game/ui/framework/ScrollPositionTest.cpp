@@ -10,14 +10,14 @@
 #include "game/ui/widgets/UIUtil.h"
 
 using namespace Velmora;
-using velmora::RectTransform;
-using velmora::SceneObject;
+using vengine::RectTransform;
+using vengine::SceneObject;
 
 namespace {
 
 // A 400-unit viewport over a list of 10 items of 100 units with 20 units between them.
 struct List {
-  velmora::World world;
+  vengine::World world;
   ScrollRect* view = nullptr;
   RectTransform* content = nullptr;
 
@@ -83,16 +83,16 @@ TEST(ScrollPositionTest, MissingPiecesLogTheirErrorAndGiveTheDefault) {
   {
     List list(true);
     list.view->viewport.reset();
-    velmora::ScopedLogCapture log;
+    vengine::ScopedLogCapture log;
     EXPECT_EQ(UIExtension::GetScrollViewNormalizedPosition(*list.view, 1, true, 0), 1.0f);
     EXPECT_EQ(UIUtil::GetScrollViewNormalizedPosition(*list.view, 1, false, 0), 0.0f);
     EXPECT_TRUE(log.Contains("ScrollView的Content或Viewport为空"));
   }
   {
     List list(true);
-    const std::vector<velmora::Transform*> items = list.content->transform().children();
-    for (velmora::Transform* child : items) list.world.DestroyImmediate(&child->sceneObject());
-    velmora::ScopedLogCapture log;
+    const std::vector<vengine::Transform*> items = list.content->transform().children();
+    for (vengine::Transform* child : items) list.world.DestroyImmediate(&child->sceneObject());
+    vengine::ScopedLogCapture log;
     EXPECT_EQ(UIExtension::GetScrollViewNormalizedPosition(*list.view, 1, false, 0), 0.0f);
     EXPECT_TRUE(log.Contains("Content下面没有物体或不是RectTransform"));
   }
@@ -100,7 +100,7 @@ TEST(ScrollPositionTest, MissingPiecesLogTheirErrorAndGiveTheDefault) {
     List list(true);
     list.world.Destroy(list.content->sceneObject().GetComponent<VerticalLayoutGroup>());
     list.world.Tick(0.01f);
-    velmora::ScopedLogCapture log;
+    vengine::ScopedLogCapture log;
     EXPECT_EQ(UIExtension::GetScrollViewNormalizedPosition(*list.view, 1, true, 0), 1.0f);
     EXPECT_TRUE(log.Contains("获取VerticalLayoutGroup失败"));
   }
@@ -108,14 +108,14 @@ TEST(ScrollPositionTest, MissingPiecesLogTheirErrorAndGiveTheDefault) {
     List list(false);
     list.world.Destroy(list.content->sceneObject().GetComponent<HorizontalLayoutGroup>());
     list.world.Tick(0.01f);
-    velmora::ScopedLogCapture log;
+    vengine::ScopedLogCapture log;
     EXPECT_EQ(UIUtil::GetScrollViewNormalizedPosition(*list.view, 1, false, 0), 0.0f);
     EXPECT_TRUE(log.Contains("获取HorizontalLayoutGroup失败"));
   }
   {
     List list(true);
     list.view->horizontal = true;
-    velmora::ScopedLogCapture log;
+    vengine::ScopedLogCapture log;
     EXPECT_EQ(UIExtension::GetScrollViewNormalizedPosition(*list.view, 1, false, 0), 0.0f);
     EXPECT_TRUE(log.Contains("vertical和horizontal只能勾选一个"));
     EXPECT_EQ(UIUtil::GetScrollViewNormalizedPosition(*list.view, 1, true, 0), 1.0f);
@@ -124,8 +124,8 @@ TEST(ScrollPositionTest, MissingPiecesLogTheirErrorAndGiveTheDefault) {
   {
     List list(true);
     list.view->vertical = false;
-    velmora::ScopedLogCapture log;
+    vengine::ScopedLogCapture log;
     EXPECT_EQ(UIExtension::GetScrollViewNormalizedPosition(*list.view, 1, true, 0), 1.0f);
-    EXPECT_EQ(log.Count(velmora::LogLevel::Error), 0);  // no axis: the default, silently
+    EXPECT_EQ(log.Count(vengine::LogLevel::Error), 0);  // no axis: the default, silently
   }
 }

@@ -33,13 +33,13 @@ class GameViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!world.ui.platform) GTEST_SKIP() << "no headless platform";
-    world.root->AddComponent<velmora::EventComponent>();
-    GameEntry::Event = world.root->GetComponent<velmora::EventComponent>();
+    world.root->AddComponent<vengine::EventComponent>();
+    GameEntry::Event = world.root->GetComponent<vengine::EventComponent>();
     UIExtension::RegisterForm(GameView::FormName, &GameView::Build);
     GameView::SetInputSource(&input);
     UIExtension::OpenUI(*world.manager, GameView::FormName, "Default", false, false);
     world.Step(2);
-    velmora::UIForm* form = UIExtension::GetUIForm(*world.manager, GameView::FormName);
+    vengine::UIForm* form = UIExtension::GetUIForm(*world.manager, GameView::FormName);
     view = form ? dynamic_cast<GameView*>(form->Logic()) : nullptr;
     ASSERT_NE(view, nullptr);
   }
@@ -52,7 +52,7 @@ class GameViewTest : public ::testing::Test {
   }
 
   FormWorld world;
-  velmora::InputState input;
+  vengine::InputState input;
   GameView* view = nullptr;
 };
 
@@ -87,7 +87,7 @@ TEST_F(GameViewTest, MouseReleaseAnywhereReleasesGas) {
 }
 
 TEST_F(GameViewTest, LowFuelWarningFollowsTheThresholds) {
-  auto* slider = view->sceneObject().GetComponentInChildren<velmora::Slider>(true);
+  auto* slider = view->sceneObject().GetComponentInChildren<vengine::Slider>(true);
   ASSERT_NE(slider, nullptr);
   EXPECT_FALSE(view->IsLowFuelWarningShown());  // opened full
   struct Case {
@@ -102,7 +102,7 @@ TEST_F(GameViewTest, LowFuelWarningFollowsTheThresholds) {
     EXPECT_EQ(GameView::IsLowFuel(c.fuel), c.shown) << "fuel " << c.fuel;
   }
   // A restart refills the gauge and hides the warning.
-  GameEntry::Event->FireNow(velmora::EventSender{}, VLM::GameRestartedEventArgs::Create());
+  GameEntry::Event->FireNow(vengine::EventSender{}, VLM::GameRestartedEventArgs::Create());
   EXPECT_FLOAT_EQ(view->FuelValue(), 1.0f);
   EXPECT_FALSE(view->IsLowFuelWarningShown());
 }
@@ -124,11 +124,11 @@ TEST(GameViewNeedles, EngineSpeedJittersWithinFiveDegreesOnlyWhileAPedalIsHeld) 
       GameView::StepNeedles(s, c.gas, c.brake, c.vx, dt, rng);
       float expected = before;
       if (c.brake) {
-        expected = c.vx > 0 ? velmora::Mathf::Lerp(before, s.minRpm, 8 * dt) : velmora::Mathf::Lerp(before, s.maxRpm, 5 * dt);
+        expected = c.vx > 0 ? vengine::Mathf::Lerp(before, s.minRpm, 8 * dt) : vengine::Mathf::Lerp(before, s.maxRpm, 5 * dt);
       } else if (c.gas && c.vx > 0) {
-        expected = velmora::Mathf::Lerp(before, s.maxRpm, 5 * dt);
+        expected = vengine::Mathf::Lerp(before, s.maxRpm, 5 * dt);
       } else {
-        expected = velmora::Mathf::Lerp(before, s.minRpm, 8 * dt);
+        expected = vengine::Mathf::Lerp(before, s.minRpm, 8 * dt);
       }
       const float d = s.rpm - expected;
       EXPECT_LE(std::fabs(d), 5.0f + 1e-4f);
@@ -146,7 +146,7 @@ class RulerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!world.ui.platform) GTEST_SKIP() << "no headless platform";
-    canvas = velmora::UIFactory::CreateCanvas(*world.ui.world, "Canvas", 0);
+    canvas = vengine::UIFactory::CreateCanvas(*world.ui.world, "Canvas", 0);
     map.MaxDistance = 300.0f;
     map.LevelDistance = 250;
     map.NextLevelDistance = 700;
@@ -162,7 +162,7 @@ class RulerTest : public ::testing::Test {
   }
 
   FormWorld world;
-  velmora::SceneObject* canvas = nullptr;
+  vengine::SceneObject* canvas = nullptr;
   MapInfo map;
   DistanceProgress* ruler = nullptr;
 };
@@ -212,20 +212,20 @@ TEST_F(RulerTest, NeverScrollsBackwardsAndStaysSeamless) {
 TEST(GoldBarTest, FollowsGoldChangesOnly) {
   FormWorld world;
   if (!world.ui.platform) GTEST_SKIP() << "no headless platform";
-  auto* events = world.root->AddComponent<velmora::EventComponent>();
+  auto* events = world.root->AddComponent<vengine::EventComponent>();
   GameEntry::Event = events;
-  velmora::SceneObject* canvas = velmora::UIFactory::CreateCanvas(*world.ui.world, "Canvas", 0);
-  velmora::Text* text = velmora::UIFactory::CreateCounter(canvas, "Gold", "icon/coin", "", {0.5f, 0.5f}, {0, 0});
+  vengine::SceneObject* canvas = vengine::UIFactory::CreateCanvas(*world.ui.world, "Canvas", 0);
+  vengine::Text* text = vengine::UIFactory::CreateCounter(canvas, "Gold", "icon/coin", "", {0.5f, 0.5f}, {0, 0});
   auto* bar = canvas->AddComponent<GoldBar>();
   bar->Bind(text);
   EXPECT_EQ(text->text, "0");
-  events->FireNow(velmora::EventSender{}, Event::CurrencyChangedEventArgs::Create(CurrencyType::Gold, 1250, 1, 50, false, 0));
+  events->FireNow(vengine::EventSender{}, Event::CurrencyChangedEventArgs::Create(CurrencyType::Gold, 1250, 1, 50, false, 0));
   EXPECT_EQ(text->text, "1250");
-  events->FireNow(velmora::EventSender{}, Event::CurrencyChangedEventArgs::Create(CurrencyType::Gem, 9, 1, 1, false, 0));
+  events->FireNow(vengine::EventSender{}, Event::CurrencyChangedEventArgs::Create(CurrencyType::Gem, 9, 1, 1, false, 0));
   EXPECT_EQ(text->text, "1250");
   // Disabled, it stops listening.
   bar->SetEnabled(false);
-  events->FireNow(velmora::EventSender{}, Event::CurrencyChangedEventArgs::Create(CurrencyType::Gold, 1300, 1, 50, false, 0));
+  events->FireNow(vengine::EventSender{}, Event::CurrencyChangedEventArgs::Create(CurrencyType::Gold, 1300, 1, 50, false, 0));
   EXPECT_EQ(text->text, "1250");
 }
 

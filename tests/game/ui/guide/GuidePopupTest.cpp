@@ -26,17 +26,17 @@ class GuidePopupTest : public Velmora::testing::MenuFixture {
   std::string DirectoryPrefix() const override { return "velmora-guide-"; }
 
   GuidePopup* Overlay() {
-    velmora::UIForm* form = UIExtension::GetUIForm(*GameEntry::UI, GuidePopup::FormName);
+    vengine::UIForm* form = UIExtension::GetUIForm(*GameEntry::UI, GuidePopup::FormName);
     return form ? dynamic_cast<GuidePopup*>(form->Logic()) : nullptr;
   }
   /// Opens the overlay over `target` and counts its completions and closes.
-  GuidePopup* Show(velmora::Transform* target, bool constraint, bool byClick) {
+  GuidePopup* Show(vengine::Transform* target, bool constraint, bool byClick) {
     GameEntry::Guide->ShowGuide(target, constraint, byClick, [this] { ++_completed; });
     Frames(5);
     return Overlay();
   }
-  static velmora::Vector2 CentreOf(velmora::SceneObject& o) {
-    return o.GetComponent<velmora::RectTransform>()->ScreenRect().center();
+  static vengine::Vector2 CentreOf(vengine::SceneObject& o) {
+    return o.GetComponent<vengine::RectTransform>()->ScreenRect().center();
   }
 
   int _completed = 0;
@@ -50,13 +50,13 @@ TEST_F(GuidePopupTest, AClickInTheWindowReachesTheControlUnderItsMiddleOnceAndCo
   const int gold = GameEntry::Currency->Get(CurrencyType::Gold);
   const int level = slot->PartInfo().Level;
   const int price = slot->PartInfo().UpgradeGold;
-  velmora::SceneObject& button = slot->SlotButton()->sceneObject();
+  vengine::SceneObject& button = slot->SlotButton()->sceneObject();
 
   GuidePopup* overlay = Show(&button.transform(), true, true);
   ASSERT_NE(overlay, nullptr);
-  EXPECT_EQ(velmora::Time::timeScale(), 0.0f) << "the game waits for the tutorial";
+  EXPECT_EQ(vengine::Time::timeScale(), 0.0f) << "the game waits for the tutorial";
   EXPECT_TRUE(overlay->Pulsing());
-  const velmora::Vector2 hole = overlay->HoleScreenCenter();
+  const vengine::Vector2 hole = overlay->HoleScreenCenter();
   EXPECT_NEAR(hole.x, CentreOf(button).x, 1.5f);
   EXPECT_NEAR(hole.y, CentreOf(button).y, 1.5f);
 
@@ -66,7 +66,7 @@ TEST_F(GuidePopupTest, AClickInTheWindowReachesTheControlUnderItsMiddleOnceAndCo
   EXPECT_EQ(_completed, 0);
 
   // Off-centre inside the window: holding does nothing yet, the release completes.
-  const velmora::Vector2 finger{hole.x + 40.0f, hole.y - 30.0f};
+  const vengine::Vector2 finger{hole.x + 40.0f, hole.y - 30.0f};
   Press(SDL_MOUSEBUTTONDOWN, finger);
   Frames(10);
   EXPECT_EQ(_completed, 0) << "a press held in the window is not a click";
@@ -82,7 +82,7 @@ TEST_F(GuidePopupTest, AClickInTheWindowReachesTheControlUnderItsMiddleOnceAndCo
   for (const auto& [name, params] : _events) upgrades += name == "UpgradeCar" ? 1 : 0;
   EXPECT_EQ(upgrades, 1);
   EXPECT_EQ(Overlay(), nullptr) << "the overlay closes after the touch";
-  EXPECT_EQ(velmora::Time::timeScale(), 1.0f);
+  EXPECT_EQ(vengine::Time::timeScale(), 1.0f);
 }
 
 TEST_F(GuidePopupTest, WithoutClickThePressCompletesAndOtherTouchesStillReachTheMenu) {
@@ -110,7 +110,7 @@ TEST_F(GuidePopupTest, WithoutClickThePressCompletesAndOtherTouchesStillReachThe
   EXPECT_EQ(other->PartInfo().Level, otherLevel + 1);
   EXPECT_EQ(_completed, 0);
 
-  const velmora::Vector2 hole = overlay->HoleScreenCenter();
+  const vengine::Vector2 hole = overlay->HoleScreenCenter();
   Press(SDL_MOUSEBUTTONDOWN, hole);
   Frames(5);
   EXPECT_EQ(_completed, 1) << "the press itself completes the step";
@@ -120,30 +120,30 @@ TEST_F(GuidePopupTest, WithoutClickThePressCompletesAndOtherTouchesStillReachThe
   Frames(5);
   EXPECT_EQ(_completed, 1);
   EXPECT_EQ(target->PartInfo().Level, targetLevel) << "the control under it saw a press, never a click";
-  EXPECT_EQ(velmora::Time::timeScale(), 1.0f);
+  EXPECT_EQ(vengine::Time::timeScale(), 1.0f);
 }
 
 TEST_F(GuidePopupTest, AWorldObjectIsFoundThroughTheWorldCamera) {
-  velmora::Camera* camera = velmora::Camera::Main();
+  vengine::Camera* camera = vengine::Camera::Main();
   if (!camera) {
-    velmora::SceneObject* eye = _app->world().CreateObject("TestCamera");
+    vengine::SceneObject* eye = _app->world().CreateObject("TestCamera");
     eye->SetTag("MainCamera");
-    camera = eye->AddComponent<velmora::Camera>();
+    camera = eye->AddComponent<vengine::Camera>();
   }
   ASSERT_NE(camera, nullptr);
-  velmora::SceneObject* thing = _app->world().CreateObject("FuelCan");
-  const velmora::Vector2 centre = camera->center();
+  vengine::SceneObject* thing = _app->world().CreateObject("FuelCan");
+  const vengine::Vector2 centre = camera->center();
   thing->transform().SetPosition({centre.x + 3.0f, centre.y - 1.5f, 0.0f});
 
   GuidePopup* overlay = Show(&thing->transform(), true, true);
   ASSERT_NE(overlay, nullptr);
-  const velmora::Vector2 expected = camera->WorldToScreen({centre.x + 3.0f, centre.y - 1.5f});
+  const vengine::Vector2 expected = camera->WorldToScreen({centre.x + 3.0f, centre.y - 1.5f});
   EXPECT_NEAR(overlay->HoleScreenCenter().x, expected.x, 1.5f);
   EXPECT_NEAR(overlay->HoleScreenCenter().y, expected.y, 1.5f);
   EXPECT_GT(overlay->HoleScreenCenter().x, 960.0f) << "right of the middle, where the object is";
   GameEntry::UI->CloseUIForm(overlay->form());
   Frames(2);
-  EXPECT_EQ(velmora::Time::timeScale(), 1.0f);
+  EXPECT_EQ(vengine::Time::timeScale(), 1.0f);
   EXPECT_EQ(_completed, 0) << "closing is not completing";
 }
 

@@ -49,12 +49,12 @@ class PlayerJourneyTest : public Velmora::testing::MenuFixture {
   }
   GameController* Run() { return GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr; }
   GameView* InGameView() {
-    velmora::UIForm* form = UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName);
+    vengine::UIForm* form = UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName);
     return form ? dynamic_cast<GameView*>(form->Logic()) : nullptr;
   }
   /// A key pressed and released on the keyboard.
   void Key(SDL_Keycode key) {
-    velmora::SyntheticInput::PushKeyTap(key);
+    vengine::SyntheticInput::PushKeyTap(key);
     Frames(5);
   }
   /// Frames until `done`, at most `limit`.
@@ -171,7 +171,7 @@ TEST_F(PlayerJourneyTest, TheQuestionnairePaysOnceAndItsButtonGoesForGood) {
   EXPECT_TRUE(form->ClaimButton()->IsInteractable());
   const int gold = Gold();
 
-  const velmora::Vector2 claim = Click(form->ClaimButton()->sceneObject(), 1);
+  const vengine::Vector2 claim = Click(form->ClaimButton()->sceneObject(), 1);
   ClickAt(claim, 30);  // a second tap where the claim button was pays nothing
 
   EXPECT_EQ(Gold(), gold + 10000);
@@ -193,13 +193,13 @@ TEST_F(PlayerJourneyTest, ARunIsPausedResumedRestartedAndLeft) {
   // Esc on the keyboard pauses, and Esc again resumes.
   Key(SDLK_ESCAPE);
   ASSERT_NE(Popup<GamePausedPopup>(GamePausedPopup::FormName), nullptr);
-  EXPECT_EQ(velmora::Time::timeScale(), 0.0f);
+  EXPECT_EQ(vengine::Time::timeScale(), 0.0f);
   Key(SDLK_ESCAPE);
   Frames(5);
   EXPECT_FALSE(UIExtension::HasPopup(*GameEntry::UI, GamePausedPopup::FormName));
-  EXPECT_EQ(velmora::Time::timeScale(), 1.0f);
+  EXPECT_EQ(vengine::Time::timeScale(), 1.0f);
   // Looking away (the window loses the focus) pauses it the same way.
-  _app->platform().events().Fire(velmora::AppEvent::FocusLost);
+  _app->platform().events().Fire(vengine::AppEvent::FocusLost);
   Frames(5);
   ASSERT_NE(Popup<GamePausedPopup>(GamePausedPopup::FormName), nullptr);
   Key(SDLK_ESCAPE);
@@ -209,13 +209,13 @@ TEST_F(PlayerJourneyTest, ARunIsPausedResumedRestartedAndLeft) {
   Click(hud->PauseButton()->sceneObject(), 10);
   auto* paused = Popup<GamePausedPopup>(GamePausedPopup::FormName);
   ASSERT_NE(paused, nullptr);
-  EXPECT_EQ(velmora::Time::timeScale(), 0.0f);
+  EXPECT_EQ(vengine::Time::timeScale(), 0.0f);
   const float frozenAt = Run()->GameTime();
   Frames(30);
   EXPECT_EQ(Run()->GameTime(), frozenAt) << "nothing moves under the pause";
   Click(paused->ResumeButton()->sceneObject(), 10);
   EXPECT_FALSE(UIExtension::HasPopup(*GameEntry::UI, GamePausedPopup::FormName));
-  EXPECT_EQ(velmora::Time::timeScale(), 1.0f);
+  EXPECT_EQ(vengine::Time::timeScale(), 1.0f);
   Frames(30);
   EXPECT_GT(Run()->GameTime(), frozenAt);
 
@@ -225,7 +225,7 @@ TEST_F(PlayerJourneyTest, ARunIsPausedResumedRestartedAndLeft) {
   ASSERT_NE(paused, nullptr);
   Click(paused->RestartButton()->sceneObject(), 10);
   EXPECT_FALSE(UIExtension::HasPopup(*GameEntry::UI, GamePausedPopup::FormName));
-  EXPECT_EQ(velmora::Time::timeScale(), 1.0f);
+  EXPECT_EQ(vengine::Time::timeScale(), 1.0f);
   EXPECT_EQ(dynamic_cast<ProcedureGame*>(GameEntry::Procedure->CurrentProcedure()) != nullptr, true);
   ASSERT_TRUE(FramesUntil([&] { return Run() && Run()->State() == GameState::Started; }));
   EXPECT_LT(Run()->GameTime(), frozenAt);
@@ -241,7 +241,7 @@ TEST_F(PlayerJourneyTest, ARunIsPausedResumedRestartedAndLeft) {
   ASSERT_NE(leave, nullptr);
   Click(leave->AcceptButton()->sceneObject(), 10);
   EXPECT_TRUE(FramesUntil([&] { return View() != nullptr; }));
-  EXPECT_EQ(velmora::Time::timeScale(), 1.0f);
+  EXPECT_EQ(vengine::Time::timeScale(), 1.0f);
 }
 
 }  // namespace

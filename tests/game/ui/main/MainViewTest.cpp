@@ -159,7 +159,7 @@ TEST(MenuPictures, DISABLED_GarageMapListAndPause) {
     const auto dir = std::filesystem::temp_directory_path() / (std::string("velmora-shots-") + lang);
     std::filesystem::remove_all(dir);
     {
-      velmora::SecureKeyValueStore store(dir);
+      vengine::SecureKeyValueStore store(dir);
       store.SetInt("guide_GasGuide", 1);
       store.SetInt(MainView::FirstShowQuestionnaire, 1);
     }
@@ -169,8 +169,8 @@ TEST(MenuPictures, DISABLED_GarageMapListAndPause) {
     options.language = lang;
     GameApp app(options);
     ASSERT_TRUE(app.Init());
-    velmora::RenderSystem render(app.world(), app.platform().renderer());
-    velmora::UISystem ui(app.world(), app.platform().renderer(), &render);
+    vengine::RenderSystem render(app.world(), app.platform().renderer());
+    vengine::UISystem ui(app.world(), app.platform().renderer(), &render);
     const auto frames = [&](int n) {
       for (int i = 0; i < n; ++i) app.Frame();
     };

@@ -63,10 +63,10 @@ TEST_F(MenuPopupsTest, PauseFreezesTimeAndEveryWayOutUnfreezesIt) {
   Frames(2);
   auto* paused = Popup<GamePausedPopup>("GamePausedPopup");
   ASSERT_NE(paused, nullptr);
-  EXPECT_EQ(velmora::Time::timeScale(), 0.0f);
+  EXPECT_EQ(vengine::Time::timeScale(), 0.0f);
   Tap(paused->ResumeButton()->sceneObject());
   EXPECT_FALSE(UIExtension::HasPopup(*GameEntry::UI, "GamePausedPopup"));
-  EXPECT_EQ(velmora::Time::timeScale(), 1.0f);
+  EXPECT_EQ(vengine::Time::timeScale(), 1.0f);
 
   // Exit, then cancel: still paused.
   UIExtension::OpenPopup(*GameEntry::UI, "GamePausedPopup");
@@ -78,7 +78,7 @@ TEST_F(MenuPopupsTest, PauseFreezesTimeAndEveryWayOutUnfreezesIt) {
   ASSERT_NE(confirm, nullptr);
   Tap(confirm->CancelButton()->sceneObject());
   EXPECT_TRUE(UIExtension::HasPopup(*GameEntry::UI, "GamePausedPopup"));
-  EXPECT_EQ(velmora::Time::timeScale(), 0.0f);
+  EXPECT_EQ(vengine::Time::timeScale(), 0.0f);
 
   // Exit, then accept: both close and time runs again.
   Tap(paused->ExitButton()->sceneObject());
@@ -88,11 +88,11 @@ TEST_F(MenuPopupsTest, PauseFreezesTimeAndEveryWayOutUnfreezesIt) {
   Tap(confirm->AcceptButton()->sceneObject());
   EXPECT_FALSE(UIExtension::HasPopup(*GameEntry::UI, "GameExitConfirmPopup"));
   EXPECT_FALSE(UIExtension::HasPopup(*GameEntry::UI, "GamePausedPopup"));
-  EXPECT_EQ(velmora::Time::timeScale(), 1.0f);
+  EXPECT_EQ(vengine::Time::timeScale(), 1.0f);
 }
 
 TEST_F(MenuPopupsTest, ToastDropsASecondMessageAndClosesOnRealTimeWhilePaused) {
-  velmora::Time::SetTimeScale(0.0f);
+  vengine::Time::SetTimeScale(0.0f);
   UIExtension::OpenPopup(*GameEntry::UI, "TipsPopup", std::string("UI/VideoLoading"));
   Frames(1);
   UIExtension::OpenPopup(*GameEntry::UI, "TipsPopup", std::string("a second message"));
@@ -148,7 +148,7 @@ TEST_F(MenuPopupsTest, EscapeClosesTheTopPopupInTheMenu) {
   DesktopShortcuts::OnEscape();
   Frames(1);
   EXPECT_FALSE(UIExtension::HasPopup(*GameEntry::UI, "GamePausedPopup"));
-  EXPECT_EQ(velmora::Time::timeScale(), 1.0f);
+  EXPECT_EQ(vengine::Time::timeScale(), 1.0f);
 }
 
 }  // namespace

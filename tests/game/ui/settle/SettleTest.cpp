@@ -59,7 +59,7 @@ class SettleTest : public ::testing::Test {
     services->run.distance = 345.6f;
     SettleServices::Set(services);
     // The game is frozen during settlement.
-    velmora::Time::SetTimeScale(0.0f);
+    vengine::Time::SetTimeScale(0.0f);
   }
   void TearDown() override { SettleServices::Set(nullptr); }
 

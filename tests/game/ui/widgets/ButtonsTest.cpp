@@ -13,16 +13,16 @@
 
 using namespace Velmora;
 using namespace Velmora::test;
-using velmora::Color;
-using velmora::Vector2;
+using vengine::Color;
+using vengine::Vector2;
 
 namespace {
 
-velmora::SceneObject* Canvas(FormWorld& f) { return velmora::UIFactory::CreateCanvas(*f.ui.world, "Canvas", 0); }
+vengine::SceneObject* Canvas(FormWorld& f) { return vengine::UIFactory::CreateCanvas(*f.ui.world, "Canvas", 0); }
 
 // A button face with an outlined, shadowed label.
-velmora::SceneObject* Face(velmora::SceneObject* canvas, Vector2 position, bool greyTarget = false) {
-  using namespace velmora;
+vengine::SceneObject* Face(vengine::SceneObject* canvas, Vector2 position, bool greyTarget = false) {
+  using namespace vengine;
   SceneObject* o = UIFactory::CreateRect(canvas, "Button", {0.5f, 0.5f}, position, {400, 160});
   auto* face = o->AddComponent<Image>("ui/button_green");
   face->grey = greyTarget;
@@ -33,13 +33,13 @@ velmora::SceneObject* Face(velmora::SceneObject* canvas, Vector2 position, bool 
 }
 
 void Press(FormWorld& f, Vector2 at) {
-  velmora::test::UIWorld::PushMouse(SDL_MOUSEMOTION, at);
-  velmora::test::UIWorld::PushMouse(SDL_MOUSEBUTTONDOWN, at);
+  vengine::test::UIWorld::PushMouse(SDL_MOUSEMOTION, at);
+  vengine::test::UIWorld::PushMouse(SDL_MOUSEBUTTONDOWN, at);
   f.Frame();
 }
 void Release(FormWorld& f, Vector2 at) {
-  velmora::test::UIWorld::PushMouse(SDL_MOUSEMOTION, at);
-  velmora::test::UIWorld::PushMouse(SDL_MOUSEBUTTONUP, at);
+  vengine::test::UIWorld::PushMouse(SDL_MOUSEMOTION, at);
+  vengine::test::UIWorld::PushMouse(SDL_MOUSEBUTTONUP, at);
   f.Frame();
 }
 
@@ -48,12 +48,12 @@ void Release(FormWorld& f, Vector2 at) {
 TEST(CustomButtonTest, ClicksOnReleaseInsideAndOnlyOncePerHalfSecond) {
   FormWorld f;
   ASSERT_TRUE(f.ui.platform);
-  velmora::SceneObject* o = Face(Canvas(f), {0, 0});
+  vengine::SceneObject* o = Face(Canvas(f), {0, 0});
   auto* button = o->AddComponent<CustomButton>();
   int clicks = 0;
   button->onClick.AddListener([&] { ++clicks; });
   f.Frame();
-  const Vector2 inside = o->GetComponent<velmora::RectTransform>()->ScreenCenter();
+  const Vector2 inside = o->GetComponent<vengine::RectTransform>()->ScreenCenter();
   const Vector2 outside = inside + Vector2{600, 0};
 
   Press(f, inside);
@@ -89,10 +89,10 @@ TEST(CustomButtonTest, ClicksOnReleaseInsideAndOnlyOncePerHalfSecond) {
 TEST(CustomButtonTest, DisabledGreysOutlineShadowAndMaterialAndEnablingRestoresThemExactly) {
   FormWorld f;
   ASSERT_TRUE(f.ui.platform);
-  velmora::SceneObject* o = Face(Canvas(f), {0, 0});
+  vengine::SceneObject* o = Face(Canvas(f), {0, 0});
   auto* button = o->AddComponent<CustomButton>();
-  auto* label = o->transform().Find("Label")->sceneObject().GetComponent<velmora::Text>();
-  auto* face = o->GetComponent<velmora::Image>();
+  auto* label = o->transform().Find("Label")->sceneObject().GetComponent<vengine::Text>();
+  auto* face = o->GetComponent<vengine::Image>();
   const Color outline = label->outlineColor, shadow = label->shadowColor;
   f.Step();
   button->SetInteractable(false);
@@ -110,14 +110,14 @@ TEST(CustomButtonTest, DisabledGreysOutlineShadowAndMaterialAndEnablingRestoresT
 TEST(GrayableButtonTest, DisabledGreysEveryTextAndPictureAndEnablingRestoresThem) {
   FormWorld f;
   ASSERT_TRUE(f.ui.platform);
-  velmora::SceneObject* o = Face(Canvas(f), {0, 0}, /*greyTarget=*/true);
-  auto* icon = velmora::UIFactory::CreateImage(o, "Icon", "icon/coin", {0, 0.5f}, {40, 0}, {80, 80});
-  velmora::Text* price = velmora::UIFactory::CreateText(o, "Price", "500", 40, {1, 0.5f}, {-40, 0}, {120, 60},
-                                                        velmora::TextLook::Body);
-  auto* label = o->transform().Find("Label")->sceneObject().GetComponent<velmora::Text>();
+  vengine::SceneObject* o = Face(Canvas(f), {0, 0}, /*greyTarget=*/true);
+  auto* icon = vengine::UIFactory::CreateImage(o, "Icon", "icon/coin", {0, 0.5f}, {40, 0}, {80, 80});
+  vengine::Text* price = vengine::UIFactory::CreateText(o, "Price", "500", 40, {1, 0.5f}, {-40, 0}, {120, 60},
+                                                        vengine::TextLook::Body);
+  auto* label = o->transform().Find("Label")->sceneObject().GetComponent<vengine::Text>();
   const Color labelColor = label->color, labelOutline = label->outlineColor, priceColor = price->color;
   auto* button = o->AddComponent<GrayableButton>();
-  auto* face = o->GetComponent<velmora::Image>();
+  auto* face = o->GetComponent<vengine::Image>();
   f.Step();
   button->SetInteractable(false);
   EXPECT_EQ(label->color, button->m_TextGrayColor);
@@ -137,14 +137,14 @@ TEST(SafeButtonTest, ABouncingButtonFiresOncePerHalfSecond) {
   for (const auto& [gap, expected] : {std::pair{0.3f, 1}, std::pair{0.6f, 2}}) {
     FormWorld f;
     ASSERT_TRUE(f.ui.platform);
-    velmora::SceneObject* o = Face(Canvas(f), {0, 0});
-    auto* button = o->AddComponent<velmora::Button>();
+    vengine::SceneObject* o = Face(Canvas(f), {0, 0});
+    auto* button = o->AddComponent<vengine::Button>();
     o->AddComponent<SafeButton>();
     auto* rebound = o->AddComponent<ButtonRebound>();
     rebound->Bind(*button);
     int clicks = 0;
     rebound->onClick.AddListener([&] { ++clicks; });
-    velmora::Time::SetTimeScale(0.0f);  // the bounce and the guard run on real time
+    vengine::Time::SetTimeScale(0.0f);  // the bounce and the guard run on real time
     const int gapFrames = static_cast<int>(gap / 0.01f + 0.5f);
     button->onClick.Invoke();
     f.Step(gapFrames, 0.01f);
@@ -158,21 +158,21 @@ TEST(SafeButtonTest, ABouncingButtonFiresOncePerHalfSecond) {
 TEST(FixedScaleImageTest, TakesThePicturesNativeSizeAndFitsItIntoTheBox) {
   FormWorld f;
   ASSERT_TRUE(f.ui.platform);
-  velmora::SceneObject* canvas = Canvas(f);
-  velmora::SceneObject* o = velmora::UIFactory::CreateRect(canvas, "Picture", {0.5f, 0.5f}, {}, {10, 10});
+  vengine::SceneObject* canvas = Canvas(f);
+  vengine::SceneObject* o = vengine::UIFactory::CreateRect(canvas, "Picture", {0.5f, 0.5f}, {}, {10, 10});
   o->SetActive(false);
-  o->AddComponent<velmora::Image>("icon/coin");
+  o->AddComponent<vengine::Image>("icon/coin");
   auto* fit = o->AddComponent<FixedScaleImage>();
   fit->fixedWidth = 48;
   fit->fixedHeight = 300;
   o->SetActive(true);
   f.Step();
-  const velmora::Sprite* coin = f.ui.platform->renderer().sprites().Get("icon/coin");
+  const vengine::Sprite* coin = f.ui.platform->renderer().sprites().Get("icon/coin");
   ASSERT_NE(coin, nullptr);
-  const velmora::Vector3 expected = UIUtil::GetFixedScale(coin->width(), coin->height(), 48, 300);
+  const vengine::Vector3 expected = UIUtil::GetFixedScale(coin->width(), coin->height(), 48, 300);
   EXPECT_FLOAT_EQ(o->transform().localScale().x, expected.x);
   EXPECT_LT(o->transform().localScale().x * coin->width(), 48.01f);
-  EXPECT_FLOAT_EQ(o->GetComponent<velmora::RectTransform>()->sizeDelta.x, coin->width());  // native size
+  EXPECT_FLOAT_EQ(o->GetComponent<vengine::RectTransform>()->sizeDelta.x, coin->width());  // native size
   fit->SetFixedSize({coin->width() * 2, coin->height() * 2});
   EXPECT_FLOAT_EQ(o->transform().localScale().x, 2.0f);
 }
@@ -180,16 +180,16 @@ TEST(FixedScaleImageTest, TakesThePicturesNativeSizeAndFitsItIntoTheBox) {
 TEST(CustomButtonTest, TheCustomTypeDrivesItsAnimatorAndAnIdleButtonStartsIdling) {
   FormWorld f;
   ASSERT_TRUE(f.ui.platform);
-  velmora::SceneObject* o = Face(Canvas(f), {0, 0});
+  vengine::SceneObject* o = Face(Canvas(f), {0, 0});
   o->SetActive(false);
-  auto* animator = o->AddComponent<velmora::Animator>();
+  auto* animator = o->AddComponent<vengine::Animator>();
   auto* button = o->AddComponent<CustomButton>();
   button->m_BtnType = ButtonType::Custom;
   button->m_PlayIdleAnim = true;
   o->SetActive(true);
   EXPECT_TRUE(animator->GetBool("IsIdle"));
   EXPECT_TRUE(animator->IsTriggerSet("Idle"));
-  velmora::PointerEventData e;
+  vengine::PointerEventData e;
   button->OnPointerDown(e);
   EXPECT_TRUE(animator->IsTriggerSet("OnPointerDown"));
   EXPECT_FALSE(animator->IsTriggerSet("Idle"));

@@ -64,12 +64,12 @@ TEST(TimerUtilTest, TwoUnitCountdownTextsAndDateStamps) {
 namespace {
 
 struct Counter {
-  velmora::World world;
+  vengine::World world;
   CountdownTimer* timer = nullptr;
-  velmora::Text* text = nullptr;
+  vengine::Text* text = nullptr;
   Counter() {
-    velmora::SceneObject* o = world.CreateObject("Countdown");
-    text = o->AddComponent<velmora::Text>();
+    vengine::SceneObject* o = world.CreateObject("Countdown");
+    text = o->AddComponent<vengine::Text>();
     timer = o->AddComponent<CountdownTimer>();
   }
   void Seconds(float s) {
@@ -85,7 +85,7 @@ TEST(CountdownTimerTest, CountsDownOnRealTimeAndCompletesOnce) {
   int completed = 0;
   std::vector<std::int64_t> shown;
   c.timer->SetShowTimeAction([&](std::int64_t s) { shown.push_back(s); });
-  velmora::Time::SetTimeScale(0.0f);  // real time counts, game time does not matter
+  vengine::Time::SetTimeScale(0.0f);  // real time counts, game time does not matter
   c.timer->StartOnRemainTime(3, [&] { ++completed; }, "Ends in ");
   EXPECT_EQ(c.text->text, "Ends in 3s");
   c.Seconds(0.9f);
@@ -100,7 +100,7 @@ TEST(CountdownTimerTest, CountsDownOnRealTimeAndCompletesOnce) {
   c.Seconds(2.0f);
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(shown, (std::vector<std::int64_t>{3, 2, 1, 0}));
-  velmora::Time::SetTimeScale(1.0f);
+  vengine::Time::SetTimeScale(1.0f);
 }
 
 TEST(CountdownTimerTest, TimeInTheBackgroundIsDeductedAndPauseStopsCounting) {

@@ -15,12 +15,12 @@ using namespace Velmora;
 namespace {
 
 struct Scene {
-  velmora::World world;
-  velmora::SceneObject* o = nullptr;
-  velmora::RectTransform* rect = nullptr;
+  vengine::World world;
+  vengine::SceneObject* o = nullptr;
+  vengine::RectTransform* rect = nullptr;
   Scene() {
     o = world.CreateObject("Thing");
-    rect = o->AddComponent<velmora::RectTransform>();
+    rect = o->AddComponent<vengine::RectTransform>();
     rect->anchoredPosition = {100, 50};
   }
   void Seconds(float s, float dt = 0.01f) {
@@ -32,7 +32,7 @@ struct Scene {
 
 TEST(EffectTest, ScaleMoveAndFadeEffectsEndWhereTheySayAndRunWhileFrozen) {
   Scene s;
-  velmora::Time::SetTimeScale(0.0f);
+  vengine::Time::SetTimeScale(0.0f);
   int done = 0;
   Effect::PlayScaleAnimOut(s.o, [&] { ++done; });
   EXPECT_FLOAT_EQ(s.o->transform().localScale().x, 0.3f);
@@ -50,13 +50,13 @@ TEST(EffectTest, ScaleMoveAndFadeEffectsEndWhereTheySayAndRunWhileFrozen) {
   s.Seconds(0.55f);
   EXPECT_FLOAT_EQ(s.rect->anchoredPosition.y, -200);
 
-  auto* group = s.o->AddComponent<velmora::CanvasGroup>();
+  auto* group = s.o->AddComponent<vengine::CanvasGroup>();
   Effect::PlayFade(group, 1.0f, 0.25f, 0.2f, [&] { ++done; });
   EXPECT_FLOAT_EQ(group->alpha, 1.0f);
   s.Seconds(0.25f);
   EXPECT_FLOAT_EQ(group->alpha, 0.25f);
   EXPECT_EQ(done, 5);
-  velmora::Time::SetTimeScale(1.0f);
+  vengine::Time::SetTimeScale(1.0f);
 }
 
 TEST(YoyoTest, SwingsAwayAndBackForEverAndPausesWhileDisabled) {
@@ -81,10 +81,10 @@ TEST(YoyoTest, SwingsAwayAndBackForEverAndPausesWhileDisabled) {
   up.o->AddComponent<UpDownYoyo>()->offset = 10;
   up.o->SetActive(true);
   // Frozen game time holds the bob: it runs on game time.
-  velmora::Time::SetTimeScale(0.0f);
+  vengine::Time::SetTimeScale(0.0f);
   up.Seconds(0.5f);
   EXPECT_FLOAT_EQ(up.rect->anchoredPosition.y, 50.0f);
-  velmora::Time::SetTimeScale(1.0f);
+  vengine::Time::SetTimeScale(1.0f);
   up.Seconds(0.51f);
   EXPECT_NEAR(up.rect->anchoredPosition.y, 60.0f, 1.0f);
 }

@@ -26,12 +26,12 @@ TEST(FailureDialogFlowTest, RetryReloadsTheTableThePreloadStillWaitsFor) {
   StartupFailure::Clear();
   std::vector<std::string> entered;
   {
-    velmora::World world;
+    vengine::World world;
     LaunchOptions options;
     options.headless = true;
     options.dataDir = dir / "data";
     StartScene::Build(world, options, [&](std::string_view name) { entered.emplace_back(name); });
-    auto* resources = world.FindObjectOfType<velmora::ResourceComponent>();
+    auto* resources = world.FindObjectOfType<vengine::ResourceComponent>();
     auto roots = resources->assetRoots();
     roots.insert(roots.begin(), overrides);
     resources->SetAssetRoots(roots);

@@ -51,13 +51,13 @@ TEST(LoadingPageTest, TransitionsCoverSceneChangesAndCloseLoadingRemovesThePanel
   ASSERT_TRUE(f.ui.platform);
   LoadingPage* page = LoadingPage::Create(*f.ui.world);
   f.Step();
-  velmora::SceneObject& object = page->sceneObject();
+  vengine::SceneObject& object = page->sceneObject();
   page->CloseLoading();  // the main view is up
   f.Step();
   EXPECT_FALSE(object.activeSelf());
   EXPECT_FALSE(page->loadingPanel);
 
-  velmora::Time::SetTimeScale(0.0f);  // the cover fades on real time
+  vengine::Time::SetTimeScale(0.0f);  // the cover fades on real time
   page->ShowTransitions();
   EXPECT_TRUE(object.activeSelf());
   EXPECT_EQ(page->transitionPanel->alpha, 1.0f);

@@ -28,8 +28,8 @@ std::string Save(FormWorld& f, const std::string& screen) {
 }
 
 // The pixel at a screen point, as r, g, b.
-std::array<int, 3> PixelAt(FormWorld& f, velmora::Vector2 p) {
-  velmora::SurfacePtr px = f.ui.platform->renderer().ReadPixels();
+std::array<int, 3> PixelAt(FormWorld& f, vengine::Vector2 p) {
+  vengine::SurfacePtr px = f.ui.platform->renderer().ReadPixels();
   const auto* b = static_cast<const std::uint8_t*>(px->pixels) + static_cast<int>(p.y) * px->pitch + static_cast<int>(p.x) * 4;
   return {b[0], b[1], b[2]};
 }
@@ -59,7 +59,7 @@ TEST_P(ScreensTest, PopupOverView) {
   auto* popup = dynamic_cast<SamplePopup*>(UIExtension::GetPopup(*f.manager, "Sample"));
   ASSERT_TRUE(popup);
   // The popup's light card is on top in the middle; the view around it is dimmed.
-  const velmora::RectF card = popup->okButton->GetComponent<velmora::RectTransform>()->ScreenRect();
+  const vengine::RectF card = popup->okButton->GetComponent<vengine::RectTransform>()->ScreenRect();
   const auto inside = PixelAt(f, {card.center().x, card.y - card.h * 0.6f});
   EXPECT_GT(inside[0] + inside[1] + inside[2], 600) << "light card";
   const auto size = f.ui.platform->drawableSize();
@@ -72,9 +72,9 @@ TEST_P(ScreensTest, FailureDialog) {
   FormWorld f(GetParam().first, GetParam().second);
   ASSERT_TRUE(f.ui.platform);
   const bool chinese = GetParam().first == 1280;
-  velmora::LocalizationComponent* texts = nullptr;
+  vengine::LocalizationComponent* texts = nullptr;
   if (chinese) {
-    texts = f.root->AddComponent<velmora::LocalizationComponent>();
+    texts = f.root->AddComponent<vengine::LocalizationComponent>();
     texts->LoadLanguageFromString("zh", R"({"UI/FailureDialog/Title": "出错了",
       "UI/FailureDialog/Body": "部分游戏内容无法加载。\n请重试；如果问题仍然存在，请重新安装游戏。",
       "UI/Common/Retry": "重试", "UI/Common/Quit": "退出"})");
@@ -107,7 +107,7 @@ TEST(FailureDialogTest, AppearsOnAFailedLoadAndRetriesOrQuits) {
   ASSERT_TRUE(dialog->IsShown());
   EXPECT_EQ(dialog->detailText()->text, "Could not load 'Assets/Project/Scenes/Game.scene': not found");
 
-  f.ui.Click(dialog->retryButton()->GetComponent<velmora::RectTransform>()->ScreenCenter());
+  f.ui.Click(dialog->retryButton()->GetComponent<vengine::RectTransform>()->ScreenCenter());
   f.Frame();
   EXPECT_EQ(retries, 1);
   EXPECT_FALSE(dialog->IsShown());
@@ -116,7 +116,7 @@ TEST(FailureDialogTest, AppearsOnAFailedLoadAndRetriesOrQuits) {
   StartupFailure::Report("Assets/Project/Scenes/Game.scene", "still not found");
   f.Frame(2);
   ASSERT_TRUE(dialog->IsShown());
-  f.ui.Click(dialog->quitButton()->GetComponent<velmora::RectTransform>()->ScreenCenter());
+  f.ui.Click(dialog->quitButton()->GetComponent<vengine::RectTransform>()->ScreenCenter());
   EXPECT_TRUE(f.ui.world->quitRequested());
   StartupFailure::Clear();
   FailureDialog::SetRetryAction(&FailureDialog::RetryCurrentLoad);

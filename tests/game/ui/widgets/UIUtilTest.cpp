@@ -8,7 +8,7 @@
 #include "game/ui/widgets/UIUtil.h"
 
 using namespace Velmora;
-using velmora::Vector3;
+using vengine::Vector3;
 
 TEST(UIUtilTest, FixedScaleFitsTheBoxAndTouchesIt) {
   struct Case { float w, h, maxW, maxH, f; };
@@ -66,7 +66,7 @@ TEST(GradientTest, ColoursVerticesByHeightFromBottomToTop) {
   Gradient g;
   g.topColor = {1, 0, 0, 1};
   g.bottomColor = {0, 0, 1, 1};
-  std::vector<velmora::Vertex> v(3);
+  std::vector<vengine::Vertex> v(3);
   v[0].position = {0, 10};
   v[1].position = {5, 20};
   v[2].position = {9, 30};

@@ -91,12 +91,6 @@ bool AdComponent::ShowRewardVideo(const std::string& adId, Action onAdRewarded, 
   return Ready() && _adManager->ShowRewardVideo(adId, std::move(onAdRewarded), std::move(onAdClosed), sceneId);
 }
 
-bool AdComponent::ShowInterstitialAfterRun(int playCount, Action onClose) {
-  const int unlock = GameEntry::RemoteConfig ? GameEntry::RemoteConfig->GetIntValue("InterstitialAdUnlockPlayCount", 2) : 2;
-  if (playCount < unlock || !Ready()) return false;
-  return _adManager->ShowFullScreenVideo(GetFullScreenAdId(0), std::move(onClose), std::string());
-}
-
 bool AdComponent::IsShowRewardVideo(const std::string& adId) { return Ready() && _adManager->IsRewardLoaded(adId); }
 
 bool AdComponent::IsShowFullScreenVideo(const std::string& adId) {

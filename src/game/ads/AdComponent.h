@@ -64,10 +64,6 @@ class AdComponent : public vengine::FrameworkComponent {
   bool ShowRewardVideo(const std::string& adId, Action onAdRewarded);
   bool ShowRewardVideo(const std::string& adId, Action onAdRewarded, const std::string& sceneId);
   bool ShowRewardVideo(const std::string& adId, Action onAdRewarded, Action onAdClosed, const std::string& sceneId);
-  /// After a run: asks for the first interstitial once `playCount` reached the remote
-  /// "InterstitialAdUnlockPlayCount" (default 2); pacing then decides. True when it was asked
-  /// and shown; `onClose` runs on the main thread when it closes.
-  bool ShowInterstitialAfterRun(int playCount, Action onClose = {});
   bool IsShowRewardVideo(const std::string& adId);
   bool IsShowFullScreenVideo(const std::string& adId);
   void InterstitialEntryAdScene(const std::string& adId, const std::string& sceneId);

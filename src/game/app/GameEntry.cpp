@@ -82,12 +82,11 @@ void GameEntry::ResetForTests() {
   Sound = nullptr; UI = nullptr; WebRequest = nullptr; Localization = nullptr;
   App = nullptr; BuiltinData = nullptr; User = nullptr; Ad = nullptr; RemoteConfig = nullptr;
   Analysis = nullptr; Game = nullptr; GM = nullptr; Asset = nullptr; Currency = nullptr; Common = nullptr;
-  Vehicle = nullptr; Map = nullptr; Guide = nullptr; UICamera = nullptr;
+  Vehicle = nullptr; Map = nullptr; Guide = nullptr;
   s_ready = false;
 }
 
 void GameEntry::Start() {
-  if (UICameraLookup) UICamera = UICameraLookup(world());
   InitBuiltinComponents();
   InitCustomComponents();
   s_ready = true;

@@ -87,14 +87,9 @@ class GameEntry : public vengine::Component {
   static inline MapComponent* Map = nullptr;
   static inline GuideComponent* Guide = nullptr;
 
-  /// The camera of the object tagged "UICamera" (null until the UI camera exists).
-  static inline vengine::Camera* UICamera = nullptr;
-
   /// True once the look-up has run.
   static bool IsReady() { return s_ready; }
 
-  /// How the UI camera is found (the drawing side provides it).
-  static inline vengine::Camera* (*UICameraLookup)(vengine::World&) = nullptr;
   /// Runs right after the look-up: enters the first procedure.
   static inline void (*OnReady)() = nullptr;
 

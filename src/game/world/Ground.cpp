@@ -110,9 +110,6 @@ void Ground::Depose() {
 
 void Ground::Start() {
   if (_collider) _collider->SetEnabled(true);
-  for (auto& ref : _excludeObjs) {
-    if (vengine::SceneObject* o = ref.get()) o->transform().SetParent(nullptr, true);
-  }
 }
 
 }  // namespace Velmora

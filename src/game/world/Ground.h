@@ -29,8 +29,6 @@ class Ground : public vengine::Component {
   float bridgeLen() const { return _bridgeLen; }
   SplineShape* shape() const { return _shape; }
   vengine::ChainCollider2D* collider() const { return _collider; }
-  /// Child objects detached from the segment when it starts (they keep their world placement).
-  std::vector<vengine::Ref<vengine::SceneObject>>& excludeObjs() { return _excludeObjs; }
 
   /// Control point 0 in world space.
   vengine::Vector3 LeftPos() const;
@@ -62,7 +60,6 @@ class Ground : public vengine::Component {
  private:
   vengine::Routine Placement(int groundId, vengine::Vector3 rightPos);
 
-  std::vector<vengine::Ref<vengine::SceneObject>> _excludeObjs;
   SplineShape* _shape = nullptr;
   vengine::ChainCollider2D* _collider = nullptr;
   vengine::Ref<GroundController> _controller;

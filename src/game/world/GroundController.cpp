@@ -73,7 +73,6 @@ void GroundController::Init() {
       return;
     }
     c->_startPoint = data->position;
-    c->_ground = std::move(data);
     c->SpawnGround();
   });
 }

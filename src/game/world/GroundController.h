@@ -120,7 +120,6 @@ class GroundController : public vengine::ComponentSingleton<GroundController> {
   GroundSegmentSource _source;
   vengine::Ref<vengine::SceneObject> _groundParent;
   vengine::Ref<vengine::SceneObject> _follower;
-  std::optional<GroundSegmentData> _ground;  // fixed segment 1: the template of generated ones
   vengine::Vector3 _startPoint;
   float _leftDistance = 40.0f;
   bool _isSpawned = false;

@@ -7,6 +7,7 @@
 #include "game/ads/AdTestSupport.h"
 #include "game/ads/EditorAdManager.h"
 #include "game/ads/TradPlusAdManager.h"
+#include "game/ui/settle/SettleServices.h"
 
 using namespace Velmora;
 using namespace Velmora::Testing;
@@ -174,16 +175,21 @@ TEST_F(AdComponentTest, BannerLoadedSetsTheFlagWithoutACallerCallback) {
   EXPECT_FALSE(sdk->VisibleBanner().has_value()) << "destroying leaves the banner as it was";
 }
 
-TEST_F(AdComponentTest, InterstitialAfterARunWaitsForTheUnlockCountThenThePacing) {
+TEST_F(AdComponentTest, TheSettlementsInterstitialGoesThroughThePacing) {
+  // The settlement asks through its services; the façade's backend and pacing decide.
   AdComponent* ads = MakeAds();
   ScriptedAdManager* backend = InitScripted(*ads);
+  SettleServices services;
+  EXPECT_EQ(services.InterstitialUnlockPlayCount(), 2) << "without remote configuration the default holds";
   clock.Advance(60);
-  EXPECT_FALSE(ads->ShowInterstitialAfterRun(1)) << "the default unlock count is 2";
-  EXPECT_EQ(backend->fullscreenQueries, 0);
-  EXPECT_TRUE(ads->ShowInterstitialAfterRun(2));
+  services.ShowInterstitial();
   EXPECT_EQ(backend->shows, std::vector<std::string>{"inter:interstitial-0"});
   backend->InterstitialConditions().InterstitialDisplayed();
-  EXPECT_FALSE(ads->ShowInterstitialAfterRun(3)) << "pacing: 60 s between interstitials";
+  services.ShowInterstitial();
+  EXPECT_EQ(backend->shows.size(), 1u) << "pacing: 60 s between interstitials";
+  clock.Advance(61);
+  services.ShowInterstitial();
+  EXPECT_EQ(backend->shows.size(), 2u);
 }
 
 TEST_F(AdComponentTest, ComingBackFromTheBackgroundEvaluatesTheSplash) {

@@ -37,7 +37,7 @@ std::filesystem::path CompiledTable(std::string_view name) {
   return std::filesystem::path(VELMORA_GENERATED_ASSETS) / "DataTables" / (std::string(name) + ".bytes");
 }
 
-TEST(DataRowsTest, BreakPartRecordHasTheDocumentedBytes) {
+TEST(DataRowsTest, BreakPartRowWritesLengthThenVarintsAndALittleEndianFloatAndReadsBack) {
   vengine::DataTable<DRVehicleBreakPartConfig> table;
   ASSERT_TRUE(table.ParseText("3\t7\t2\t1.5\t4\n"));
   const Bytes expected = {0x08, 0x03, 0x07, 0x02, 0x00, 0x00, 0xC0, 0x3F, 0x04};

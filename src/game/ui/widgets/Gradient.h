@@ -1,9 +1,7 @@
 #pragma once
-// A vertical colour gradient over a text: the lowest vertex takes bottomColor, the highest
-// topColor, everything between is interpolated by height. The text on the same object draws
-// with it while this component is enabled.
-
-#include <span>
+// A vertical colour gradient over a text: its top row takes topColor, its bottom row
+// bottomColor, the rows between are interpolated. The text on the same object draws with it
+// (baked into the text's cached image) while this component is enabled.
 
 #include "engine/core/Component.h"
 #include "engine/render/RenderTypes.h"
@@ -14,9 +12,6 @@ class Gradient : public vengine::Component {
  public:
   vengine::Color topColor = vengine::Color::White();
   vengine::Color bottomColor = vengine::Color::Black();
-
-  /// Colours a mesh by vertex height (y up). Meshes with one height take bottomColor.
-  void ModifyMesh(std::span<vengine::Vertex> vertices) const;
 
  protected:
   void OnEnable() override { Apply(true); }

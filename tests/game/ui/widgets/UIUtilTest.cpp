@@ -1,9 +1,12 @@
-// Fitting a picture into a box, Bézier points and the text gradient.
+// Fitting a picture into a box, Bézier points and the drawn text gradient.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/render/RenderTestSupport.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITestSupport.h"
 #include "game/ui/widgets/Gradient.h"
 #include "game/ui/widgets/UIUtil.h"
 
@@ -62,17 +65,52 @@ TEST(UIUtilTest, BezierPointsAndTheControlPointBetweenTheEnds) {
   EXPECT_FLOAT_EQ(lifted.y, 0.25f * 1 + 0.5f * 3 + 0.25f * 1);
 }
 
-TEST(GradientTest, ColoursVerticesByHeightFromBottomToTop) {
-  Gradient g;
-  g.topColor = {1, 0, 0, 1};
-  g.bottomColor = {0, 0, 1, 1};
-  std::vector<vengine::Vertex> v(3);
-  v[0].position = {0, 10};
-  v[1].position = {5, 20};
-  v[2].position = {9, 30};
-  g.ModifyMesh(v);
-  EXPECT_EQ(v[0].color, g.bottomColor);
-  EXPECT_EQ(v[2].color, g.topColor);
-  EXPECT_FLOAT_EQ(v[1].color.r, 0.5f);
-  EXPECT_FLOAT_EQ(v[1].color.b, 0.5f);
+TEST(GradientTest, TheDrawnTextRunsFromTopColourToBottomColour) {
+  vengine::test::UIWorld ui(640, 360);
+  ASSERT_TRUE(ui.platform);
+  vengine::SceneObject* canvas = ui.Canvas("Canvas", 0);
+  vengine::SceneObject* label = ui.Rect("Label", canvas, {0.5f, 0.5f}, {}, {600, 300});
+  auto* text = label->AddComponent<vengine::Text>("HH");
+  text->fontSize = 300;  // reference pixels: about 100 on this 640 x 360 screen
+  text->color = vengine::Color::White();
+  auto* gradient = label->AddComponent<Gradient>();
+  gradient->topColor = {1, 0, 0, 1};
+  gradient->bottomColor = {0, 0, 1, 1};
+  ui.Frame();
+  vengine::SurfacePtr px = ui.platform->renderer().ReadPixels();
+  ASSERT_TRUE(px);
+  // Lit pixels of the upper rows lean red, those of the lower rows blue.
+  int top = -1, bottom = -1;
+  for (int y = 0; y < px->h; ++y) {
+    for (int x = 0; x < px->w; ++x) {
+      const vengine::Rgba8 p = vengine::test::PixelAt(px.get(), x, y);
+      if (p.r + p.b < 120) continue;
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  }
+  ASSERT_GT(bottom - top, 40) << "the text drew";
+  auto rowTint = [&](int y) {
+    long red = 0, blue = 0;
+    for (int x = 0; x < px->w; ++x) {
+      const vengine::Rgba8 p = vengine::test::PixelAt(px.get(), x, y);
+      red += p.r;
+      blue += p.b;
+    }
+    return std::pair{red, blue};
+  };
+  const auto [redHigh, blueHigh] = rowTint(top + (bottom - top) / 8);
+  const auto [redLow, blueLow] = rowTint(bottom - (bottom - top) / 8);
+  EXPECT_GT(redHigh, 2 * blueHigh);
+  EXPECT_GT(blueLow, 2 * redLow);
+
+  gradient->SetEnabled(false);
+  ui.Frame();
+  px = ui.platform->renderer().ReadPixels();
+  long lit = 0;
+  for (int x = 0; x < px->w; ++x) {
+    const vengine::Rgba8 p = vengine::test::PixelAt(px.get(), x, top + (bottom - top) / 8);
+    if (p.r > 200 && p.g > 200 && p.b > 200) ++lit;
+  }
+  EXPECT_GT(lit, 10) << "switched off, the text is its own colour again";
 }

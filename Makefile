@@ -4,6 +4,7 @@
 #   make asan  the whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer (leaks on)
 #   make tsan  the threaded tests under ThreadSanitizer
 #   make fuzz  build the libFuzzer targets with clang and run each over its seed corpus
+#   make balance  the autopilot's balance report over maps, vehicles, seeds and part levels
 # Both work on a fresh Debian machine; nothing is downloaded except Debian packages.
 
 PRESET ?= default
@@ -26,7 +27,7 @@ FUZZ_JOBS ?= 2
 # Test programs with threads of their own (worker threads, simulated SDK callbacks, dispatcher).
 TSAN_TESTS ?= test_engine_core test_engine_framework_basics test_engine_framework_services test_game_ads test_game_analytics test_game_remote_config test_game_app
 
-.PHONY: deps fuzz-deps configure build run test asan tsan fuzz bench clean
+.PHONY: deps fuzz-deps configure build run test asan tsan fuzz bench balance clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -91,6 +92,11 @@ fuzz: deps fuzz-deps
 bench: PRESET = release
 bench: build
 	@for b in $(BUILD_DIR)/bench/velmora_bench*; do [ -x "$$b" ] && "$$b"; done
+
+# BALANCE_ARGS narrows it, e.g. BALANCE_ARGS="--maps 1 --vehicles 1 --career-runs 20".
+balance: PRESET = release
+balance: build
+	$(BUILD_DIR)/balance $(BALANCE_ARGS)
 
 clean:
 	rm -rf build

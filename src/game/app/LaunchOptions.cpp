@@ -36,6 +36,8 @@ const char* LaunchOptions::Usage() {
          "  --preview-terrain     developer view of a map's road: segments printed, a picture every 200 units\n"
          "  --test-rig            the vehicle test scene: one vehicle on the map's road, read-out each second\n"
          "  --max-level           test scene: every part of the vehicle at its maximum level\n"
+         "  --part-levels stock|half|max  balance measurements: buy the --map, the --vehicle and its\n"
+         "                        parts up to that level before the first run, the balance back at 0\n"
          "  --trace               print 'procedure <Name>' as each procedure is entered\n"
          "  --frames N            quit after N frames\n"
          "  --resource-mode editor|package|updatable\n";
@@ -75,6 +77,13 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
       o.testRig = true;
     } else if (arg == "--max-level") {
       o.maxLevel = true;
+    } else if (arg == "--part-levels") {
+      if (!value(v)) return std::nullopt;
+      if (v != "stock" && v != "half" && v != "max") {
+        error = fmt::format("--part-levels takes stock, half or max, not '{}'", v);
+        return std::nullopt;
+      }
+      o.partLevels = std::string(v);
     } else if (arg == "--runs") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.runs) || o.runs < 1) {

@@ -25,6 +25,9 @@ struct LaunchOptions {
   bool drawEveryFrame = false;
   bool testRig = false;          // the vehicle test scene instead of the game
   bool maxLevel = false;         // test scene: every part at its maximum level
+  /// Balance measurements: "stock", "half" or "max" part levels bought before the first run
+  /// (with the asked map and vehicle); empty for a normal launch.
+  std::string partLevels;
   int runs = 0;                 // 0: play until quit
   std::int64_t frames = -1;     // -1: no frame limit
   float maxRunSeconds = 0.0f;   // 0: no limit

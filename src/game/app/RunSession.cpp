@@ -14,6 +14,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/app/BalanceSetup.h"
 #include "game/app/GameApp.h"
 #include "game/world/GroundController.h"
 #include "engine/framework/ProcedureComponent.h"
@@ -193,6 +194,13 @@ RunSession::~RunSession() = default;
 
 void RunSession::OnProcedureEntered(std::string_view name) {
   _trace.emplace_back(name);
+  // Once the game's data is ready: the first menu, or the first run of a new player.
+  if (!_options.partLevels.empty() && !_setupDone && (name == "ProcedureMain" || name == "ProcedureChangeScene")) {
+    _setupDone = true;
+    const BalanceSetupResult r = ApplyBalanceSetup(ParsePartLevelSetup(_options.partLevels), _options.mapId.value_or(0),
+                                                   _options.vehicleId.value_or(0));
+    if (!r.ok) Say(fmt::format("--part-levels {}: {}", _options.partLevels, r.error));
+  }
   if (name != "ProcedureMain") return;
   Print();
   if (_options.runs > 0 && _runsCompleted >= _options.runs) _finished = true;

@@ -112,6 +112,7 @@ class RunSession {
   int _swaps = 0;
   int _staleSensors = 0;  // most trigger bodies found behind the road's start after a swap
   bool _finished = false;
+  bool _setupDone = false;  // --part-levels applied
   bool _toldMap = false;
   bool _toldVehicle = false;
   bool _choseForPlayer = false;

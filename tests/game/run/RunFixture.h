@@ -1,0 +1,86 @@
+#pragma once
+// The real program, headless, with a first-time player's data in a scratch folder: the launch
+// goes straight into a run on map 1. Frames are fixed 1/60 s steps of the whole game loop
+// (SDL's event queue, the procedures, Box2D's fixed step, the UI).
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/framework/ProcedureComponent.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameEntry.h"
+#include "game/app/procedures/SceneProcedures.h"
+#include "game/data/CurrencyComponent.h"
+#include "game/data/GameComponent.h"
+#include "game/data/VehicleComponent.h"
+#include "game/run/GameController.h"
+
+namespace Velmora::testing {
+
+class RunFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _dir = std::filesystem::temp_directory_path() /
+           ("velmora-run-" + std::to_string(::getpid()) + "-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(_dir);
+    LaunchOptions options;
+    options.headless = true;
+    options.dataDir = _dir;
+    options.language = "en";
+    _app = std::make_unique<GameApp>(options);
+    ASSERT_TRUE(_app->Init());
+    ASSERT_TRUE(FramesUntil([&] { return Run() && Run()->State() == GameState::Started; }, 900));
+  }
+  void TearDown() override {
+    _app.reset();
+    vengine::Time::SetTimeScale(1.0f);
+    std::filesystem::remove_all(_dir);
+  }
+
+  GameController* Run() const { return GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr; }
+  std::string Procedure() const {
+    auto* p = GameEntry::Procedure ? GameEntry::Procedure->CurrentProcedure() : nullptr;
+    return p ? p->Name() : "";
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) _app->Frame();
+  }
+  /// Frames until `done` holds (checked after each frame); false when `limit` frames did not do.
+  template <typename Pred>
+  bool FramesUntil(Pred done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      _app->Frame();
+    }
+    return done();
+  }
+
+  /// Leaves the run for the menu, buys and selects `vehicleId` and plays it on the selected map;
+  /// true once it has landed.
+  bool PlayVehicle(int vehicleId) {
+    if (GameEntry::Vehicle->GetSelectedVehicle()->Id != vehicleId) {
+      GameEntry::Currency->Add(CurrencyType::Gold, 1000000, false, 1, true, 0);
+      GameEntry::Vehicle->UnlockVehicle(vehicleId);
+      GameEntry::Vehicle->Select(vehicleId);
+    }
+    Run()->InterruptedGame();
+    if (!FramesUntil([&] { return Procedure() == "ProcedureMain"; }, 600)) return false;
+    Frames(2);
+    auto* main = dynamic_cast<ProcedureMain*>(GameEntry::Procedure->CurrentProcedure());
+    if (!main) return false;
+    main->StartGame();
+    return FramesUntil([&] { return Procedure() == "ProcedureGame" && Run() && Run()->State() == GameState::Started; }, 1200);
+  }
+
+  std::filesystem::path _dir;
+  std::unique_ptr<GameApp> _app;
+};
+
+}  // namespace Velmora::testing

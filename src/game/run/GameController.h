@@ -108,6 +108,7 @@ class GameController : public vengine::Component {
   bool _hasNewRecord = false;
   bool _timeUp = false;
   bool _sceneStarted = false;
+  vengine::RoutineHandle _startUp{};
   vengine::Subscription _shownSubscription;
   vengine::Subscription _currencySubscription;
 };

@@ -19,7 +19,16 @@
 #include "game/data/CurrencyComponent.h"
 #include "game/data/GameComponent.h"
 #include "game/data/VehicleComponent.h"
+#include "engine/framework/UIComponent.h"
+#include "engine/input/SyntheticInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/run/GameController.h"
+#include "game/run/GameScore.h"
+#include "game/ui/framework/UIExtension.h"
+#include "game/ui/game/GameView.h"
+#include "game/vehicle/Autopilot.h"
+#include "game/vehicle/VehicleEntity.h"
 
 namespace Velmora::testing {
 
@@ -62,6 +71,31 @@ class RunFixture : public ::testing::Test {
     return done();
   }
 
+  /// One frame with the built-in driver on the in-game pedals (released when `drive` is false).
+  void DriveFrame(bool drive = true) {
+    VehicleEntity* vehicle = Run() ? Run()->Vehicle() : nullptr;
+    const AutopilotPedals pedals = vehicle && drive ? _driver.Drive(*vehicle, 1.0f / 60.0f) : AutopilotPedals{};
+    if (GameView* view = View()) {
+      view->Gas(pedals.gas);
+      view->Brake(pedals.brake);
+    }
+    _app->Frame();
+  }
+  GameView* View() const {
+    vengine::UIForm* form = GameEntry::UI ? UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName) : nullptr;
+    return form ? dynamic_cast<GameView*>(form->Logic()) : nullptr;
+  }
+  /// A finger's tap on the button, through SDL's event queue (it lands with the next frame).
+  static bool Tap(vengine::Button* button) {
+    auto* rect = button ? button->sceneObject().GetComponent<vengine::RectTransform>() : nullptr;
+    return rect && button->sceneObject().activeInHierarchy() && vengine::SyntheticInput::PushClick(rect->ScreenRect().center());
+  }
+  /// Gold the run's scoring paid for stunts so far (air time, flips), without level bonuses.
+  static int StuntGold(const GameScore& s) {
+    return s.AirTimeScore + (s.InAirTime() ? s.AirTimeScorePerRound() : 0) + s.FlipScore() + s.BackFlipScore() +
+           s.NeckFlipScore();
+  }
+
   /// Leaves the run for the menu, buys and selects `vehicleId` and plays it on the selected map;
   /// true once it has landed.
   bool PlayVehicle(int vehicleId) {
@@ -81,6 +115,7 @@ class RunFixture : public ::testing::Test {
 
   std::filesystem::path _dir;
   std::unique_ptr<GameApp> _app;
+  Autopilot _driver{1};
 };
 
 }  // namespace Velmora::testing

@@ -39,18 +39,10 @@ class RunPickUpsTest : public Velmora::testing::RunFixture {
       t.stuntGold += gold;
       pay(gold);
     };
-    Autopilot driver(1);
     std::set<const CollectableItem*> gone;
     float fuel = Run()->Vehicle()->FuelAmount();
     for (int i = 0; i < frameLimit && Run()->DrivenDistance() < metres && Run()->State() == GameState::Started; ++i) {
-      VehicleEntity* vehicle = Run()->Vehicle();
-      const AutopilotPedals pedals = driver.Drive(*vehicle, 1.0f / 60.0f);
-      vengine::UIForm* form = UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName);
-      if (auto* view = form ? dynamic_cast<GameView*>(form->Logic()) : nullptr) {
-        view->Gas(pedals.gas);
-        view->Brake(pedals.brake);
-      }
-      _app->Frame();
+      DriveFrame();
       for (const CollectableItem* item : _app->world().FindObjectsOfType<CollectableItem>()) {
         if (!item->Touched()) {
           gone.erase(item);  // back from its pool

@@ -291,6 +291,17 @@ void GameController::VehicleReleaseBrake() {
   if (_gameState == GameState::Started && _vehicle) _vehicle->ReleaseBrake();
 }
 
+bool GameController::PausedGame() {
+  if (!CanPause()) return false;
+  _stateBeforePause = _gameState;
+  _gameState = GameState::Paused;
+  return true;
+}
+
+void GameController::ResumeGame() {
+  if (_gameState == GameState::Paused) _gameState = _stateBeforePause;
+}
+
 void GameController::RestartGame() {
   // What the old run earned stays earned: a level bonus still counting up is paid now, and none
   // of its tips is left over the new run.

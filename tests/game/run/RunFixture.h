@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -85,6 +87,10 @@ class RunFixture : public ::testing::Test {
     vengine::UIForm* form = GameEntry::UI ? UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName) : nullptr;
     return form ? dynamic_cast<GameView*>(form->Logic()) : nullptr;
   }
+  static bool PopupOnTop() {
+    vengine::UIGroup* group = GameEntry::UI ? GameEntry::UI->GetUIGroup(UIExtension::PopupGroup) : nullptr;
+    return group && group->CurrentUIForm();
+  }
   /// A finger's tap on the button, through SDL's event queue (it lands with the next frame).
   static bool Tap(vengine::Button* button) {
     auto* rect = button ? button->sceneObject().GetComponent<vengine::RectTransform>() : nullptr;
@@ -97,8 +103,8 @@ class RunFixture : public ::testing::Test {
   }
 
   /// Leaves the run for the menu, buys and selects `vehicleId` and plays it on the selected map;
-  /// true once it has landed.
-  bool PlayVehicle(int vehicleId) {
+  /// true once the run is in `state` (by default: the vehicle has landed).
+  bool PlayVehicle(int vehicleId, GameState state = GameState::Started) {
     if (GameEntry::Vehicle->GetSelectedVehicle()->Id != vehicleId) {
       GameEntry::Currency->Add(CurrencyType::Gold, 1000000, false, 1, true, 0);
       GameEntry::Vehicle->UnlockVehicle(vehicleId);
@@ -106,11 +112,16 @@ class RunFixture : public ::testing::Test {
     }
     Run()->InterruptedGame();
     if (!FramesUntil([&] { return Procedure() == "ProcedureMain"; }, 600)) return false;
-    Frames(2);
+    // Whatever the menu offers on a visit (the questionnaire) is waved away with Esc.
+    Frames(30);
+    for (int i = 0; i < 10 && PopupOnTop(); ++i) {
+      vengine::SyntheticInput::PushKeyTap(SDLK_ESCAPE);
+      Frames(20);
+    }
     auto* main = dynamic_cast<ProcedureMain*>(GameEntry::Procedure->CurrentProcedure());
     if (!main) return false;
     main->StartGame();
-    return FramesUntil([&] { return Procedure() == "ProcedureGame" && Run() && Run()->State() == GameState::Started; }, 1200);
+    return FramesUntil([&] { return Procedure() == "ProcedureGame" && Run() && Run()->State() == state; }, 1200);
   }
 
   std::filesystem::path _dir;

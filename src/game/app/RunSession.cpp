@@ -292,7 +292,12 @@ void RunSession::AfterFrame(const std::string& procedure, std::int64_t framesInP
         if (_shopping) _spentBeforeRun += std::max(0, _goldBeforeShopping - Gold());
         _shopping = false;
         // The asked map and vehicle last, so that no purchase changes them again.
-        if (_startTaps == 0) ChooseAsked();
+        // What it buys counts as spent before the run like the shopping does.
+        if (_startTaps == 0) {
+          const int before = Gold();
+          ChooseAsked();
+          _spentBeforeRun += std::max(0, before - Gold());
+        }
         // A tap can land on an animation in the way; after a few the button is called directly.
         if (view && view->StartButton() && _startTaps < 10 && TapScreen(view->StartButton()->sceneObject())) {
           ++_startTaps;
@@ -442,6 +447,11 @@ void RunSession::Record(GameController& run, std::int64_t frame) {
   line["vehicle"] = info ? info->Id : 0;
   line["distance"] = std::round(run.DrivenDistance() * 10.0f) / 10.0f;
   line["gold"] = run.GoldCollected();
+  // What the road paid, as the vehicle credited it (the rest of "gold" is stunts and bonuses).
+  const VehicleEntity* vehicle = run.Vehicle();
+  line["pickedGold"] = vehicle ? vehicle->PickedUp().gold : 0;
+  line["fuelCans"] = vehicle ? vehicle->PickedUp().fuelCans : 0;
+  line["gems"] = vehicle ? vehicle->PickedUp().gems : 0;
   line["reason"] = run.EndReason();
   line["airTimeCount"] = score ? score->AirTimeCount : 0;
   line["airTimeGold"] = score ? score->AirTimeScore : 0;

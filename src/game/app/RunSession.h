@@ -5,6 +5,10 @@
 // run count (--runs), the time limit of a run (--max-run-seconds) and the one-line JSON summary
 // of every run (--summary).
 //
+// The line tells what the road paid ("pickedGold", "fuelCans", "gems": counted where the vehicle
+// credits them) and what the garage cost before the run ("spentBefore": the shopping and the map
+// or vehicle bought for --map / --vehicle).
+//
 // Besides the run's own figures the line carries what a soak watches for leaks: the process's
 // resident and peak memory at the run's end ("rssKb", "peakRssKb"; left out where the platform
 // does not tell; "heapKb", the live heap, in sanitizer builds), and the physics world's live bodies and joints ("physics") at the run's start,

@@ -255,7 +255,7 @@ void VehicleComponent::StoreLevels(const VehiclePartInfo& part) const {
   GameEntry::Setting->SetInt(PartUsedLevelKey(part.VehicleId, part.Id), part.UsedLevel);
 }
 
-bool VehicleComponent::UpgradeLevel(int vehicleId, int vehiclePartId) {
+bool VehicleComponent::UpgradeLevel(int vehicleId, int vehiclePartId, bool payWithGold) {
   const auto it = _vehicles.find(vehicleId);
   if (it == _vehicles.end()) return false;
   VehicleInfo& info = it->second;
@@ -263,7 +263,7 @@ bool VehicleComponent::UpgradeLevel(int vehicleId, int vehiclePartId) {
   if (!part) return false;
   // A stored level above a lowered MaxLevel counts as maxed as well.
   if (part->Level >= part->MaxLevel) return false;
-  const bool wasFree = part->IsFreeUpgraded;
+  const bool wasFree = part->IsFreeUpgraded && !payWithGold;
   if (!wasFree) {
     if (!GameEntry::Currency || !GameEntry::Currency->Sub(CurrencyType::Gold, part->UpgradeGold, 1)) return false;
   }

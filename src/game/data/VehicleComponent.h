@@ -71,10 +71,11 @@ class VehicleComponent : public vengine::FrameworkComponent {
   // [SECTION] Levels and prices
 
   /// Buys one level of a part: false (nothing charged) for an unknown vehicle or part, a part at
-  /// MaxLevel, or too little gold. A free offer costs nothing and restarts the ad cool-down.
+  /// MaxLevel, or too little gold. A free offer costs nothing and restarts the ad cool-down,
+  /// unless `payWithGold` is set: then the price is paid and the offer is left standing.
   /// Success raises level and level in use, stores both, fires VehicleUpgradedEventArgs and, on
   /// a default vehicle's first upgrade of a part, completes the upgrade tutorial.
-  bool UpgradeLevel(int vehicleId, int vehiclePartId);
+  bool UpgradeLevel(int vehicleId, int vehiclePartId, bool payWithGold = false);
   /// Level in use + 1 when below the bought level; stored. No event.
   void UsedLevelUp(int vehicleId, int vehiclePartId);
   /// Level in use − 1 when at least 2; stored. No event.

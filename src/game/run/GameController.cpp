@@ -35,6 +35,8 @@
 #include "game/world/GoldController.h"
 #include "game/world/GroundController.h"
 #include "game/world/MilestoneController.h"
+#include "game/ui/framework/UIExtension.h"
+#include "engine/framework/UIComponent.h"
 
 namespace Velmora {
 
@@ -102,6 +104,7 @@ void GameController::OnEnable() {
 }
 
 void GameController::OnDisable() {
+  if (_score) _score->FinishLevelBonus();
   _shownSubscription.Reset();
   _currencySubscription.Reset();
   if (_score) _score->Reset();
@@ -121,7 +124,7 @@ void GameController::Init() {
   } else {
     _score = std::make_unique<GameScore>(*this);
   }
-  StartRoutine(StartUp());
+  _startUp = StartRoutine(StartUp());
 }
 
 vengine::Routine GameController::StartUp() {
@@ -288,7 +291,22 @@ void GameController::VehicleReleaseBrake() {
   if (_gameState == GameState::Started && _vehicle) _vehicle->ReleaseBrake();
 }
 
+bool GameController::PausedGame() {
+  if (!CanPause()) return false;
+  _stateBeforePause = _gameState;
+  _gameState = GameState::Paused;
+  return true;
+}
+
+void GameController::ResumeGame() {
+  if (_gameState == GameState::Paused) _gameState = _stateBeforePause;
+}
+
 void GameController::RestartGame() {
+  // What the old run earned stays earned: a level bonus still counting up is paid now, and none
+  // of its tips is left over the new run.
+  if (_score) _score->FinishLevelBonus();
+  if (GameEntry::UI) UIExtension::ClosePopups(*GameEntry::UI, Constant::UIForm::GamePlayTipsPopup);
   if (_cameraController) _cameraController->ResetState();
   if (_distanceFollower) _distanceFollower->ResetState();
   if (_groundController) _groundController->ResetState();
@@ -298,11 +316,12 @@ void GameController::RestartGame() {
   _gameState = GameState::Restarted;
   if (GameEntry::Event) GameEntry::Event->Fire(this, VLM::GameRestartedEventArgs::Create());
   SendLevelEvent("LevelRestart", false, false);
-  StopAllRoutines();
+  StopRoutine(_startUp);
   Init();
 }
 
 void GameController::InterruptedGame() {
+  if (_score) _score->FinishLevelBonus();
   _gameState = GameState::Interrupted;
   StoreBestDistance();
   SendLevelEvent("LevelExit", false, false);

@@ -56,8 +56,13 @@ class GameController : public vengine::Component {
   void VehicleReleaseGas();
   void VehicleBrake();
   void VehicleReleaseBrake();
-  void PausedGame() { _gameState = GameState::Paused; }
-  void ResumeGame() { _gameState = GameState::Started; }
+  /// A run may be paused while the vehicle is on its way in or driving; not before it is shown,
+  /// nor once the run is over, restarting or left.
+  bool CanPause() const { return _gameState == GameState::Initialized || _gameState == GameState::Started; }
+  /// Holds the run; false (nothing changed) where it cannot be paused.
+  bool PausedGame();
+  /// Back to the state the pause found (a vehicle still in the air lands and starts the run).
+  void ResumeGame();
   void RestartGame();
   void InterruptedGame();
   virtual void TakePicture();
@@ -98,6 +103,7 @@ class GameController : public vengine::Component {
   vengine::Vector2 _popForce;
   vengine::Vector3 _startPoint{-9.0f, 0.0f, 0.0f};
   GameState _gameState = GameState::None;
+  GameState _stateBeforePause = GameState::Started;
   vengine::Ref<VehicleEntity> _vehicle;
   float _drivenDistance = 0.0f;
   int _goldCollected = 0;
@@ -108,6 +114,7 @@ class GameController : public vengine::Component {
   bool _hasNewRecord = false;
   bool _timeUp = false;
   bool _sceneStarted = false;
+  vengine::RoutineHandle _startUp{};
   vengine::Subscription _shownSubscription;
   vengine::Subscription _currencySubscription;
 };

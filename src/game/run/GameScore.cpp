@@ -1,5 +1,6 @@
 #include "game/run/GameScore.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Component.h"
@@ -70,11 +71,12 @@ void GameScore::EndAirTimePhase() {
   _isInAirTime = false;
   AirTimeScore += _airTimeScorePerRound;
   AirTimeCount += _airTimeScoreAddTimes;
-  // The jump's tips stay 2 s of real time, also while the game is paused.
-  _host.StartRoutine([](GameScore& self) -> vengine::Routine {
+  // The jump's tips stay 2 s of real time, also while the game is paused (those of a run that
+  // was restarted meanwhile are gone already, and the new run's stay).
+  _host.StartRoutine([](GameScore& self, std::uint64_t run) -> vengine::Routine {
     co_await vengine::WaitRealtime(2.0f);
-    self.CloseJumpTips();
-  }(*this));
+    if (self._generation == run) self.CloseJumpTips();
+  }(*this, _generation));
 }
 
 void GameScore::UpdateAirTimeTip() {
@@ -171,6 +173,13 @@ void GameScore::CloseJumpTips() {
 // --- Level bonus --------------------------------------------------------------------------------
 
 vengine::Routine GameScore::UpdateDistanceScore(int mapId, int level) {
+  // The bonus is owed from the moment the level is passed; the count-up only shows it arriving.
+  const int bonus = level * 3000 - DistanceScore + 2000;
+  DistanceScore += bonus;
+  _pendingBonus += bonus;
+  const std::uint64_t run = _generation;
+  auto current = [this, run] { return _generation == run; };
+
   GamePlayTipsPopupVo vo;
   vo.Content = GameTips::Text("UI/Game/LevelCompleteTips", level);
   vo.TipsPosition = GamePlayTipsPosition::Center;
@@ -180,32 +189,45 @@ vengine::Routine GameScore::UpdateDistanceScore(int mapId, int level) {
   const int tipId = GameTips::Open(vo);
   _distancePopupId = tipId;
   co_await vengine::Wait(1.0f);
-  // Without a tip on screen (it was closed, or there is no HUD) the bonus is still paid in full.
+  if (!current()) co_return;  // a restart paid it already
   auto tip = [tipId] { return tipId > 0 ? GameTips::Find(tipId) : nullptr; };
-  if (tipId > 0 && !tip()) co_return;
+  // Without a tip on screen (it was closed, or there is no HUD) the bonus is still counted up in
+  // full, only nothing shows it.
   int shown = 0;
   if (auto* t = tip()) t->RotateUpdateText(GameTips::Text("UI/Game/LevelBonusTips", 0), 0.0f, 0.1f);
   co_await vengine::Wait(0.1f);
-  int diff = level * 3000 - DistanceScore + 2000;
+  if (!current()) co_return;
+  int diff = bonus;
   const int step = static_cast<int>(std::ceil(static_cast<float>(diff) / 5000.0f)) * 500;
-  DistanceScore += diff;
   while (step > 0 && step < diff) {
-    Pay(step);
+    PayBonus(step);
     shown += step;
     diff -= step;
     if (auto* t = tip()) t->SetText(GameTips::Text("UI/Game/LevelBonusTips", shown));
     co_await vengine::Wait(0.1f);
+    if (!current()) co_return;
   }
-  Pay(diff);
+  PayBonus(diff);
   if (auto* t = tip()) t->SetText(GameTips::Text("UI/Game/LevelBonusTips", shown + diff));
   co_await vengine::Wait(1.0f);
+  if (!current()) co_return;
   const int next = GameEntry::Map ? GameEntry::Map->GetMapNextLevelDistance(mapId) : 0;
   if (auto* t = tip()) t->RotateUpdateText(GameTips::Text("UI/Game/LevelReachTips", level + 1, next), 0.0f, 0.1f);
   co_await vengine::Wait(1.0f);
+  if (!current()) co_return;
   if (auto* t = tip()) t->FadeScaleClose();
 }
 
+void GameScore::PayBonus(int gold) {
+  const int paid = std::min(gold, _pendingBonus);
+  _pendingBonus -= paid;
+  Pay(paid);
+}
+
+void GameScore::FinishLevelBonus() { PayBonus(_pendingBonus); }
+
 void GameScore::Reset() {
+  ++_generation;
   AirTimeScore = 0;
   AirTimeCount = 0;
   FlipTimes = 0;
@@ -214,6 +236,7 @@ void GameScore::Reset() {
   _flipRotation = 0.0f;
   _isInAirTime = false;
   CloseJumpTips();
+  CloseTip(_distancePopupId);
 }
 
 }  // namespace Velmora

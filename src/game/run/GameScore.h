@@ -5,6 +5,7 @@
 // gold balance at once, so it also shows in the run's gold tally.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,8 +59,13 @@ class GameScore {
   void UpdateFrame(GameState state, float deltaTime);
   /// Per physics step (skipped in None): flips, unless Initialized.
   void UpdateStep(GameState state, float stepSeconds);
-  /// The level bonus sequence for level `level` just completed on map `mapId`.
+  /// The level bonus sequence for level `level` just completed on map `mapId`: the bonus is owed
+  /// at once and counted up on screen over about a second.
   vengine::Routine UpdateDistanceScore(int mapId, int level);
+  /// Pays what is still owed of the level bonuses under way (a restart or leaving the run).
+  void FinishLevelBonus();
+  int PendingBonus() const { return _pendingBonus; }
+  /// A new run: counts to 0, the old run's tips closed, its routines left with nothing to do.
   void Reset();
 
   bool InAirTime() const { return _isInAirTime; }
@@ -68,6 +74,7 @@ class GameScore {
 
  private:
   void Pay(int gold);
+  void PayBonus(int gold);
   void EndAirTimePhase();
   void UpdateAirTimeTip();
   void ShowFlipTip(std::optional<int>& id, const char* key, int amount, GamePlayTipsPosition position, float tilt);
@@ -81,6 +88,8 @@ class GameScore {
   int _airTimeScorePerRound = 0;
   bool _changeAirTimeFlag = false;
   float _flipRotation = 0.0f;
+  int _pendingBonus = 0;
+  std::uint64_t _generation = 0;  // one per run; routines of an earlier run stop at their next step
   std::optional<int> _airTimePopupId, _flipPopupId, _backFlipPopupId, _neckFlipPopupId, _distancePopupId;
 };
 

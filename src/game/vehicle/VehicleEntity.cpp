@@ -63,6 +63,7 @@ void VehicleEntity::OnInit(const std::any& userData) {
 
 void VehicleEntity::OnShow(const std::any& userData) {
   Entity::OnShow(userData);
+  _pickedUp = {};
   if (const auto* data = std::any_cast<std::shared_ptr<EntityData>>(&userData)) {
     Data = std::dynamic_pointer_cast<VehicleData>(*data);
   }
@@ -180,22 +181,24 @@ vengine::Vector2 VehicleEntity::CurrentDownForce() const {
 
 // --- Items -------------------------------------------------------------------------------------
 
-void VehicleEntity::OnTriggerEnter2D(vengine::Collider2D& other) {
-  if (other.tag() != CollectableTag) return;
-  const ICollectableItem* item = other.sceneObject().GetComponent<ICollectableItem>();
-  if (!item) item = other.sceneObject().GetComponentInParent<ICollectableItem>();
-  if (!item) return;
-  switch (item->ItemType()) {
+bool VehicleEntity::Collect(const ICollectableItem& item) {
+  if (!Data) return false;
+  switch (item.ItemType()) {
     case CollectableItemType::Fuel:
-      if (_energyPart && Data) _energyPart->Fill(Data->_fuel);
-      break;
+      if (!_energyPart) return false;
+      _energyPart->Fill(Data->_fuel);
+      ++_pickedUp.fuelCans;
+      return true;
     case CollectableItemType::Gold:
-      if (GameEntry::Currency) GameEntry::Currency->Add(CurrencyType::Gold, item->ItemValue(), true, 1, false, 0);
-      break;
-    case CollectableItemType::Gem:
-      if (GameEntry::Currency) GameEntry::Currency->Add(CurrencyType::Gem, item->ItemValue(), true, 1, false, 0);
-      break;
+    case CollectableItemType::Gem: {
+      if (!GameEntry::Currency) return false;
+      const bool gold = item.ItemType() == CollectableItemType::Gold;
+      GameEntry::Currency->Add(gold ? CurrencyType::Gold : CurrencyType::Gem, item.ItemValue(), true, 1, false, 0);
+      (gold ? _pickedUp.gold : _pickedUp.gems) += item.ItemValue();
+      return true;
+    }
   }
+  return false;
 }
 
 }  // namespace Velmora

@@ -2,7 +2,7 @@
 // The driven vehicle: the root of a vehicle template shown by the entity manager with a
 // VehicleData. It finds its parts, hands them the data at every showing, fans the pedals out to
 // the drivable parts, measures the height above the road and presses the vehicle onto it while
-// every wheel is down, and turns road items it touches into fuel and currency.
+// every wheel is down, and turns road items any of its parts touches into fuel and currency.
 //
 //   EntityExtension::ShowVehicle<VehicleEntity>(*GameEntry::Entity, vehicleData);
 //   vehicle->Gas(); vehicle->ReleaseBrake();      // every frame while the run is under way
@@ -18,6 +18,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/app/Entity.h"
+#include "game/vehicle/ICollectableItem.h"
 #include "game/vehicle/IVehicle.h"
 
 namespace vengine {
@@ -37,9 +38,8 @@ class DeadFromHeadHit;
 
 enum class VehicleDeadType { OutOfFuel = 0, DriverDown = 1 };
 
-class VehicleEntity : public Entity, public IVehicle {
+class VehicleEntity : public Entity, public IVehicle, public IItemCollector {
  public:
-  static constexpr const char* CollectableTag = "CollectableItem";
   static constexpr float HeightRayLength = 100.0f;
 
   /// The data of the current showing.
@@ -98,7 +98,17 @@ class VehicleEntity : public Entity, public IVehicle {
 
   void OnInit(const std::any& userData) override;
   void OnShow(const std::any& userData) override;
-  void OnTriggerEnter2D(vengine::Collider2D& other) override;
+  /// A road item touched by any part of this vehicle: a fuel can fills the tank, gold and gems go
+  /// to their balances (notified, area 1). False while the vehicle is not shown with its data.
+  bool Collect(const ICollectableItem& item) override;
+
+  /// What the road paid since this showing: gold from coins, fuel cans, gems.
+  struct PickUps {
+    int gold = 0;
+    int fuelCans = 0;
+    int gems = 0;
+  };
+  const PickUps& PickedUp() const { return _pickedUp; }
 
  protected:
   void FixedUpdate() override;
@@ -118,6 +128,7 @@ class VehicleEntity : public Entity, public IVehicle {
   bool _isBaked = false;
   bool _isGas = false;
   float _maxVelocity = 0.0f;
+  PickUps _pickedUp;
   bool _initialised = false;
 };
 

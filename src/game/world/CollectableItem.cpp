@@ -40,6 +40,10 @@ void CollectableItem::KillAnimations() {
 
 void CollectableItem::OnTriggerEnter2D(vengine::Collider2D& other) {
   if (_touched || other.tag() != "Player") return;
+  // Whichever part of the vehicle arrives first takes the item, and the vehicle credits it; a
+  // touch by something no collector owns (a loose piece outside any vehicle) leaves it lying.
+  IItemCollector* collector = other.sceneObject().GetComponentInParent<IItemCollector>();
+  if (!collector || !collector->Collect(*this)) return;
   _touched = true;
   if (GameEntry::Sound) {
     SoundExtension::PlaySound(*GameEntry::Sound,

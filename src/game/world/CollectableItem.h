@@ -1,7 +1,8 @@
 #pragma once
-// A fuel can, coin or gem on the road. When the vehicle touches it, it sounds, floats up and
-// fades; when the fade ends the placer's collection callback takes it back. The vehicle itself
-// turns the touch into fuel or currency (it reads ItemType and ItemValue).
+// A fuel can, coin or gem on the road. The first touch by any part of the vehicle hands the item
+// to the vehicle (its IItemCollector, found above the touching collider), which turns it into
+// fuel or currency; then the item sounds, floats up and fades, and when the fade ends the
+// placer's collection callback takes it back. Later touches do nothing.
 
 #include <functional>
 #include <memory>

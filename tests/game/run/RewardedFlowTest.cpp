@@ -5,6 +5,8 @@
 // outcome; the clock the pacing and the offer cool-downs read is the test's.
 
 #include <gtest/gtest.h>
+
+#include "engine/input/SyntheticInput.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -277,6 +279,40 @@ TEST_F(RewardedFlowTest, TheGaragesFreeUpgradeRaisesThePartForAVideoAndNoGold) {
   EXPECT_EQ(GameEntry::Setting->GetString("game_ad_reward_time_FreeUpgrade", ""), std::to_string(_clock.Now()));
   EXPECT_EQ(Count("gt_ad_showreward"), 1);
   EXPECT_EQ(Count("UpgradeCar"), 1);
+}
+
+TEST_F(RewardedFlowTest, TheFreeUpgradeOffersGoldButtonChargesGoldAndLeavesTheOfferStanding) {
+  Launch(true, [](vengine::SecureKeyValueStore& store) {
+    store.SetInt("guide_UpgradeGuide", 1);
+    store.SetInt("vehicle_ad_upgrade_ran", 1);  // the part on offer: the second slot
+    store.SetInt("currency_1", 100000);
+  });
+  MainView* view = View();
+  VehiclePartItem* slot = view->PartItems()[1];
+  ASSERT_NE(slot, nullptr);
+  ASSERT_TRUE(slot->PartInfo().IsFreeUpgraded);
+  const VehiclePartInfo before = slot->PartInfo();
+  const int gold = Gold();
+  ASSERT_GE(gold, before.UpgradeGold);
+  const std::string stamp = GameEntry::Setting->GetString("game_ad_reward_time_FreeUpgrade", "");
+  // A finger on the slot, then on the popup's gold button, through SDL's queue.
+  auto tap = [&](vengine::SceneObject& o) {
+    ASSERT_TRUE(vengine::SyntheticInput::PushClick(o.GetComponent<vengine::RectTransform>()->ScreenRect().center()));
+    Frames(3);
+  };
+  tap(slot->SlotButton()->sceneObject());
+  auto* popup = Popup<VehiclePartUpgradePopup>("VehiclePartUpgradePopup");
+  ASSERT_NE(popup, nullptr);
+  Frames(30);
+  tap(popup->UpgradeButton()->sceneObject());
+  Frames(10);
+
+  EXPECT_EQ(slot->PartInfo().Level, before.Level + 1);
+  EXPECT_EQ(Gold(), gold - before.UpgradeGold) << "the gold button charges the price";
+  EXPECT_FALSE(_sdk->CurrentPresentation().has_value()) << "no video";
+  EXPECT_TRUE(slot->PartInfo().IsFreeUpgraded) << "the free offer still stands";
+  EXPECT_TRUE(GameEntry::Setting->HasSetting("vehicle_ad_upgrade_ran"));
+  EXPECT_EQ(GameEntry::Setting->GetString("game_ad_reward_time_FreeUpgrade", ""), stamp) << "no video was watched";
 }
 
 TEST_F(RewardedFlowTest, TheTractorIsUnlockedByAWatchedVideo) {

@@ -11,6 +11,7 @@
 #include "game/vehicle/DeadFromHeadHit.h"
 #include "game/vehicle/GroundCheck.h"
 #include "game/vehicle/ICollectableItem.h"
+#include "game/world/CollectableItem.h"
 #include "game/vehicle/VehicleDriveablePart.h"
 #include "game/vehicle/VehicleFuelEngine.h"
 #include "game/vehicle/VehicleState.h"
@@ -72,26 +73,32 @@ TEST_F(VehicleFixture, FuelDrainsFromTheFirstLandingAndEmptiesAfterCapacityOverC
   EXPECT_EQ(jeep->DeadType(), VehicleDeadType::OutOfFuel);
 }
 
-class FuelCan : public vengine::Component, public ICollectableItem {
- public:
-  CollectableItemType ItemType() const override { return CollectableItemType::Fuel; }
-  int ItemValue() const override { return 1; }
-};
-
-TEST_F(VehicleFixture, AFuelCanFillsTheTankAndOtherTagsAreIgnored) {
+TEST_F(VehicleFixture, AFuelCanTouchedByAWheelFillsTheTankOnce) {
+  Ground();
   auto data = JeepData();
-  VehicleEntity* jeep = ShowJeep(data, {0.0f, 10.0f});
+  VehicleEntity* jeep = ShowJeep(data, {0.0f, 1.0f});
+  Frame(30);  // settled on the road
   data->_remainFuel = 10.0f;
+  // A can standing where only the back wheel reaches, as the fuel placer sets it down.
+  vengine::SceneObject* wheel = nullptr;
+  for (vengine::Transform* child : jeep->transform().children()) {
+    if (child->sceneObject().name() == "BackWheel") wheel = &child->sceneObject();
+  }
+  ASSERT_NE(wheel, nullptr);
   vengine::SceneObject* can = world.CreateObject("Can");
-  can->AddComponent<FuelCan>();
+  can->SetTag("CollectableItem");
+  can->transform().SetPosition(wheel->transform().position() + vengine::Vector3{0.0f, -0.3f, 0.0f});
+  auto* item = can->AddComponent<CollectableItem>();
+  item->SetItem(CollectableItemType::Fuel, 1);
   auto* trigger = can->AddComponent<vengine::CircleCollider2D>();
   trigger->SetTrigger(true);
-  jeep->OnTriggerEnter2D(*trigger);  // untagged: nothing
-  EXPECT_EQ(data->_remainFuel, 10.0f);
-  can->SetTag(VehicleEntity::CollectableTag);
-  jeep->OnTriggerEnter2D(*trigger);
-  EXPECT_EQ(data->_remainFuel, 50.0f);
-  EXPECT_FLOAT_EQ(jeep->FuelAmount(), 1.0f);
+  trigger->SetRadius(0.1f);
+  item->SetParts(nullptr, trigger);
+  Frame(2);
+  EXPECT_TRUE(item->Touched());
+  EXPECT_GT(jeep->FuelAmount(), 0.99f);
+  Frame(30);  // the wheel stays on it
+  EXPECT_EQ(jeep->PickedUp().fuelCans, 1);
 }
 
 TEST_F(VehicleFixture, AirControlFlipsTheSpinOncePerFlightThenOnlyAddsTorque) {

@@ -107,19 +107,45 @@ TEST_F(RoadItemsTest, GoldSpotMovesRightOffAFuelCanAndFollowsTheGround) {
   EXPECT_GE(last, 93.0f) << "spot 3 moved right of the can at 90";
 }
 
-TEST_F(RoadItemsTest, CollectedCoinReturnsToItsPoolOnlyOnce) {
+namespace {
+// The vehicle's side of a pick-up, counting what it was handed.
+class CountingCollector : public vengine::Component, public IItemCollector {
+ public:
+  int gold = 0;
+  int calls = 0;
+  bool Collect(const ICollectableItem& item) override {
+    ++calls;
+    gold += item.ItemValue();
+    return true;
+  }
+};
+}  // namespace
+
+TEST_F(RoadItemsTest, ACoinIsTakenOnlyByAPartOfACollectorAndReturnsToItsPoolOnce) {
   auto* gold = Placer<GoldController>(0, 30);
   gold->coefficients = {10, 1, 20, 0};
   RunToEnd(*gold, gold->Generate(1, {40, 0, 0}));
   auto coins = world.FindObjectsOfType<CollectableItem>();
   ASSERT_EQ(coins.size(), 2u);  // spot 1: two 5s
-  // A vehicle body tagged "Player" drives into the first coin.
+  const vengine::Vector3 at = coins[0]->transform().position();
+  auto box = [&](vengine::SceneObject& o) {
+    o.SetTag("Player");
+    o.transform().SetPosition(at);
+    o.AddComponent<vengine::Rigidbody2D>()->SetGravityScale(0.0f);
+    o.AddComponent<vengine::BoxCollider2D>()->SetSize({0.5f, 0.5f});
+  };
+  // A loose piece tagged "Player" that belongs to no vehicle: the coin stays on the road.
+  box(*world.CreateObject("Loose"));
+  Step(5);
+  EXPECT_FALSE(coins[0]->Touched());
+  // A vehicle's wheel (its own body, a child of the vehicle's root) drives into the coin.
   auto* car = world.CreateObject("Car");
-  car->SetTag("Player");
-  car->transform().SetPosition(coins[0]->transform().position());
-  car->AddComponent<vengine::Rigidbody2D>();
-  car->AddComponent<vengine::BoxCollider2D>()->SetSize({0.5f, 0.5f});
+  auto* collector = car->AddComponent<CountingCollector>();
+  auto* wheel = world.CreateObject("Wheel", &car->transform());
+  box(*wheel);
   Step(80);
+  EXPECT_EQ(collector->calls, 1) << "credited once although the wheel stayed on it";
+  EXPECT_EQ(collector->gold, 5);
   EXPECT_EQ(gold->PlacedCount(1), 1);
   EXPECT_EQ(world.FindObjectsOfType<CollectableItem>().size(), 1u) << "the touched coin went back to its pool";
 }

@@ -53,6 +53,8 @@ class VehiclePartUpgradePopupVo : public BasePopupVo {
   std::string VehiclePartDesc;  // localised
   int UpgradeGold = 0;
   bool IsFreeUpgrade = false;
+  /// The gold button: buys the level for UpgradeGold (OnAccepted is the video's reward).
+  std::function<void()> OnUpgradeWithGold;
 };
 
 class MapUnlockPopupVo : public BasePopupVo {

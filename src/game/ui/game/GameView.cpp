@@ -277,19 +277,21 @@ bool GameView::IsLowFuelWarningShown() const { return _cgLowFuelWarning && _cgLo
 float GameView::FuelValue() const { return _fuelProgress ? _fuelProgress->value() : 0.0f; }
 
 void GameView::Pause() {
-  PlayUISound(Constant::Sound::BtnClick);
-  if (GameEntry::UI && vengine::UIComponent::HasFormBuilder(UIExtension::PopupAssetNameOf(kPausedPopup))) {
-    UIExtension::OpenPopup(*GameEntry::UI, kPausedPopup);
+  GameController* run = Controller();
+  if (!run) return;
+  if (!GameEntry::UI || !vengine::UIComponent::HasFormBuilder(UIExtension::PopupAssetNameOf(kPausedPopup))) {
+    // Without the pause popup in this build the button holds and releases the run.
+    if (run->State() == GameState::Paused) {
+      run->ResumeGame();
+    } else {
+      run->PausedGame();
+    }
     return;
   }
-  // Without the pause popup in this build the run simply holds.
-  if (GameController* run = Controller()) {
-    if (run->State() == GameState::Started) {
-      run->PausedGame();
-    } else if (run->State() == GameState::Paused) {
-      run->ResumeGame();
-    }
-  }
+  // Nothing to hold before the vehicle is shown or once the run is over.
+  if (!run->CanPause() || UIExtension::HasPopup(*GameEntry::UI, kPausedPopup)) return;
+  PlayUISound(Constant::Sound::BtnClick);
+  UIExtension::OpenPopup(*GameEntry::UI, kPausedPopup);
 }
 
 void GameView::ShowBannerAd() {

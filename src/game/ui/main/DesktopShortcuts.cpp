@@ -20,7 +20,7 @@ namespace {
 
 bool RunPlaying() {
   GameController* run = GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr;
-  return run && run->State() == GameState::Started;
+  return run && run->CanPause();
 }
 
 void Pause() {

@@ -217,12 +217,15 @@ void VehiclePartItem::Upgrade() {
   vo->OnAccepted = [self] {
     if (VehiclePartItem* s = self.get()) s->LevelUpgrade();
   };
+  vo->OnUpgradeWithGold = [self] {
+    if (VehiclePartItem* s = self.get()) s->LevelUpgrade(true);
+  };
   if (GameEntry::UI) UIExtension::OpenPopup(*GameEntry::UI, "VehiclePartUpgradePopup", UIExtension::PopupData(vo));
 }
 
-void VehiclePartItem::LevelUpgrade() {
+void VehiclePartItem::LevelUpgrade(bool payWithGold) {
   if (!_hasPart || !GameEntry::Vehicle) return;
-  if (!GameEntry::Vehicle->UpgradeLevel(_partInfo.VehicleId, _partInfo.Id)) return;
+  if (!GameEntry::Vehicle->UpgradeLevel(_partInfo.VehicleId, _partInfo.Id, payWithGold)) return;
   Reload();
   UpdateUpgradeState();
   UpdateLevelState();

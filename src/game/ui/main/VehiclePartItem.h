@@ -39,7 +39,8 @@ class VehiclePartItem : public vengine::Component {
 
   /// The slot button.
   void Upgrade();
-  void LevelUpgrade();
+  /// Buys the next level; a standing free offer pays it unless `payWithGold`.
+  void LevelUpgrade(bool payWithGold = false);
   void LevelUp();
   void LevelDown();
   void AdVideoLevelUpgrade();

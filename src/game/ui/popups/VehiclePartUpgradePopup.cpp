@@ -72,7 +72,7 @@ void VehiclePartUpgradePopup::Upgrade() {
   if (!_vo || !_btnUpgrade->interactable() || IsClosing()) return;
   MenuUi::PlayClick();
   auto vo = _vo;
-  if (vo->OnAccepted) vo->OnAccepted();
+  if (vo->OnUpgradeWithGold) vo->OnUpgradeWithGold();
   Close(true, {});
 }
 

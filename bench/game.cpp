@@ -1,6 +1,8 @@
 // The whole game under the autopilot, headless at 1920x1080, as a player's run plays it:
 //   BM_RunSimulated    frames of a run without drawing; sim_x = simulated seconds per wall second
-//   BM_RunDrawn        frames of a run drawn by the software renderer (time = ms per drawn frame)
+//   BM_RunDrawn        frames of a run drawn by the software renderer (time = ms per drawn frame;
+//                      p50_ms / p95_ms of single frames)
+//   BM_RunGrowth       one long undrawn run: median frame of its first and of its last minute
 //   BM_RunPeakMemory   peak resident memory (VmHWM) of `velmora --headless --autopilot --runs 1`
 //
 // The same figures from the command line:
@@ -13,6 +15,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +123,21 @@ class RunningGame {
   std::string _procedure;
 };
 
+/// The q-quantile (0..1) of `values` in their unit; sorts a copy.
+double Quantile(std::vector<double> values, double q) {
+  if (values.empty()) return 0.0;
+  const auto k = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+  return values[k];
+}
+
+/// Wall time of one frame of the game in seconds.
+double TimedFrame(Velmora::GameApp& app) {
+  const auto t0 = std::chrono::steady_clock::now();
+  app.Frame();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void RunFrames(benchmark::State& state, bool draw) {
   RunningGame game(draw ? "drawn" : "simulated", draw);
   if (!game.inRun()) {
@@ -126,13 +145,18 @@ void RunFrames(benchmark::State& state, bool draw) {
     return;
   }
   std::int64_t frames = 0, outside = 0;
+  std::vector<double> times;
+  times.reserve(static_cast<std::size_t>(state.max_iterations));
   for (auto _ : state) {
-    game.app().Frame();
+    times.push_back(TimedFrame(game.app()));
     ++frames;
     if (!game.inRun()) ++outside;
   }
   // Each frame is 1/60 s of game time: as a rate this is simulated seconds per wall second.
   state.counters["sim_x"] = benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
+  state.counters["p50_ms"] = Quantile(times, 0.50) * 1e3;
+  state.counters["p95_ms"] = Quantile(times, 0.95) * 1e3;
+  state.counters["max_ms"] = Quantile(times, 1.0) * 1e3;
   // Frames spent in the settlement or menu (the run ended early) would make the figure wrong.
   state.counters["outside_run"] = static_cast<double>(outside);
 }
@@ -143,6 +167,36 @@ BENCHMARK(BM_RunSimulated)->Iterations(6000)->Unit(benchmark::kMicrosecond)->Rep
 
 void BM_RunDrawn(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_RunDrawn)->Iterations(300)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+/// One long run without drawing: a frame late in the run must cost what one early in it did.
+/// Reports the median frame of the first and of the last minute (after the warm-up) and their
+/// ratio, and how far the run got (`minutes`; a run that ended early reports fewer).
+void BM_RunGrowth(benchmark::State& state) {
+  constexpr int kMinute = 60 * 60;
+  const int minutes = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    RunningGame game("growth", false);
+    if (!game.inRun()) {
+      state.SkipWithError(("the run did not start; stopped in " + game.procedure()).c_str());
+      return;
+    }
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(minutes) * kMinute);
+    while (game.inRun() && static_cast<int>(times.size()) < minutes * kMinute) times.push_back(TimedFrame(game.app()));
+    if (times.size() < 2u * kMinute) {
+      state.SkipWithError("the run ended before its second minute");
+      return;
+    }
+    const std::vector<double> early(times.begin(), times.begin() + kMinute);
+    const std::vector<double> late(times.end() - kMinute, times.end());
+    const double e = Quantile(early, 0.5), l = Quantile(late, 0.5);
+    state.counters["early_p50_us"] = e * 1e6;
+    state.counters["late_p50_us"] = l * 1e6;
+    state.counters["late_over_early"] = e > 0 ? l / e : 0.0;
+    state.counters["minutes"] = static_cast<double>(times.size()) / kMinute;
+  }
+}
+BENCHMARK(BM_RunGrowth)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 
 }  // namespace

@@ -23,6 +23,7 @@ void Component::SetEnabled(bool enabled) {
   if (!_owner || !_awoken || _destroyed || !_owner->activeInHierarchy()) return;
   if (enabled && !_enabledCalled) {
     _enabledCalled = true;
+    world().Listen(this);
     OnEnable();
     if (!_started) world()._pendingStart.push_back(this);
   } else if (!enabled && _enabledCalled) {

@@ -54,13 +54,21 @@ class Component {
   template <typename T>
   T* GetComponent() const;
 
+  /// Type classification bits a system keeps per component (a component's type never changes),
+  /// so a walk over many components asks no dynamic_cast or typeid; kUnclassified until set.
+  static constexpr std::uint8_t kUnclassified = 0xFF;
+  std::uint8_t cachedKinds() const { return _cachedKinds; }
+  void SetCachedKinds(std::uint8_t kinds) const { _cachedKinds = kinds; }
+
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // An override of Update, LateUpdate or FixedUpdate never calls these base versions: the base
+  // marks the component as having no such hook, and the frame loop stops calling it.
+  virtual void Update() { _missingHooks |= kNoUpdate; }
+  virtual void LateUpdate() { _missingHooks |= kNoLateUpdate; }
+  virtual void FixedUpdate() { _missingHooks |= kNoFixedUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -83,7 +91,10 @@ class Component {
   bool _started = false;
   bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
   bool _destroyed = false;
-  bool _hasUpdate = true;
+  bool _listed = false;  // in the World's per-phase lists (or about to join them)
+  static constexpr std::uint8_t kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
+  std::uint8_t _missingHooks = 0;
+  mutable std::uint8_t _cachedKinds = kUnclassified;
   std::uint64_t _order = 0;  // creation order, the order of Update calls
 };
 

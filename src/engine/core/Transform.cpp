@@ -98,6 +98,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   _parent = parent;
   if (_parent) _parent->_children.push_back(this);
+  Touch();
   SceneObject::HierarchyChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
@@ -115,6 +116,7 @@ void Transform::DetachForDestroy() {
     sibs.erase(std::remove(sibs.begin(), sibs.end(), this), sibs.end());
   }
   _parent = nullptr;
+  Touch();
   SceneObject::HierarchyChanged();
 }
 
@@ -125,6 +127,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
+  Touch();
   if (!_parent) {
     _localPosition = world;
     return;
@@ -135,7 +138,10 @@ void Transform::SetPosition(Vector3 world) {
 
 float Transform::rotation() const { return _parent ? _parent->rotation() + _localRotation : _localRotation; }
 
-void Transform::SetRotation(float degrees) { _localRotation = _parent ? degrees - _parent->rotation() : degrees; }
+void Transform::SetRotation(float degrees) {
+  _localRotation = _parent ? degrees - _parent->rotation() : degrees;
+  Touch();
+}
 
 Vector3 Transform::lossyScale() const {
   if (!_parent) return _localScale;

@@ -130,13 +130,13 @@ void World::UnloadScene(Scene* scene) {
 
 void World::RegisterComponent(Component* c) {
   c->_order = _nextOrder++;
-  _updateList.push_back(c);
   SceneObject& o = c->sceneObject();
   if (!o.activeInHierarchy()) return;
   c->_awoken = true;
   c->Awake();
   if (c->_destroyed || !c->_enabled || !o.activeInHierarchy()) return;
   c->_enabledCalled = true;
+  Listen(c);
   c->OnEnable();
   _pendingStart.push_back(c);
 }
@@ -154,6 +154,7 @@ void World::EnableTree(SceneObject& object) {
     }
     if (c->_enabled && !c->_enabledCalled && object.activeInHierarchy()) {
       c->_enabledCalled = true;
+      Listen(c);
       c->OnEnable();
       if (!c->_started) _pendingStart.push_back(c);
     }
@@ -192,12 +193,61 @@ void World::RunStarts() {
   }
 }
 
+void World::Listen(Component* c) {
+  if (c->_listed) return;
+  c->_listed = true;
+  _joining.push_back(c);
+}
+
+void World::JoinPhases() {
+  if (_joining.empty()) return;
+  std::vector<Component*> joining;
+  joining.swap(_joining);
+  constexpr std::uint8_t kBits[3] = {Component::kNoUpdate, Component::kNoLateUpdate, Component::kNoFixedUpdate};
+  const auto byOrder = [](const Component* a, const Component* b) { return a->_order < b->_order; };
+  for (Component* c : joining) {
+    if (c->_destroyed || !c->_enabledCalled) {
+      c->_listed = false;
+      continue;
+    }
+    for (std::size_t k = 0; k < _phases.size(); ++k) {
+      if (c->_missingHooks & kBits[k]) continue;
+      auto& list = _phases[k];
+      // New components have the largest order: almost always an append.
+      if (list.empty() || list.back()->_order < c->_order) {
+        list.push_back(c);
+      } else {
+        list.insert(std::upper_bound(list.begin(), list.end(), c, byOrder), c);
+      }
+    }
+  }
+}
+
+void World::CompactPhases() {
+  constexpr std::uint8_t kBits[3] = {Component::kNoUpdate, Component::kNoLateUpdate, Component::kNoFixedUpdate};
+  for (std::size_t k = 0; k < _phases.size(); ++k) {
+    std::erase_if(_phases[k], [&](Component* c) {
+      if (c->_destroyed || !c->_enabledCalled) {
+        c->_listed = false;
+        return true;
+      }
+      return (c->_missingHooks & kBits[k]) != 0;
+    });
+  }
+  std::erase_if(_joining, [](Component* c) { return c->_destroyed; });
+  std::erase_if(_pendingStart, [](Component* c) { return c->_destroyed; });
+}
+
 template <typename Fn>
-void World::ForEachComponent(Fn&& fn) {
-  const std::size_t count = _updateList.size();
+void World::ForEachComponent(Phase phase, Fn&& fn) {
+  JoinPhases();
+  // Nothing joins or leaves the list while it is walked: joiners wait for the next phase,
+  // leavers are dropped when the frame ends.
+  const std::vector<Component*>& list = _phases[phase];
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = _updateList[i];
-    if (!c || c->_destroyed || !c->_started || !c->_enabled || c->_owner->_destroyed) continue;
+    Component* c = list[i];
+    if (c->_destroyed || !c->_started || !c->_enabled || c->_owner->_destroyed) continue;
     if (!c->_owner->activeInHierarchy()) continue;
     fn(c);
   }
@@ -214,7 +264,10 @@ void World::FlushDestroyed() {
       }
       _routines.StopAll(c);
       if (c->_awoken) c->OnDestroy();
-      std::replace(_updateList.begin(), _updateList.end(), c, static_cast<Component*>(nullptr));
+    }
+    // Nothing freed below may stay in a list the frame loop walks.
+    if (!comps.empty()) CompactPhases();
+    for (Component* c : comps) {
       auto& owned = c->_owner->_components;
       owned.erase(std::remove_if(owned.begin(), owned.end(), [&](const auto& p) { return p.get() == c; }), owned.end());
     }
@@ -233,11 +286,7 @@ void World::FlushDestroyed() {
         }
       }
       root->transform().DetachForDestroy();
-      for (SceneObject* o : tree) {
-        for (auto& c : o->_components) {
-          std::replace(_updateList.begin(), _updateList.end(), c.get(), static_cast<Component*>(nullptr));
-        }
-      }
+      CompactPhases();
       // Free children before parents so no transform points at a freed parent.
       for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         SceneObject* o = *it;
@@ -250,12 +299,7 @@ void World::FlushDestroyed() {
       }
     }
   }
-  _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(),
-                                     [&](Component* c) {
-                                       return std::find(_updateList.begin(), _updateList.end(), c) == _updateList.end();
-                                     }),
-                      _pendingStart.end());
-  _updateList.erase(std::remove(_updateList.begin(), _updateList.end(), nullptr), _updateList.end());
+  CompactPhases();
   _retiredScenes.clear();
 }
 
@@ -281,7 +325,7 @@ void World::Tick(float realDeltaSeconds) {
   for (auto* s : systems) s->PreUpdate();
 
   RunStarts();
-  ForEachComponent([](Component* c) { c->Update(); });
+  ForEachComponent(kUpdatePhase, [](Component* c) { c->Update(); });
   for (auto* s : systems) s->Update();
   _routines.ResumeFramePhase();
   _tweens.Update(Time::s_deltaTime, Time::s_unscaledDeltaTime);
@@ -299,7 +343,7 @@ void World::Tick(float realDeltaSeconds) {
     Time::s_inFixedStep = true;
     Time::s_deltaTime = fixedDt;
     RunStarts();
-    ForEachComponent([](Component* c) { c->FixedUpdate(); });
+    ForEachComponent(kFixedPhase, [](Component* c) { c->FixedUpdate(); });
     for (auto* s : systems) s->FixedStep(fixedDt);
     Time::s_fixedTime += fixedDt;
     Time::s_inFixedStep = false;
@@ -309,7 +353,7 @@ void World::Tick(float realDeltaSeconds) {
   }
   Time::s_deltaTime = frameDelta;
 
-  ForEachComponent([](Component* c) { c->LateUpdate(); });
+  ForEachComponent(kLatePhase, [](Component* c) { c->LateUpdate(); });
   for (auto* s : systems) s->LateUpdate();
   for (auto* s : systems) s->Render();
   _routines.ResumeEndOfFrame();

@@ -13,6 +13,7 @@
 //   7. systems Render, then end-of-frame routines
 //   8. objects and components destroyed during the frame are removed
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,11 +128,21 @@ class World {
   void RunStarts();
   void FlushDestroyed();
   void CollectTree(SceneObject* object, std::vector<SceneObject*>& out);
+  /// Frame phases with a list of their own.
+  enum Phase { kUpdatePhase = 0, kLatePhase = 1, kFixedPhase = 2 };
   template <typename Fn>
-  void ForEachComponent(Fn&& fn);
+  void ForEachComponent(Phase phase, Fn&& fn);
+  /// A component whose OnEnable ran joins the phase lists before the next phase walks them.
+  void Listen(Component* component);
+  void JoinPhases();
+  /// Drops components that are disabled, destroyed or lack a phase's hook from the phase lists.
+  void CompactPhases();
 
   std::vector<std::unique_ptr<SceneObject>> _objects;
-  std::vector<Component*> _updateList;  // in creation order; null entries are compacted per frame
+  // Per phase: the enabled components that (as far as we know yet) have that hook, in creation
+  // order. They stay bounded by what is live however many objects a pool keeps switched off.
+  std::array<std::vector<Component*>, 3> _phases;
+  std::vector<Component*> _joining;
   std::vector<Component*> _pendingStart;
   std::vector<SceneObject*> _destroyQueue;
   std::vector<Component*> _componentDestroyQueue;

@@ -150,6 +150,7 @@ void Collider2D::CreateFixtures() {
     _ownBody = N(im.world.CreateBody(&def));
     _syncedPosition = p;
     _syncedRotation = transform().rotation();
+    _syncedStamp = Transform::CurrentStamp();
     carrier = B(_ownBody);
   }
   b2FixtureDef def;

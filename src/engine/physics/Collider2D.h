@@ -6,6 +6,7 @@
 // Activity: fixtures exist only while the collider is enabled on an active object; disabling
 // removes them (touching contacts end and exit records are delivered after the next step).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,7 @@ class Collider2D : public Component {
   // Own static body sync bookkeeping.
   Vector2 _syncedPosition;
   float _syncedRotation = 0.0f;
+  std::uint64_t _syncedStamp = 0;  // Transform::CurrentStamp() when the own body last matched the pose
 };
 
 }  // namespace vengine

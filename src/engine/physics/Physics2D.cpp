@@ -66,37 +66,42 @@ float Gap(const b2Shape& query, const b2Transform& qx, const b2Fixture* f, int c
   return d;
 }
 
-bool Contains(const b2Shape& query, const b2Transform& qx, const b2Fixture* f) {
+/// Whether the query shape touches child `child` of the fixture (a chain reports each of its
+/// edges to the broad phase as its own child, so only the reported one is tested).
+bool Contains(const b2Shape& query, const b2Transform& qx, const b2Fixture* f, int child) {
   // A convex query shape inside a polygon has distance 0 to nothing on its boundary but
   // still overlaps: b2Distance reports 0 for overlapping convex shapes, so Gap covers it.
-  for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-    b2AABB qa, fa;
-    query.ComputeAABB(&qa, qx, 0);
-    f->GetShape()->ComputeAABB(&fa, f->GetBody()->GetTransform(), i);
-    // Expand by a hair so exactly touching boxes pass the coarse test.
-    qa.lowerBound -= b2Vec2(1e-4f, 1e-4f);
-    qa.upperBound += b2Vec2(1e-4f, 1e-4f);
-    if (!b2TestOverlap(qa, fa)) continue;
-    if (Gap(query, qx, f, i) <= 1e-5f) return true;
-  }
-  return false;
+  b2AABB qa, fa;
+  query.ComputeAABB(&qa, qx, 0);
+  f->GetShape()->ComputeAABB(&fa, f->GetBody()->GetTransform(), child);
+  // Expand by a hair so exactly touching boxes pass the coarse test.
+  qa.lowerBound -= b2Vec2(1e-4f, 1e-4f);
+  qa.upperBound += b2Vec2(1e-4f, 1e-4f);
+  if (!b2TestOverlap(qa, fa)) return false;
+  return Gap(query, qx, f, child) <= 1e-5f;
 }
 
-class OverlapQuery final : public b2QueryCallback {
+/// Walks the broad phase directly: its proxies carry the child index that
+/// b2World::QueryAABB drops.
+class OverlapQuery final {
  public:
-  OverlapQuery(const b2Shape& shape, const b2Transform& xf, std::uint32_t mask, bool all)
-      : _shape(shape), _xf(xf), _mask(mask), _all(all) {}
-  bool ReportFixture(b2Fixture* f) override {
+  OverlapQuery(const b2BroadPhase& broadPhase, const b2Shape& shape, const b2Transform& xf, std::uint32_t mask, bool all)
+      : _broadPhase(broadPhase), _shape(shape), _xf(xf), _mask(mask), _all(all) {}
+  bool QueryCallback(int32 proxyId) {
+    const auto* proxy = static_cast<const b2FixtureProxy*>(_broadPhase.GetUserData(proxyId));
+    const b2Fixture* f = proxy->fixture;
     if (!Accepts(f, _mask)) return true;
     if (!f->GetBody()->IsEnabled()) return true;
-    if (!Contains(_shape, _xf, f)) return true;
     Collider2D* c = ColliderOf(f);
-    if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    if (std::find(found.begin(), found.end(), c) != found.end()) return true;
+    if (!Contains(_shape, _xf, f, proxy->childIndex)) return true;
+    found.push_back(c);
     return _all;
   }
   std::vector<Collider2D*> found;
 
  private:
+  const b2BroadPhase& _broadPhase;
   const b2Shape& _shape;
   b2Transform _xf;
   std::uint32_t _mask;
@@ -110,8 +115,9 @@ std::vector<Collider2D*> Overlap(PhysicsWorld* pw, const b2Shape& shape, const b
   shape.ComputeAABB(&box, xf, 0);
   box.lowerBound -= b2Vec2(1e-4f, 1e-4f);
   box.upperBound += b2Vec2(1e-4f, 1e-4f);
-  OverlapQuery q(shape, xf, mask, all);
-  pw->impl().world.QueryAABB(&q, box);
+  const b2BroadPhase& broadPhase = pw->impl().world.GetContactManager().m_broadPhase;
+  OverlapQuery q(broadPhase, shape, xf, mask, all);
+  broadPhase.Query(&q, box);
   return std::move(q.found);
 }
 

@@ -261,9 +261,14 @@ void PhysicsWorldImpl::SyncBeforeStep(float dt) {
       if (rb->_hasMoveRotation) body->SetAngularVelocity((rb->_moveRotation * Deg2Rad - body->GetAngle()) / dt);
     }
   }
+  // Colliders without a rigidbody sit on static bodies of their own: most never move, so only
+  // those whose transform (or an ancestor's) changed since the last look are read.
+  const std::uint64_t stamp = Transform::CurrentStamp();
   for (Collider2D* c : colliders) {
     if (!c->_ownBody) continue;
     const Transform& t = c->transform();
+    if (t.poseStamp() <= c->_syncedStamp) continue;
+    c->_syncedStamp = stamp;
     const Vector2 p = t.position().XY();
     const float r = t.rotation();
     if (PoseChanged(p, r, c->_syncedPosition, c->_syncedRotation)) {

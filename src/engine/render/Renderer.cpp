@@ -95,9 +95,31 @@ void Renderer::Clear(Color color) {
   ++_stats.drawCalls;
 }
 
+namespace {
+
+/// An opaque fill is a plain copy: the software renderer's blended fill costs about ten times
+/// as much for the same pixels. The renderer's default (blending) comes back afterwards.
+class OpaqueFill {
+ public:
+  OpaqueFill(SDL_Renderer* r, const Color& c) : _r(c.a >= 1.0f ? r : nullptr) {
+    if (_r) SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_NONE);
+  }
+  ~OpaqueFill() {
+    if (_r) SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
+  }
+  OpaqueFill(const OpaqueFill&) = delete;
+  OpaqueFill& operator=(const OpaqueFill&) = delete;
+
+ private:
+  SDL_Renderer* _r;
+};
+
+}  // namespace
+
 void Renderer::FillRect(RectF rect, Color color) {
   if (rect.Empty() || color.a <= 0.0f) return;
   SetDrawColor(color);
+  const OpaqueFill opaque(_renderer, color);
   const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
   SDL_RenderFillRectF(_renderer, &r);
   ++_stats.drawCalls;
@@ -107,6 +129,7 @@ void Renderer::FillRects(std::span<const RectF> rects, Color color) {
   if (rects.empty() || color.a <= 0.0f) return;
   static_assert(sizeof(RectF) == sizeof(SDL_FRect), "RectF is laid out like SDL_FRect");
   SetDrawColor(color);
+  const OpaqueFill opaque(_renderer, color);
   SDL_RenderFillRectsF(_renderer, reinterpret_cast<const SDL_FRect*>(rects.data()), static_cast<int>(rects.size()));
   ++_stats.drawCalls;
 }
@@ -234,8 +257,10 @@ Renderer::ScaledCopy* Renderer::PreScaled(const Sprite& sprite, const SDL_Rect& 
   if (added || copy.lastFrame != _frame) ++copy.framesUsed;
   copy.lastFrame = _frame;
   if (!copy.texture) {
-    // Making the copy is the stretch the draw would do anyway (the software renderer stretches
-    // into a scratch surface and blends that), so even a size held for one frame costs no more.
+    // A size seen for the first time is stretched directly: during a zoom every frame brings a
+    // new size, and building a copy (a target texture, the stretch, then the copy's own draw)
+    // costs more than the stretch alone. A size drawn again in the next frame gets its copy.
+    if (copy.framesUsed < 2) return nullptr;
     if (copy.failed || !MakeRoom(pixels)) return nullptr;
     if (!BuildPreScaled(copy, sprite, src, w, h)) {
       copy.failed = true;

@@ -226,7 +226,13 @@ void EventSystem::PointerUp(int id, Vector2 pos, bool cancelled) {
 void EventSystem::PreUpdate() { Process(); }
 
 void EventSystem::Process() {
-  _ui.Layout();
+  // Rectangles are needed only to find what a pointer or a navigation key meets; otherwise the
+  // frame's one layout (when it is drawn, or after it) serves.
+  const Vector2 wheelDelta = _input.mouseWheel();
+  if (!_input.pointerRecords().empty() || _input.mouseMoved() || wheelDelta.x != 0.0f || wheelDelta.y != 0.0f ||
+      !_input.keyPresses().empty()) {
+    _ui.Layout();
+  }
   for (const PointerRecord& r : _input.pointerRecords()) {
     switch (r.kind) {
       case PointerRecord::Kind::Down: PointerDown(r.fingerId, r.position); break;

@@ -26,8 +26,12 @@ enum UIKind : std::uint8_t {
 }  // namespace
 
 std::uint8_t UISystem::KindsOf(const Component& c) {
+  if (const std::uint8_t cached = c.cachedKinds(); cached != Component::kUnclassified) return cached;
   const std::type_info* type = &typeid(c);
-  if (auto it = _kinds.find(type); it != _kinds.end()) return it->second;
+  if (auto it = _kinds.find(type); it != _kinds.end()) {
+    c.SetCachedKinds(it->second);
+    return it->second;
+  }
   std::uint8_t k = 0;
   if (dynamic_cast<const Canvas*>(&c)) k |= kCanvasKind;
   if (dynamic_cast<const RectTransform*>(&c)) k |= kRectTransformKind;
@@ -36,6 +40,7 @@ std::uint8_t UISystem::KindsOf(const Component& c) {
   if (dynamic_cast<const RectMask2D*>(&c)) k |= kMaskKind;
   if (dynamic_cast<const Graphic*>(&c)) k |= kGraphicKind;
   _kinds.emplace(type, k);
+  c.SetCachedKinds(k);
   return k;
 }
 

@@ -71,8 +71,9 @@ class UISystem : public WorldSystem, public RenderOverlay {
   };
   void Visit(SceneObject& object, std::size_t batch, VisitState state, bool batchRoot);
   /// Which of the UI component kinds a component is (bits of UIKind in UISystem.cpp). The answer
-  /// is kept per dynamic type: a layout asks it of every component of every UI object each frame,
-  /// and a chain of dynamic_casts per question was most of a headless frame.
+  /// is kept on the component and per dynamic type: a layout asks it of every component of every
+  /// UI object each frame, and a chain of dynamic_casts (or even a typeid hash) per question was
+  /// a large part of a headless frame.
   std::uint8_t KindsOf(const Component& component);
   bool HasCanvas(const SceneObject& object);
   bool IsRootCanvas(const Canvas& canvas);

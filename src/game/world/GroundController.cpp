@@ -108,8 +108,8 @@ void GroundController::Place(Ground& g, bool fixed) {
   PruneSpawnList();
   Ground* newest = _spawnList.empty() ? nullptr : _spawnList.back().get();
   if (newest && newest->shape()) {
-    const auto& surface = newest->shape()->geometry().surface;
-    // Without a gap the surfaces meet: the previous one's last-but-one sample is the ghost.
+    const auto& surface = newest->shape()->geometry().collider;
+    // Without a gap the chains meet: the previous one's last-but-one point is the ghost.
     if (surface.size() >= 2 && !_settings.hasBridge) {
       g.SetLeftNeighbour(newest->transform().TransformPoint(surface[surface.size() - 2]));
     }

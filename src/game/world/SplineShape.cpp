@@ -68,6 +68,7 @@ const GroundGeometry& SplineShape::Bake() {
   const int count = _spline.GetPointCount();
   if (count >= 3) {
     _spline.SampleRange(0, count - 3, _samplesPerCurve, g.surface);
+    for (int i = 0; i <= count - 3; ++i) g.collider.push_back(_spline.points()[static_cast<std::size_t>(i)].position.XY());
     g.outline = _spline.SampleClosed(_samplesPerCurve);
     BuildFill(g.outline, g.surface.size(), g.fillVertices, g.fillIndices);
     const std::size_t n = g.surface.size();
@@ -92,7 +93,7 @@ const GroundGeometry& SplineShape::Bake() {
 }
 
 void SplineShape::BakeCollider(vengine::ChainCollider2D& collider, std::optional<Vector2> before) const {
-  collider.SetSurface(_geometry.surface, before, std::nullopt);
+  collider.SetSurface(_geometry.collider, before, std::nullopt);
 }
 
 }  // namespace Velmora

@@ -21,6 +21,9 @@ namespace Velmora {
 struct GroundGeometry {
   /// Surface samples from control point 0 to the last surface point (count − 3), left to right.
   std::vector<vengine::Vector2> surface;
+  /// The surface control points (0 .. count − 3): the collider's chain, one edge per span. Fewer
+  /// edges mean fewer contacts and probes per step; the drawn curve stays within a few cm of it.
+  std::vector<vengine::Vector2> collider;
   /// The whole closed outline (surface, closing points, the closing curve), not repeating point 0.
   std::vector<vengine::Vector2> outline;
   /// Fill triangles (three indices each, counter-clockwise) over `fillVertices`.

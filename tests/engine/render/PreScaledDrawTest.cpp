@@ -1,5 +1,6 @@
 // Pre-scaled sprite copies on the software renderer: the same pixels as stretching on every draw,
-// never a stale copy of a replaced sprite, no copies while the size keeps changing.
+// never a stale copy of a replaced sprite, no copies while the size keeps changing (a zoom is
+// stretched directly).
 
 #include <gtest/gtest.h>
 
@@ -131,18 +132,29 @@ TEST(PreScaledDrawTest, CopiesStayWithinTheirBudgetAndUnusedOnesAreDropped) {
   r.sprites().Define("test/sky", {32, 18, PaintSky, {}});
   const Sprite* s = r.sprites().Get("test/sky");
   ASSERT_NE(s, nullptr);
-  // A zoom over a huge picture: a new size every frame, each copy a third of the budget.
+  // A zoom over a huge picture: a new size every frame is stretched directly, no copy is made.
   for (int frame = 0; frame < 8; ++frame) {
     r.BeginFrame();
-    r.DrawSprite(*s, {-500, -500, 1600.0f + frame, 1650.0f});
-    EXPECT_EQ(r.stats().preScaledDraws, 1);
-    EXPECT_LE(r.preScaledPixels(), Renderer::kPreScaledBudgetPixels);
+    r.DrawSprite(*s, {-500, -500, 1500.0f + frame, 1650.0f});
+    EXPECT_EQ(r.stats().preScaledDraws, 0);
+  }
+  EXPECT_EQ(r.preScaledPixels(), 0);
+  // Sizes that hold, each copy a third of the budget: the copy comes on the second frame.
+  for (int size = 0; size < 5; ++size) {
+    for (int frame = 0; frame < 2; ++frame) {
+      r.BeginFrame();
+      r.DrawSprite(*s, {-500, -500, 1600.0f + size, 1650.0f});
+      EXPECT_EQ(r.stats().preScaledDraws, frame);
+      EXPECT_LE(r.preScaledPixels(), Renderer::kPreScaledBudgetPixels);
+    }
   }
   EXPECT_LE(r.preScaledPixels(), Renderer::kPreScaledBudgetPixels);
   // A copy drawn this frame is never dropped for another: the second one is stretched as usual.
-  r.BeginFrame();
-  r.DrawSprite(*s, {-500, -500, 2400, 1800});
-  r.DrawSprite(*s, {-500, -500, 2300, 1800});
+  for (int frame = 0; frame < 2; ++frame) {
+    r.BeginFrame();
+    r.DrawSprite(*s, {-500, -500, 2400, 1800});
+    r.DrawSprite(*s, {-500, -500, 2300, 1800});
+  }
   EXPECT_EQ(r.stats().preScaledDraws, 1);
   EXPECT_LE(r.preScaledPixels(), Renderer::kPreScaledBudgetPixels);
   // Not drawn for a while: every copy goes.

@@ -250,6 +250,9 @@ TEST_F(GroundControllerTest, SegmentsCarryAGroundColliderThatHoldsABodyUp) {
   ASSERT_TRUE(gen->collider()->hasShape());
   EXPECT_EQ(gen->collider()->tag(), "Ground");
   EXPECT_EQ(gen->collider()->layer(), vengine::Physics2D::kGroundLayer);
+  // One chain edge per span between surface points, not one per drawn sample.
+  EXPECT_EQ(static_cast<int>(gen->collider()->points().size()), gen->SurfacePointCount());
+  EXPECT_LT(gen->collider()->points().size(), gen->shape()->geometry().surface.size());
 
   const Vector2 at = gen->shape()->geometry().surface[20];
   vengine::SceneObject* box = world.CreateObject("Box");

@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmora: %s\n%s", error.c_str(), Velmora::LaunchOptions::Usage());
     return 2;
   }
+  if (!options->PrepareScreenshotDir(error)) {
+    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    return 2;
+  }
   // Errors always reach stderr, whatever the developer-mode log switch says.
   vengine::Log::SetErrorsAlwaysShown(true);
 

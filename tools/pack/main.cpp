@@ -85,6 +85,12 @@ int Updates(const fs::path& dir, int version, const std::string& prefix, bool fo
       std::fprintf(stderr, "pack: '%s' could not be read back\n", target.c_str());
       return 1;
     }
+    if (length == 0 || length > vengine::VersionList::MaxResourceLength) {
+      std::fprintf(stderr, "pack: '%s' has %llu bytes; an update file must have 1 to %llu\n", source.c_str(),
+                   static_cast<unsigned long long>(length),
+                   static_cast<unsigned long long>(vengine::VersionList::MaxResourceLength));
+      return 1;
+    }
     list.Resources.push_back({name, length, *hex});
   }
   const std::string text = list.ToJson();

@@ -8,7 +8,7 @@
 namespace vengine {
 
 int DownloadComponent::AddDownload(std::filesystem::path downloadPath, std::string uri, Callback onDone,
-                                   std::any userData) {
+                                   std::any userData, std::size_t maxBytes) {
   auto* web = FrameworkComponent::Get<WebRequestComponent>();
   if (!web) {
     Log::Error("Download requested but no web request service is present");
@@ -47,7 +47,7 @@ int DownloadComponent::AddDownload(std::filesystem::path downloadPath, std::stri
     }
     if (DownloadComponent* c = self.get()) --c->_pending;
     if (onDone) onDone(result);
-  });
+  }, {}, false, maxBytes);
   return serial;
 }
 

@@ -26,9 +26,12 @@ class DownloadComponent : public FrameworkComponent {
  public:
   using Callback = std::function<void(const DownloadResult&)>;
 
-  /// Starts a download of `uri` into `downloadPath`. Returns the serial id, or 0 when no web
-  /// request service is present.
-  int AddDownload(std::filesystem::path downloadPath, std::string uri, Callback onDone, std::any userData = {});
+  static constexpr std::size_t DefaultMaxBytes = 16u << 20;
+
+  /// Starts a download of `uri` into `downloadPath`; a file larger than `maxBytes` fails it.
+  /// Returns the serial id, or 0 when no web request service is present.
+  int AddDownload(std::filesystem::path downloadPath, std::string uri, Callback onDone, std::any userData = {},
+                  std::size_t maxBytes = DefaultMaxBytes);
   int PendingCount() const { return _pending; }
 
  private:

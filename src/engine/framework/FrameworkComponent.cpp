@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 
 namespace vengine {
 namespace {
@@ -25,7 +26,7 @@ FrameworkComponent* FrameworkComponent::Find(std::type_index type) {
 
 void FrameworkComponent::Awake() {
   if (Find(typeid(*this))) {
-    Log::Errorf("A second component of type '{}' was created; only the first is registered", typeid(*this).name());
+    Log::Errorf("A second component of type '{}' was created; only the first is registered", ReadableTypeName(typeid(*this)));
     return;
   }
   List().push_back(this);

@@ -1,26 +1,9 @@
 #include "engine/framework/Fsm.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 
 namespace vengine {
-namespace {
-
-std::string ClassName(std::type_index type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = (status == 0 && demangled) ? demangled : type.name();
-  std::free(demangled);
-  // Drop template arguments and namespaces: "game::ProcedureMain" -> "ProcedureMain".
-  if (const auto angle = name.find('<'); angle != std::string::npos) name.erase(angle);
-  if (const auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
-  return name;
-}
-
-}  // namespace
 
 std::string FsmState::Name() const { return ClassName(typeid(*this)); }
 

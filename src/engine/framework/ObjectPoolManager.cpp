@@ -1,24 +1,12 @@
 #include "engine/framework/ObjectPoolManager.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 
 namespace vengine {
-namespace {
-
-std::string ShortTypeName(std::type_index type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = (status == 0 && demangled) ? demangled : type.name();
-  std::free(demangled);
-  return name;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // ObjectBase
@@ -58,7 +46,7 @@ ObjectPoolBase::ObjectPoolBase(std::type_index objectType, std::string name, boo
 ObjectPoolBase::~ObjectPoolBase() { Shutdown(); }
 
 std::string ObjectPoolBase::FullName() const {
-  std::string type = ShortTypeName(_objectType);
+  std::string type = ReadableTypeName(_objectType);
   return _name.empty() ? type : type + "." + _name;
 }
 
@@ -253,7 +241,7 @@ ObjectPoolManager::~ObjectPoolManager() { Shutdown(); }
 
 bool ObjectPoolManager::CanCreate(std::type_index objectType, const std::string& name) const {
   if (Find(objectType, name) == nullptr) return true;
-  Log::Errorf("ObjectPoolManager: a pool of '{}' named '{}' exists already.", ShortTypeName(objectType), name);
+  Log::Errorf("ObjectPoolManager: a pool of '{}' named '{}' exists already.", ReadableTypeName(objectType), name);
   return false;
 }
 

@@ -1,7 +1,5 @@
 #include "engine/framework/ReferencePool.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -9,17 +7,10 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 
 namespace vengine {
 namespace {
-
-std::string ReadableTypeName(std::type_index type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = (status == 0 && demangled) ? demangled : type.name();
-  std::free(demangled);
-  return name;
-}
 
 struct TypePool {
   std::vector<std::unique_ptr<IReference>> free;

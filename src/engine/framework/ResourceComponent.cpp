@@ -81,6 +81,12 @@ ResourceComponent::ResourceComponent() {
 
 ResourceComponent::~ResourceComponent() = default;
 
+ResourceComponent& ResourceComponent::RegisteredOrEditor() {
+  if (auto* registered = FrameworkComponent::Get<ResourceComponent>()) return *registered;
+  static ResourceComponent editor;
+  return editor;
+}
+
 void ResourceComponent::OnDestroy() {
   _downloader.reset();
   FrameworkComponent::OnDestroy();
@@ -343,7 +349,10 @@ void ResourceComponent::UpdateVersionList(int versionListLength, int versionList
   };
   if (_updatePrefixUri.empty()) return failLater("no update address is set");
   if (_readWritePath.empty()) return failLater("no read-write folder is set");
-  if (versionListLength <= 0) return failLater(fmt::format("the announced version list length {} is not positive", versionListLength));
+  if (versionListLength <= 0 || versionListLength > VersionList::MaxListLength) {
+    return failLater(fmt::format("the announced version list length {} is not 1 to {} bytes", versionListLength,
+                                 VersionList::MaxListLength));
+  }
   if (versionListCompressedLength != versionListLength || versionListCompressedHashCode != versionListHashCode) {
     return failLater("the announced compressed version list differs from the plain one; lists are served uncompressed");
   }

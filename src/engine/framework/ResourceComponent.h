@@ -73,6 +73,10 @@ class ResourceComponent : public FrameworkComponent {
   ResourceComponent();
   ~ResourceComponent() override;
 
+  /// The game's registered loader; when none is registered (a tool or a test that builds a
+  /// scene on its own), a process-wide editor-mode loader of the build's asset folders.
+  static ResourceComponent& RegisteredOrEditor();
+
   // --- Mode and locations ----------------------------------------------------------------------
   ResourceMode resourceMode() const { return _mode; }
   /// Unspecified is editor mode.

@@ -1,6 +1,9 @@
 #include "game/ads/TradPlusAdManager.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/MainThreadDispatcher.h"
@@ -45,6 +48,12 @@ bool TradPlusAdManager::ReadAdInfo(const std::string& text, AdInfo& info, bool r
   const auto revenue = ParseNumber(*ecpm);
   if (!revenue) {
     error = "ad info member 'ecpm' is not a number";
+    return false;
+  }
+  // A price is a finite amount of at least 0; "inf", "nan" or a negative one would reach the
+  // revenue records as null or as a refund.
+  if (!std::isfinite(*revenue) || *revenue < 0.0) {
+    error = fmt::format("ad info member 'ecpm' is {}, not a finite amount of at least 0", ecpm->dump());
     return false;
   }
   info.Revenue = *revenue;

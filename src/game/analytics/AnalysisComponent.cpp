@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <typeinfo>
-
+#include "engine/core/TypeName.h"
 #include "engine/framework/ConfigComponent.h"
 #include "engine/framework/settings/SecureKeyValueStore.h"
 #include "game/analytics/FirebaseAnalysisManager.h"
@@ -70,7 +69,15 @@ void AnalysisComponent::Init(const BuildConfig& buildConfig) {
 }
 
 void AnalysisComponent::AddAnalysisManager(std::unique_ptr<BaseAnalysisManager> manager) {
-  if (manager) _analysisList.push_back(std::move(manager));
+  if (!manager) return;
+  // A backend that cannot start (a blank SDK key, say) never will; waiting for it would hold
+  // every event and the start-up for good. Its own error says why; the others go on without it.
+  if (manager->InitFailed()) {
+    VelmoraLogger::LogWarning(TAG, fmt::format("{} did not initialise and is left out",
+                                               vengine::ClassName(typeid(*manager))));
+    return;
+  }
+  _analysisList.push_back(std::move(manager));
 }
 
 bool AnalysisComponent::IsInitialized() const {
@@ -110,7 +117,7 @@ void AnalysisComponent::MultiEvent(const std::string& eventId, const EventParams
     try {
       m->OnEvent(eventId, params);
     } catch (const std::exception& e) {
-      VelmoraLogger::LogError(typeid(*m).name(), e.what());
+      VelmoraLogger::LogError(vengine::ClassName(typeid(*m)), e.what());
     }
   }
 }

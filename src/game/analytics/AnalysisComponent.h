@@ -32,6 +32,8 @@ class AnalysisComponent : public vengine::FrameworkComponent {
   void Init();
   /// Adds the Firebase backend, then the Singular one; a failing creation is logged and skipped.
   void Init(const BuildConfig& buildConfig);
+  /// A backend whose start failed (`InitFailed`) is left out, with a warning: the queue never
+  /// waits on a backend that cannot start.
   void AddAnalysisManager(std::unique_ptr<BaseAnalysisManager> manager);
   const std::vector<std::unique_ptr<BaseAnalysisManager>>& EnabledSdkList() const { return _analysisList; }
   /// True when every backend is initialised (also for none).

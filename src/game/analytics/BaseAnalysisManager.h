@@ -31,12 +31,16 @@ class BaseAnalysisManager {
 
   bool IsInitialized() const { return _isInitialized; }
   void SetIsInitialized(bool value) { _isInitialized = value; }
+  /// The backend found it cannot start (a missing SDK configuration) and never will: the
+  /// façade leaves it out instead of holding every event for it.
+  bool InitFailed() const { return _initFailed; }
   const std::string& CurrencyCode() const { return _currencyCode; }
 
  protected:
   std::unique_ptr<IAnalysisEventFilter> _eventFilter;
   std::string _currencyCode = "USD";
   bool _isInitialized = false;
+  bool _initFailed = false;
 };
 
 }  // namespace Velmora

@@ -32,6 +32,7 @@ SingularAnalysisManager::SingularAnalysisManager(const SingularConfig* singularC
     : _file(std::move(outputFile)) {
   if (!singularConfig) {
     VelmoraLogger::LogError(TAG, "SingularAnalysisManager singularConfig is null!");
+    _initFailed = true;
     return;
   }
   _sdkConfig = *singularConfig;

@@ -95,22 +95,35 @@ std::optional<BuildConfig> BuildConfig::Parse(std::string_view text, std::string
   return config;
 }
 
-const BuildConfig& BuildConfig::Load() {
-  static const BuildConfig config = [] {
-    vengine::ResourceComponent resources;
-    std::string text, error;
-    if (!resources.ReadAllText(AssetName, text, error)) {
-      VelmoraLogger::LogError("BuildConfig", error);
-      return BuildConfig{};
-    }
-    auto parsed = Parse(text, error);
-    if (!parsed) {
-      VelmoraLogger::LogError("BuildConfig", error);
-      return BuildConfig{};
-    }
-    return *parsed;
-  }();
-  return config;
+namespace {
+
+std::optional<BuildConfig>& LoadedSlot() {
+  static std::optional<BuildConfig> loaded;
+  return loaded;
 }
+
+}  // namespace
+
+std::optional<BuildConfig> BuildConfig::Read(const vengine::ResourceComponent& resources, std::string& error) {
+  std::string text;
+  if (!resources.ReadAllText(AssetName, text, error)) return std::nullopt;
+  return Parse(text, error);
+}
+
+bool BuildConfig::EnsureLoaded(std::string& error) {
+  if (LoadedSlot()) return true;
+  LoadedSlot() = Read(vengine::ResourceComponent::RegisteredOrEditor(), error);
+  return LoadedSlot().has_value();
+}
+
+const BuildConfig& BuildConfig::Load() {
+  std::string error;
+  if (EnsureLoaded(error)) return *LoadedSlot();
+  VelmoraLogger::LogError("BuildConfig", fmt::format("'{}' could not be read: {}", AssetName, error));
+  static const BuildConfig empty;
+  return empty;
+}
+
+void BuildConfig::Unload() { LoadedSlot().reset(); }
 
 }  // namespace Velmora

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace vengine {
+class ResourceComponent;
+}
+
 namespace Velmora {
 
 struct AdConfig {
@@ -57,9 +61,17 @@ class BuildConfig {
 
   /// Parses the asset text. Fails with a message naming the channel or member that is wrong.
   static std::optional<BuildConfig> Parse(std::string_view json, std::string& error);
-  /// The process-wide record, loaded from the built-in resources on first use (empty records
-  /// when the asset is missing or malformed, with one logged error).
+  /// Reads and parses the asset through the resource loader of the current mode. Fails with
+  /// a message saying what is wrong with it.
+  static std::optional<BuildConfig> Read(const vengine::ResourceComponent& resources, std::string& error);
+  /// The launch's record: read on first use (or by the start-up, which stops with the error
+  /// when it cannot be read). Empty records, with one logged error, while it cannot be read.
   static const BuildConfig& Load();
+  /// Reads the launch's record now unless it is already loaded; false with `error` on failure
+  /// (the next call tries again).
+  static bool EnsureLoaded(std::string& error);
+  /// Forgets the launch's record (a new start scene reads it again).
+  static void Unload();
 
   int ChannelCount() const { return static_cast<int>(_channels.size()); }
   bool HasChannel(std::string_view name) const { return _channels.contains(std::string(name)); }

@@ -3,6 +3,7 @@
 // Both are JSON objects whose member names are the field names; a missing member keeps its
 // default, a member of the wrong type fails the parse with a message naming it.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ struct VersionInfo {
   int VersionListHashCode = 0;
   int VersionListCompressedLength = 0;
   int VersionListCompressedHashCode = 0;
+
+  /// Largest reply of the version-check endpoint the game reads (a record is a few hundred bytes).
+  static constexpr std::size_t MaxReplyBytes = 64 * 1024;
 
   static std::optional<VersionInfo> Parse(std::string_view json, std::string& error);
 };

@@ -1,6 +1,9 @@
 #include "game/app/LaunchOptions.h"
 
 #include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <fmt/format.h>
 
 #include <string_view>
@@ -98,7 +101,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
       }
     } else if (arg == "--max-run-seconds") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.maxRunSeconds) || o.maxRunSeconds <= 0.0f) {
+      if (!ParseNumber(v, o.maxRunSeconds) || !std::isfinite(o.maxRunSeconds) || o.maxRunSeconds <= 0.0f) {
         error = fmt::format("--max-run-seconds needs a positive number, not '{}'", v);
         return std::nullopt;
       }
@@ -145,6 +148,31 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
     }
   }
   return o;
+}
+
+bool LaunchOptions::PrepareScreenshotDir(std::string& error) const {
+  if (screenshotDir.empty()) return true;
+  // Made and tried once at start, so a folder that cannot take pictures is one clear error
+  // instead of one per picture.
+  std::error_code ec;
+  std::filesystem::create_directories(screenshotDir, ec);
+  if (ec || !std::filesystem::is_directory(screenshotDir, ec)) {
+    error = fmt::format("--screenshot-dir '{}' cannot be made: {}", screenshotDir.string(),
+                        ec ? ec.message() : std::string("it is not a folder"));
+    return false;
+  }
+  const auto probe = screenshotDir / ".velmora-write-check";
+  bool writable = false;
+  {
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    writable = out && (out << 'x') && out.flush();
+  }
+  std::filesystem::remove(probe, ec);
+  if (!writable) {
+    error = fmt::format("--screenshot-dir '{}' is not writable", screenshotDir.string());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace Velmora

@@ -43,6 +43,9 @@ struct LaunchOptions {
   /// Parses argv. On failure returns nothing and sets `error` to a message naming the option.
   static std::optional<LaunchOptions> Parse(int argc, const char* const* argv, std::string& error);
   static const char* Usage();
+  /// Makes the screenshot folder and checks that a file can be written into it; false with an
+  /// error naming the folder otherwise (nothing to do without --screenshot-dir).
+  bool PrepareScreenshotDir(std::string& error) const;
 };
 
 }  // namespace Velmora

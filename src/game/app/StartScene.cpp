@@ -40,6 +40,7 @@
 #include "game/app/AppComponent.h"
 #include "game/app/AssetComponent.h"
 #include "game/app/AssetUtil.h"
+#include "game/app/BuildConfig.h"
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/CommonComponent.h"
 #include "game/app/GameEntry.h"
@@ -140,6 +141,7 @@ std::shared_ptr<vengine::SecureKeyValueStore> StartScene::Store() { return Store
 vengine::SceneObject* StartScene::Build(vengine::World& world, const LaunchOptions& options,
                                         std::function<void(std::string_view)> onProcedureEntered) {
   GameEntry::ResetForTests();
+  BuildConfig::Unload();  // read again through this launch's resource loader
   RegisterStandardForms();
   RegisterRunForms();
   RegisterDeveloperScenes();

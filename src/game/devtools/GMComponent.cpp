@@ -81,7 +81,7 @@ void GMComponent::Init() {
     if (_enable) OpenGM(true);
     return;
   }
-  GameEntry::WebRequest->AddWebRequest(endpoint + VersionPath, vengine::UserDataOf(this));
+  GameEntry::WebRequest->AddWebRequest(endpoint + VersionPath, vengine::UserDataOf(this), {}, {}, false, MaxReplyBytes);
 }
 
 void GMComponent::OpenGM(bool isAuto) {

@@ -30,6 +30,8 @@ class GMComponent : public vengine::FrameworkComponent {
   static constexpr const char* GMUserKey = "GMUser";
   static constexpr const char* EndpointConfigKey = "GM.EndpointUrl";
   static constexpr const char* VersionPath = "/version";
+  /// Largest reply of the developer endpoint the probe reads.
+  static constexpr std::size_t MaxReplyBytes = 16 * 1024;
   /// Opens and closes the overlay while IsOpenGM().
   static constexpr SDL_Keycode ToggleKey = SDLK_F10;
 

@@ -63,9 +63,12 @@ void FirebaseRemoteConfigManager::FetchConfig() {
     return;
   }
   std::weak_ptr<FirebaseRemoteConfigManager*> self = _self;
-  GameEntry::WebRequest->AddWebRequest(_url, {}, [self](const vengine::WebResponse& response) {
-    if (auto alive = self.lock()) (*alive)->OnFetched(response.success, response.status, response.body, response.errorMessage);
-  });
+  GameEntry::WebRequest->AddWebRequest(
+      _url, {},
+      [self](const vengine::WebResponse& response) {
+        if (auto alive = self.lock()) (*alive)->OnFetched(response.success, response.status, response.body, response.errorMessage);
+      },
+      {}, false, MaxReplyBytes);
 }
 
 void FirebaseRemoteConfigManager::OnFetched(bool success, int status, const std::string& body, const std::string& error) {

@@ -24,6 +24,9 @@ class FirebaseRemoteConfigManager : public BaseRemoteConfigManager {
   /// `url`: where the values are fetched from (http:// or https://); empty means no server.
   FirebaseRemoteConfigManager(Defaults defaults, std::string url);
 
+  /// Largest reply the fetch reads (the values are a handful of keys).
+  static constexpr std::size_t MaxReplyBytes = 256 * 1024;
+
   bool IsRemoteConfigsReady() const override { return _isFirebaseReady; }
   void InitConfig() override;
   std::string GetStringValue(const std::string& key, const std::string& defaultValue) override;

@@ -106,7 +106,7 @@ bool BuildGameScene(vengine::World& world, vengine::Scene&, std::string& error) 
   groundObject->AddComponent<BridgeController>();
   auto* groundController = groundObject->AddComponent<GroundController>();
   groundController->SetSettings(GroundSettingsOf(*map));
-  groundController->SetSegmentSource(FileGroundSegmentSource());
+  groundController->SetSegmentSource(DefaultGroundSegmentSource());
   groundController->SetGroundParent(groundObject);
 
   auto* fuel = world.CreateObject("FuelController")->AddComponent<FuelController>();

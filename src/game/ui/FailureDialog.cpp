@@ -111,6 +111,11 @@ void FailureDialog::RetryCurrentLoad() {
   auto* procedures = GameEntry::Procedure;
   if (!procedures) return;
   vengine::ProcedureBase* current = procedures->CurrentProcedure();
+  if (auto* launch = dynamic_cast<ProcedureLaunch*>(current)) {
+    VelmoraLogger::Log("FailureDialog", "Reading the build configuration again");
+    launch->LoadBuildConfig();
+    return;
+  }
   if (auto* preload = dynamic_cast<ProcedurePreload*>(current)) {
     if (!GameEntry::DataTable) return;
     for (std::string_view name : AssetUtil::GetDataTableNames()) {

@@ -1,9 +1,6 @@
 #include "game/vehicle/VehicleTemplate.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -11,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/framework/EntityComponent.h"
+#include "engine/framework/ResourceComponent.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -289,16 +287,10 @@ SceneObject* VehicleTemplate::Build(vengine::World& world, std::string_view text
 }
 
 SceneObject* VehicleTemplate::BuildFromFile(vengine::World& world, const std::string& templateName, std::string& error) {
-  for (const char* rootDir : {VELMORA_GENERATED_ASSETS, VELMORA_SOURCE_ASSETS}) {
-    const std::filesystem::path path = std::filesystem::path(rootDir) / "Templates" / "Vehicle" / (templateName + ".json");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) continue;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Build(world, ss.str(), path.string(), error);
-  }
-  error = fmt::format("vehicle template '{}' not found under Templates/Vehicle", templateName);
-  return nullptr;
+  const std::string asset = std::string(AssetFolder) + templateName + ".json";
+  std::string text;
+  if (!vengine::ResourceComponent::RegisteredOrEditor().ReadAllText(asset, text, error)) return nullptr;
+  return Build(world, text, asset, error);
 }
 
 void VehicleTemplate::RegisterFactory() {

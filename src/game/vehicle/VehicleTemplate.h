@@ -47,7 +47,8 @@ class VehicleTemplate {
   /// Builds the tree; null (with `error` naming `where` and the field) on bad input.
   static vengine::SceneObject* Build(vengine::World& world, std::string_view text, const std::string& where,
                                      std::string& error);
-  /// Reads "<assets>/Templates/Vehicle/<name>.json" from the authored assets and builds it.
+  /// Reads "Assets/Project/Templates/Vehicle/<name>.json" through the resource loader of the
+  /// current mode and builds it.
   static vengine::SceneObject* BuildFromFile(vengine::World& world, const std::string& templateName, std::string& error);
 
   /// Brings bodies, shapes, anchors and probes in line with the root's current scale (the

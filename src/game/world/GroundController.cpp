@@ -45,7 +45,7 @@ void GroundController::Init() {
   _groundId = 1;
   _pointCount = 0;
   ++_generation;
-  if (!_source) _source = FileGroundSegmentSource();
+  if (!_source) _source = DefaultGroundSegmentSource();
   if (_settings.segmentCount < 1) {
     VelmoraLogger::LogError(kTag, fmt::format("map {} has {} fixed segments; the first segment of a run is always "
                                               "fixed, so 1 is used",

@@ -2,11 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/framework/ResourceComponent.h"
 #include "game/app/VelmoraLogger.h"
 
 namespace Velmora {
@@ -104,27 +102,31 @@ std::string WriteGroundSegment(const GroundSegmentData& data) {
   return j.dump() + "\n";
 }
 
-GroundSegmentSource FileGroundSegmentSource() {
-  return FileGroundSegmentSource({VELMORA_GENERATED_ASSETS, VELMORA_SOURCE_ASSETS});
-}
+namespace {
 
-GroundSegmentSource FileGroundSegmentSource(std::vector<std::string> folders) {
-  return [folders = std::move(folders)](const std::string& name, std::function<void(std::optional<GroundSegmentData>)> done) {
-    for (const std::string& folder : folders) {
-      const std::filesystem::path path = std::filesystem::path(folder) / (name + ".json");
-      std::ifstream in(path, std::ios::binary);
-      if (!in) continue;
-      std::stringstream ss;
-      ss << in.rdbuf();
-      std::string error;
-      auto data = ParseGroundSegment(ss.str(), path.string(), error);
+GroundSegmentSource ReadThrough(std::function<vengine::ResourceComponent*()> loader) {
+  return [loader = std::move(loader)](const std::string& name, std::function<void(std::optional<GroundSegmentData>)> done) {
+    const std::string asset = fmt::format("Assets/Project/{}.json", name);
+    std::string text, error;
+    if (loader()->ReadAllText(asset, text, error)) {
+      auto data = ParseGroundSegment(text, asset, error);
       if (!data) VelmoraLogger::LogError("Ground", error);
       done(std::move(data));
       return;
     }
-    VelmoraLogger::LogError("Ground", fmt::format("segment asset \"{}\" not found in {} folder(s)", name, folders.size()));
+    VelmoraLogger::LogError("Ground", error);
     done(std::nullopt);
   };
+}
+
+}  // namespace
+
+GroundSegmentSource ResourceGroundSegmentSource(vengine::ResourceComponent& resources) {
+  return ReadThrough([&resources] { return &resources; });
+}
+
+GroundSegmentSource DefaultGroundSegmentSource() {
+  return ReadThrough([] { return &vengine::ResourceComponent::RegisteredOrEditor(); });
 }
 
 }  // namespace Velmora

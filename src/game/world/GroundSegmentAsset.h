@@ -16,6 +16,10 @@
 #include "engine/core/Math.h"
 #include "game/world/Spline.h"
 
+namespace vengine {
+class ResourceComponent;
+}
+
 namespace Velmora {
 
 struct GroundSegmentData {
@@ -37,10 +41,12 @@ std::string WriteGroundSegment(const GroundSegmentData& data);
 using GroundSegmentSource =
     std::function<void(const std::string& assetName, std::function<void(std::optional<GroundSegmentData>)> done)>;
 
-/// Reads "<dir>/<assetName>.json" from the generated assets, then the authored ones; answers at
-/// once. Failures are logged with the file and reason.
-GroundSegmentSource FileGroundSegmentSource();
-/// The same, from the given folders in order.
-GroundSegmentSource FileGroundSegmentSource(std::vector<std::string> folders);
+/// Reads "Assets/Project/<assetName>.json" through `resources`, in whatever mode it reads (the
+/// asset folders, the package, or the package with its verified updates); answers at once.
+/// Failures are logged with the asset and reason. `resources` must outlive the source.
+GroundSegmentSource ResourceGroundSegmentSource(vengine::ResourceComponent& resources);
+/// Through the game's resource service; a scene built on its own without one (a tool, a test)
+/// reads the asset folders of the build.
+GroundSegmentSource DefaultGroundSegmentSource();
 
 }  // namespace Velmora

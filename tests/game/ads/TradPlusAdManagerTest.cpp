@@ -168,6 +168,10 @@ TEST(TradPlusAdInfoTest, ReadsEcpmThenIdAndSource) {
       {R"({"ecpm":7,"adSourceName":"net"})", false, 7, ""},
       {R"({"adUnitId":"u3"})", false, 0, ""},
       {R"({"ecpm":"abc"})", false, 0, ""},
+      {R"({"ecpm":"inf","adUnitId":"u4","adSourceName":"net"})", false, 0, ""},
+      {R"({"ecpm":"nan","adUnitId":"u4","adSourceName":"net"})", false, 0, ""},
+      {R"({"ecpm":-0.5,"adUnitId":"u4","adSourceName":"net"})", false, 0, ""},
+      {R"({"ecpm":1e400,"adUnitId":"u4","adSourceName":"net"})", false, 0, ""},
       {R"([1,2])", false, 0, ""},
       {"", false, 0, ""},
   };

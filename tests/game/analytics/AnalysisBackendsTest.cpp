@@ -119,7 +119,7 @@ TEST_F(AnalysisBackendsTest, SingularRevenueKeepsTheLastCurrencyAndSurvivesMissi
   EXPECT_EQ(all.find("secret"), std::string::npos) << "credentials are never written";
 }
 
-TEST_F(AnalysisBackendsTest, MissingSingularConfigurationHoldsTheQueue) {
+TEST_F(AnalysisBackendsTest, MissingSingularConfigurationLeavesSingularOutAndEventsFlow) {
   vengine::ScopedLogCapture log;
   SingularAnalysisManager unconfigured(nullptr, world.Dir() / "s.jsonl");
   EXPECT_TRUE(log.Contains("SingularAnalysisManager singularConfig is null!"));
@@ -132,11 +132,13 @@ TEST_F(AnalysisBackendsTest, MissingSingularConfigurationHoldsTheQueue) {
   auto* analysis = world.root->AddComponent<AnalysisComponent>();
   analysis->AddAnalysisManager(std::make_unique<FirebaseAnalysisManager>(nullptr, world.Dir() / "f.jsonl"));
   analysis->AddAnalysisManager(std::make_unique<SingularAnalysisManager>(nullptr, world.Dir() / "s.jsonl"));
+  EXPECT_TRUE(log.Contains("SingularAnalysisManager did not initialise and is left out"));
+  ASSERT_EQ(analysis->EnabledSdkList().size(), 1u);
   analysis->OnEvent("Menu");
   world.Frame();
-  EXPECT_FALSE(analysis->IsInitialized());
-  EXPECT_EQ(analysis->QueuedCount(), 1u);
-  EXPECT_FALSE(std::filesystem::exists(world.Dir() / "f.jsonl"));
+  EXPECT_TRUE(analysis->IsInitialized());
+  EXPECT_EQ(analysis->QueuedCount(), 0u);
+  EXPECT_TRUE(std::filesystem::exists(world.Dir() / "f.jsonl")) << "the other backend gets its events";
 }
 
 TEST(AnalysisFamilyTest, ShellsNameTheirSdkAndFiltersLetNothingThrough) {

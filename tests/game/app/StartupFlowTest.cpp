@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -131,3 +132,29 @@ TEST_F(StartupFlowTest, TextsFollowTheSystemLanguageAndLangOverridesIt) {
 }
 
 }  // namespace
+
+// The build configuration comes through the launch's resource loader: a record that cannot be
+// read stops the launch with the asset named; a channel whose attribution keys are blank loses
+// that backend, not the launch.
+TEST_F(StartupFlowTest, BuildConfigurationThatCannotBeReadStopsTheLaunchAndBlankKeysDoNot) {
+  const auto overrides = _dir / "assets";
+  std::filesystem::create_directories(overrides / "Config");
+  auto launchWith = [&](const std::string& text, int frames) {
+    std::ofstream(overrides / "Config" / "BuildConfig.json", std::ios::binary | std::ios::trunc) << text;
+    return Launch(frames, [&](vengine::World& world) {
+      auto* resources = world.FindObjectOfType<vengine::ResourceComponent>();
+      auto roots = resources->assetRoots();
+      roots.insert(roots.begin(), overrides);
+      resources->SetAssetRoots(roots);
+    });
+  };
+  auto entered = launchWith("{\"Channels\": ", 60);
+  ASSERT_TRUE(StartupFailure::HasFailed());
+  EXPECT_NE(StartupFailure::Message().find("Config/BuildConfig.json"), std::string::npos) << StartupFailure::Message();
+  EXPECT_EQ(entered, std::vector<std::string>{"ProcedureLaunch"});
+
+  StartupFailure::Clear();
+  entered = launchWith(R"({"Channels": {"AndroidInternational": {"SingularConfig": {"APIKey": "", "APISecret": ""}}}})", 120);
+  EXPECT_FALSE(StartupFailure::HasFailed()) << StartupFailure::Message();
+  EXPECT_EQ(std::vector<std::string>(entered.begin(), entered.begin() + std::min<std::size_t>(entered.size(), 5)), kToTheTables);
+}

@@ -1,3 +1,4 @@
+#include "engine/framework/ResourceComponent.h"
 #include "game/world/GroundSegmentAsset.h"
 
 #include <gtest/gtest.h>
@@ -58,13 +59,15 @@ TEST(GroundSegmentAssetTest, BadFilesNameWhereAndWhat) {
   EXPECT_TRUE(ParseGroundSegment(four, "seg.json", error)) << error;
 }
 
-TEST(GroundSegmentAssetTest, FileSourceSearchesItsFoldersInOrderAndReportsMisses) {
+TEST(GroundSegmentAssetTest, ResourceSourceReadsThroughTheLoaderAndReportsMisses) {
   const auto dir = std::filesystem::temp_directory_path() / "velmora_ground_src";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "b" / "Env" / "Map_1");
   std::ofstream(dir / "b" / "Env" / "Map_1" / "Ground_1.json")
       << R"({"position":[0,0],"points":[{"position":[0,0]},{"position":[1,0]},{"position":[1,-1]},{"position":[0,-1]}]})";
-  auto source = FileGroundSegmentSource({(dir / "a").string(), (dir / "b").string()});
+  vengine::ResourceComponent resources;
+  resources.SetAssetRoots({dir / "a", dir / "b"});
+  auto source = ResourceGroundSegmentSource(resources);
   std::optional<GroundSegmentData> got;
   bool answered = false;
   source("Env/Map_1/Ground_1", [&](std::optional<GroundSegmentData> d) {
@@ -88,7 +91,7 @@ TEST(GroundSegmentAssetTest, BuiltFixedSegmentsLoadAndContinueOneAnother) {
     int id, segments;
     float gap;
   } maps[] = {{1, 2, 0}, {2, 3, 0}, {3, 2, 0}, {4, 3, 10}, {5, 3, 0}};
-  auto source = FileGroundSegmentSource({VELMORA_GENERATED_ASSETS});
+  auto source = DefaultGroundSegmentSource();
   for (const Map& m : maps) {
     std::optional<GroundSegmentData> prev;
     for (int n = 1; n <= m.segments; ++n) {

@@ -6,21 +6,11 @@
 #include <cstdio>
 #include <system_error>
 
+#include "engine/framework/HttpWatch.h"
 #include "engine/framework/resource/Sha256.h"
 
 namespace vengine {
 namespace {
-
-bool SplitUri(const std::string& uri, std::string& base, std::string& path) {
-  const auto schemeEnd = uri.find("://");
-  if (schemeEnd == std::string::npos) return false;
-  const std::string scheme = uri.substr(0, schemeEnd);
-  if (scheme != "http" && scheme != "https") return false;
-  const auto pathStart = uri.find('/', schemeEnd + 3);
-  base = pathStart == std::string::npos ? uri : uri.substr(0, pathStart);
-  path = pathStart == std::string::npos ? "/" : uri.substr(pathStart);
-  return true;
-}
 
 /// "bytes 100-199/200" starts at 100.
 std::optional<std::uint64_t> RangeStart(const std::string& contentRange) {
@@ -36,13 +26,13 @@ std::optional<std::uint64_t> RangeStart(const std::string& contentRange) {
 
 }  // namespace
 
-ResourceDownloader::ResourceDownloader() = default;
+ResourceDownloader::ResourceDownloader() : _cancelCurrent(std::make_shared<HttpCancellation>()) {}
 
 ResourceDownloader::~ResourceDownloader() {
   {
     std::lock_guard lock(_mutex);
     _stopping = true;
-    _cancelCurrent = true;
+    _cancelCurrent->Cancel();
     _jobs.clear();
   }
   _wake.notify_all();
@@ -61,7 +51,7 @@ int ResourceDownloader::Add(Task task) {
 void ResourceDownloader::StopAll() {
   std::lock_guard lock(_mutex);
   _jobs.clear();
-  _cancelCurrent = true;
+  _cancelCurrent->Cancel();
 }
 
 bool ResourceDownloader::Busy() const {
@@ -99,7 +89,7 @@ void ResourceDownloader::WorkerLoop() {
       job = std::move(_jobs.front());
       _jobs.pop_front();
       _running = true;
-      _cancelCurrent = false;
+      _cancelCurrent->Reset();
     }
     Run(job);
     std::lock_guard lock(_mutex);
@@ -111,7 +101,11 @@ void ResourceDownloader::Run(const Job& job) {
   const Task& t = job.task;
   auto fail = [&](std::string message) { Push({Report::Kind::Failure, job.serialId, 0, std::move(message)}); };
   std::string base, path;
-  if (!SplitUri(t.uri, base, path)) return fail(fmt::format("'{}' is not an http or https address", t.uri));
+  if (!SplitHttpUri(t.uri, base, path)) return fail(fmt::format("'{}' is not an http or https address", t.uri));
+  if (t.expectedLength == 0 || t.expectedLength > MaxLength) {
+    return fail(fmt::format("'{}' was promised with a length of {} bytes; a download must be 1 to {} bytes", t.uri,
+                            t.expectedLength, MaxLength));
+  }
 
   std::error_code ec;
   std::filesystem::create_directories(t.target.parent_path(), ec);
@@ -123,7 +117,7 @@ void ResourceDownloader::Run(const Job& job) {
   }
   Push({Report::Kind::Start, job.serialId, have, {}});
 
-  if (have < t.expectedLength || t.expectedLength == 0) {
+  if (have < t.expectedLength) {
     std::FILE* file = std::fopen(partial.c_str(), have > 0 ? "ab" : "wb");
     if (!file) return fail(fmt::format("'{}' could not be opened for writing", partial.string()));
     int status = 0;
@@ -137,11 +131,18 @@ void ResourceDownloader::Run(const Job& job) {
     const auto usec = static_cast<time_t>((timeout - static_cast<float>(sec)) * 1e6f);
     client.set_connection_timeout(sec, usec);
     client.set_read_timeout(sec, usec);
+    const double allowed = static_cast<double>(_deadlineBaseSeconds.load()) +
+                           static_cast<double>(t.expectedLength - have) / static_cast<double>(_minBytesPerSecond.load());
+    HttpWatch watch([&client] { client.stop(); },
+                    HttpWatch::Clock::now() +
+                        std::chrono::duration_cast<HttpWatch::Clock::duration>(std::chrono::duration<double>(allowed)),
+                    _cancelCurrent);
     httplib::Headers headers;
     if (have > 0) headers.emplace("Range", fmt::format("bytes={}-", have));
     auto result = client.Get(
         path, headers,
         [&](const httplib::Response& response) {
+          if (watch.ShouldStop()) return false;
           status = response.status;
           if (response.status == 206) {
             const auto start = RangeStart(response.get_header_value("Content-Range"));
@@ -163,8 +164,8 @@ void ResourceDownloader::Run(const Job& job) {
           return false;
         },
         [&](const char* data, std::size_t length) {
-          if (_cancelCurrent) return false;
-          if (t.expectedLength > 0 && current + length > t.expectedLength) {
+          if (watch.ShouldStop()) return false;
+          if (current + length > t.expectedLength) {
             tooLong = true;
             return false;
           }
@@ -182,7 +183,11 @@ void ResourceDownloader::Run(const Job& job) {
           return true;
         });
     const bool closed = file && std::fclose(file) == 0;
-    if (_cancelCurrent) return fail(fmt::format("download of '{}' was stopped", t.uri));
+    if (watch.Cancelled() || _cancelCurrent->Cancelled()) return fail(fmt::format("download of '{}' was stopped", t.uri));
+    if (watch.Expired()) {
+      return fail(fmt::format("download of '{}' did not finish within {:.0f} s ({} of {} bytes)", t.uri, allowed, current,
+                              t.expectedLength));
+    }
     if (writeFailed || !closed) return fail(fmt::format("'{}' could not be written", partial.string()));
     if (tooLong) {
       std::filesystem::remove(partial, ec);

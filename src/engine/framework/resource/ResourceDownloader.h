@@ -9,6 +9,11 @@
 //
 // Reports (start, progress, success, failure) are queued by the worker and handed out on the
 // main thread by Poll, which also keeps the download speed.
+//
+// A download is bounded by what it was promised: never more bytes than the expected length
+// (a promise of 0 or above MaxLength is refused outright), and never longer than its deadline,
+// a base time plus the expected length at a minimum rate, so a trickling server cannot hold it.
+// Destroying the downloader stops the running download at once.
 
 #include <any>
 #include <atomic>
@@ -18,13 +23,18 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/framework/resource/VersionList.h"
+
 namespace vengine {
+
+class HttpCancellation;
 
 class ResourceDownloader {
  public:
@@ -58,7 +68,16 @@ class ResourceDownloader {
   float Speed() const { return _speed; }
   bool Busy() const;
 
+  /// Largest file a download may promise: the largest a version list may name.
+  static constexpr std::uint64_t MaxLength = VersionList::MaxResourceLength;
+
+  /// Connection and per-read timeout.
   void SetTimeoutSeconds(float seconds) { _timeoutSeconds = seconds; }
+  /// A download's deadline: `baseSeconds` plus its expected length at `minBytesPerSecond`.
+  void SetDeadline(float baseSeconds, float minBytesPerSecond) {
+    _deadlineBaseSeconds = baseSeconds;
+    _minBytesPerSecond = minBytesPerSecond > 1.0f ? minBytesPerSecond : 1.0f;
+  }
 
   /// The temporary file a download of `target` is written to.
   static std::filesystem::path PartialPath(const std::filesystem::path& target) {
@@ -80,8 +99,10 @@ class ResourceDownloader {
   std::vector<Report> _reports;
   std::thread _worker;
   std::atomic<bool> _stopping{false};
-  std::atomic<bool> _cancelCurrent{false};
+  std::shared_ptr<HttpCancellation> _cancelCurrent;
   std::atomic<float> _timeoutSeconds{15.0f};
+  std::atomic<float> _deadlineBaseSeconds{30.0f};
+  std::atomic<float> _minBytesPerSecond{16.0f * 1024.0f};
   std::atomic<std::uint64_t> _received{0};
   int _serial = 0;
   bool _running = false;

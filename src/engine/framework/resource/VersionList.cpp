@@ -54,6 +54,11 @@ std::optional<VersionList> VersionList::Parse(std::string_view json, std::string
       return std::nullopt;
     }
     e.Length = r["Length"].get<std::uint64_t>();
+    if (e.Length == 0 || e.Length > MaxResourceLength) {
+      error = fmt::format("version list: resource '{}' has the length {}; a resource is 1 to {} bytes", e.Name, e.Length,
+                          MaxResourceLength);
+      return std::nullopt;
+    }
     if (!r.contains("Sha256") || !r["Sha256"].is_string() || !Sha256::IsHex(r["Sha256"].get<std::string>())) {
       error = fmt::format("version list: resource '{}' has no \"Sha256\" of 64 lower-case hex digits", e.Name);
       return std::nullopt;

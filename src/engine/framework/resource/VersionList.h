@@ -6,7 +6,8 @@
 // The version record names the list by its byte length and its 32-bit hash code (Sha256.h);
 // lists are not compressed, so the compressed length and hash code equal the plain ones.
 // Names are relative to the resource folder and must be safe (IsSafeResourceName): a list
-// naming a file outside that folder is malformed as a whole.
+// naming a file outside that folder is malformed as a whole, and so is one promising a file of
+// 0 bytes or of more than MaxResourceLength (no download is ever started for such a promise).
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,11 @@ struct VersionListEntry {
 
 class VersionList {
  public:
+  /// Largest file a list may name (256 MiB): far above any asset of the game.
+  static constexpr std::uint64_t MaxResourceLength = 256ull << 20;
+  /// Largest list a version record may announce (16 MiB).
+  static constexpr std::int64_t MaxListLength = 16 << 20;
+
   int InternalResourceVersion = 0;
   std::vector<VersionListEntry> Resources;
 

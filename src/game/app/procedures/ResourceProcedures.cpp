@@ -206,7 +206,9 @@ void ProcedureCheckVersion::RequestVersion() {
   }
   _url = ReplaceFirstPlaceholder(info->CheckVersionUrl, *platform);
   vengine::Log::Infof("Checking the resource version at '{}'", _url);
-  if (GameEntry::WebRequest) GameEntry::WebRequest->AddWebRequest(_url, vengine::UserDataOf(this));
+  if (GameEntry::WebRequest) {
+    GameEntry::WebRequest->AddWebRequest(_url, vengine::UserDataOf(this), {}, {}, false, VersionInfo::MaxReplyBytes);
+  }
 }
 
 void ProcedureCheckVersion::OnVersionReply(const std::string& body) {

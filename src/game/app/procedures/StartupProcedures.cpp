@@ -14,6 +14,7 @@
 #include "game/analytics/AnalysisExtension.h"
 #include "game/app/AppComponent.h"
 #include "game/app/AssetUtil.h"
+#include "game/app/BuildConfig.h"
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/Constant.h"
 #include "game/app/GameEntry.h"
@@ -35,7 +36,15 @@ namespace Velmora {
 
 // --- ProcedureLaunch ---------------------------------------------------------------------------
 
+bool ProcedureLaunch::LoadBuildConfig() {
+  std::string error;
+  _buildConfigLoaded = BuildConfig::EnsureLoaded(error);
+  if (!_buildConfigLoaded) StartupFailure::Report(BuildConfig::AssetName, error);
+  return _buildConfigLoaded;
+}
+
 void ProcedureLaunch::OnEnter(ProcedureOwner&) {
+  LoadBuildConfig();
   const bool gm = GameEntry::GM && GameEntry::GM->IsOpenGM();
   vengine::Log::SetEnabled(gm);
   if (GameEntry::App) GameEntry::App->Init();
@@ -48,7 +57,7 @@ void ProcedureLaunch::OnEnter(ProcedureOwner&) {
 }
 
 void ProcedureLaunch::OnUpdate(ProcedureOwner& owner, float, float) {
-  if (GameEntry::App && GameEntry::App->IsInitialized()) ChangeState<ProcedureSDK>(owner);
+  if (_buildConfigLoaded && GameEntry::App && GameEntry::App->IsInitialized()) ChangeState<ProcedureSDK>(owner);
 }
 
 // --- ProcedureSDK ------------------------------------------------------------------------------

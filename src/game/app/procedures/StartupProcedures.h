@@ -10,9 +10,17 @@
 namespace Velmora {
 
 class ProcedureLaunch : public ProcedureBase {
+ public:
+  /// Reads the build configuration; when it cannot be read the launch stops with a start-up
+  /// failure naming the asset (the failure dialog's Retry calls this again).
+  bool LoadBuildConfig();
+
  protected:
   void OnEnter(ProcedureOwner& owner) override;
   void OnUpdate(ProcedureOwner& owner, float elapse, float realElapse) override;
+
+ private:
+  bool _buildConfigLoaded = false;
 };
 
 class ProcedureSDK : public ProcedureBase {

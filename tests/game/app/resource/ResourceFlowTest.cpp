@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -18,10 +20,13 @@
 #include "engine/framework/UIComponent.h"
 #include "engine/ui/Button.h"
 #include "engine/framework/resource/PackageArchive.h"
+#include "engine/framework/WebRequestComponent.h"
+#include "engine/framework/resource/HostileHttpServer.h"
 #include "engine/framework/resource/ResourceTestServer.h"
 #include "engine/framework/resource/ResourceUpdateEvents.h"
 #include "engine/framework/resource/Sha256.h"
 #include "game/app/AppComponent.h"
+#include "game/app/BuildInfo.h"
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/GameEntry.h"
 #include "game/app/StartScene.h"
@@ -107,7 +112,7 @@ class ResourceFlowTest : public ::testing::Test {
     });
     const nlohmann::json info = {{"GameVersion", "0.1.0"},
                                  {"InternalGameVersion", 1},
-                                 {"CheckVersionUrl", _server.Url("/{0}/version.json")},
+                                 {"CheckVersionUrl", _checkVersionUrl.empty() ? _server.Url("/{0}/version.json") : _checkVersionUrl},
                                  {"AndroidAppUrl", androidUrl}};
     _world->FindObjectOfType<BuiltinDataComponent>()->SetBuildInfoText(info.dump());
   }
@@ -140,6 +145,7 @@ class ResourceFlowTest : public ::testing::Test {
   std::vector<std::string> _entered;
   std::function<void(std::string_view)> _onEntered;
   bool _pageSeen = false;
+  std::string _checkVersionUrl;  // another version-check address than the good server's
 };
 
 const std::vector<std::string> kHead = {"ProcedureLaunch", "ProcedureSDK", "ProcedureSplash"};
@@ -379,4 +385,89 @@ TEST_F(ResourceFlowTest, MeteredConnectionAsksBeforeDownloading) {
   message->Confirm();
   ASSERT_TRUE(Reached("ProcedureInitData")) << StartupFailure::Message();
   EXPECT_EQ(_server.CountOf("/res/Extra/song.bin"), 1);
+}
+
+// --- Hostile servers -------------------------------------------------------------------------------
+// Each case ends with the player's message and Retry within its deadline (1 s here, configured
+// for the test), with memory bounded by the reply cap, and a quit during a held request is
+// immediate. The times and memory are printed for the record.
+
+namespace {
+
+long StatusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  }
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(ResourceFlowTest, HostileVersionServersEndInTheMessageWithRetryWithinTheDeadline) {
+  using Mode = vengine::test::HostileHttpServer::Mode;
+  const std::pair<Mode, const char*> cases[] = {
+      {Mode::EndlessBody, "endless body"}, {Mode::Trickle, "trickle"}, {Mode::SlowHeaders, "slow headers"}};
+  for (const auto& [mode, what] : cases) {
+    SCOPED_TRACE(what);
+    vengine::test::HostileHttpServer hostile(mode);
+    _checkVersionUrl = hostile.Url("/{0}/version.json");
+    const long rssBefore = StatusKb("VmRSS:");
+    const auto start = std::chrono::steady_clock::now();
+    Launch("updatable");
+    _world->FindObjectOfType<vengine::WebRequestComponent>()->SetDeadlineSeconds(1.0f);
+    auto* message = OpenForm<ResourceUpdateMessage>(ResourceUpdateMessage::AssetName);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->MessageText(), GameEntry::Localization->GetString("UI/Resource/CheckVersionFailed"));
+    EXPECT_EQ(message->ConfirmText(), "Retry");
+    EXPECT_LT(seconds, 5.0) << "the 1 s deadline, plus a launch";
+    const long grownKb = StatusKb("VmHWM:") - rssBefore;
+    EXPECT_LT(grownKb, 64 * 1024) << "the reply is capped at " << VersionInfo::MaxReplyBytes << " bytes";
+    std::printf("[hostile] %s: message after %.2f s, %llu bytes sent by the server, peak memory +%ld KB\n", what, seconds,
+                static_cast<unsigned long long>(hostile.BytesSent()), grownKb);
+    _world.reset();
+  }
+}
+
+TEST_F(ResourceFlowTest, QuitDuringAHeldVersionCheckIsImmediate) {
+  vengine::test::HostileHttpServer hostile(vengine::test::HostileHttpServer::Mode::SlowHeaders);
+  _checkVersionUrl = hostile.Url("/{0}/version.json");
+  Launch("updatable");  // the default 30 s deadline: only the cancellation can end it sooner
+  ASSERT_TRUE(RunUntil([&] { return hostile.ConnectionCount() > 0; }, 10));
+  for (int i = 0; i < 10; ++i) _world->Tick(1.0f / 60);
+  const auto start = std::chrono::steady_clock::now();
+  _world.reset();  // what closing the window or SIGTERM leads to
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 1.0);
+  std::printf("[hostile] quit while the server holds the headers: %.3f s\n", seconds);
+}
+
+TEST_F(ResourceFlowTest, ListedLengthOfZeroOrAbsurdIsRefusedBeforeAnyDownload) {
+  for (const std::uint64_t length : {std::uint64_t(0), std::uint64_t(1) << 40}) {
+    SCOPED_TRACE(length);
+    vengine::VersionList list;
+    list.InternalResourceVersion = 5;
+    for (const auto* e : _package->Entries()) list.Resources.push_back({e->name, e->length, e->sha256});
+    list.Resources.push_back({"Extra/huge.bin", length, std::string(64, 'a')});
+    const std::string text = list.ToJson();
+    _server.Serve("/res/VersionList.json", text);
+    _server.Serve("/res/Extra/huge.bin", std::string(1 << 20, 'x'));
+    ServeVersion(5, text);
+    const auto start = std::chrono::steady_clock::now();
+    Launch("updatable");
+    auto* message = OpenForm<ResourceUpdateMessage>(ResourceUpdateMessage::AssetName);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->MessageText(), GameEntry::Localization->GetString("UI/Resource/VersionListFailed"));
+    EXPECT_EQ(message->ConfirmText(), "Retry");
+    EXPECT_EQ(_server.CountOf("/res/Extra/huge.bin"), 0);
+    EXPECT_FALSE(fs::exists(ResourceDir() / "Extra"));
+    EXPECT_FALSE(fs::exists(ResourceDir() / "VersionList.json")) << "the refused list never becomes the local one";
+    std::printf("[hostile] listed length %llu: message after %.2f s, nothing downloaded\n",
+                static_cast<unsigned long long>(length), seconds);
+    _world.reset();
+    fs::remove_all(_dir);
+  }
 }

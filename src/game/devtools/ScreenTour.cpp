@@ -21,6 +21,7 @@
 #include "game/app/procedures/SceneProcedures.h"
 #include "game/data/CurrencyComponent.h"
 #include "game/data/GameComponent.h"
+#include "game/data/MapComponent.h"
 #include "game/data/MapInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/run/GameController.h"
@@ -112,6 +113,7 @@ class Walker {
 
   bool MenuScreens();
   bool RunScreens();
+  bool EveryMap();
 
  private:
   GameApp& _app;
@@ -227,6 +229,35 @@ bool Walker::RunScreens() {
   return Until([&] { return Menu() != nullptr; }, "the menu after the settlement", 600);
 }
 
+bool Walker::EveryMap() {
+  if (!GameEntry::Map) return false;
+  for (MapInfo* map : GameEntry::Map->GetAllMaps()) {
+    if (!map || map->Id == 1) continue;
+    if (!map->IsUnlock && GameEntry::Currency) {
+      GameEntry::Currency->Add(CurrencyType::Gold, map->UnlockGold);
+      GameEntry::Map->UnlockMap(map->Id);
+    }
+    GameEntry::Map->Select(map->Id);
+    MainView* menu = Menu();
+    if (!menu) return false;
+    Frames(10);
+    Tap(menu->StartButton(), 2);
+    const std::string what = fmt::format("a run on map {}", map->Id);
+    if (!Until([&] { return Run() && Run()->State() == GameState::Started && Hud(); }, what.c_str())) return false;
+    Key(SDLK_RIGHT, true);
+    Frames(90);
+    Key(SDLK_RIGHT, false);
+    Shot(fmt::format("run-map{}", map->Id));
+    // Leave through the pause popup and its confirmation.
+    Tap(Hud()->PauseButton(), 20);
+    if (auto* paused = Popup<GamePausedPopup>(GamePausedPopup::FormName)) Tap(paused->ExitButton(), 30);
+    if (auto* leave = Popup<GameExitConfirmPopup>(GameExitConfirmPopup::FormName)) Tap(leave->AcceptButton(), 30);
+    if (!Until([&] { return Menu() != nullptr; }, "the menu after leaving a run", 600)) return false;
+    Frames(20);
+  }
+  return true;
+}
+
 }  // namespace
 
 void ScreenTour::PrepareReturningPlayer(const std::filesystem::path& dataDir) {
@@ -237,10 +268,10 @@ void ScreenTour::PrepareReturningPlayer(const std::filesystem::path& dataDir) {
   store.SetInt(MainView::FirstClickStart, 1);
 }
 
-bool ScreenTour::Walk(GameApp& app, const Visit& visit, std::string& error) {
+bool ScreenTour::Walk(GameApp& app, const Visit& visit, std::string& error, bool everyMap) {
   Walker walker(app, visit, error);
-  if (!walker.MenuScreens()) return false;
-  return walker.RunScreens();
+  if (!walker.MenuScreens() || !walker.RunScreens()) return false;
+  return !everyMap || walker.EveryMap();
 }
 
 int RunGalleryCommand(const LaunchOptions& options) {
@@ -281,7 +312,7 @@ int RunGalleryCommand(const LaunchOptions& options) {
         walked = ScreenTour::Walk(app, [&](const std::string& name) {
           const auto path = folder / fmt::format("{:02}-{}.png", index++, name);
           app.platform().SaveScreenshot(path.string());
-        }, error);
+        }, error, true);
       }
       std::filesystem::remove_all(data, ec);
       std::printf("%s: %d pictures in %s%s%s\n", set.c_str(), index, folder.string().c_str(), walked ? "" : ", stopped: ",

@@ -26,8 +26,9 @@ class ScreenTour {
 
   /// Walks `app` (launched headless on a prepared data dir, drawing every frame) from the menu
   /// through every screen and back to the menu. False, with `error` naming the step, when a
-  /// screen did not appear.
-  static bool Walk(GameApp& app, const Visit& visit, std::string& error);
+  /// screen did not appear. `everyMap`: then a short run on each other map ("run-map<N>"; the maps
+  /// are unlocked for it), to show every backdrop.
+  static bool Walk(GameApp& app, const Visit& visit, std::string& error, bool everyMap = false);
 };
 
 /// `--gallery`: every screen in English and Chinese at 1920x1080 and 1280x720 as PNGs under

@@ -5,6 +5,7 @@
 #   make tsan  the threaded tests under ThreadSanitizer
 #   make fuzz  build the libFuzzer targets with clang and run each over its seed corpus
 #   make balance  the autopilot's balance report over maps, vehicles, seeds and part levels
+#   make pictures  every screen in English and Chinese at 1920x1080 and 1280x720 (PICTURES_DIR=dir)
 # Both work on a fresh Debian machine; nothing is downloaded except Debian packages.
 
 PRESET ?= default
@@ -27,7 +28,7 @@ FUZZ_JOBS ?= 2
 # Test programs with threads of their own (worker threads, simulated SDK callbacks, dispatcher).
 TSAN_TESTS ?= test_engine_core test_engine_framework_basics test_engine_framework_services test_game_ads test_game_analytics test_game_remote_config test_game_app
 
-.PHONY: deps fuzz-deps configure build run test asan tsan fuzz bench balance clean
+.PHONY: deps fuzz-deps configure build run test asan tsan fuzz bench balance pictures clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -97,6 +98,11 @@ bench: build
 balance: PRESET = release
 balance: build
 	$(BUILD_DIR)/balance $(BALANCE_ARGS)
+
+# The gallery: one folder per language and size, one PNG per screen.
+PICTURES_DIR ?= build/pictures
+pictures: build
+	$(BUILD_DIR)/velmora --gallery --screenshot-dir $(PICTURES_DIR)
 
 clean:
 	rm -rf build

@@ -9,6 +9,7 @@
 #include "game/app/TerrainPreviewCommand.h"
 #include "game/data/VehicleComponent.h"
 #include "game/devtools/DeveloperScenes.h"
+#include "game/devtools/ScreenTour.h"
 #include "game/vehicle/VehicleTestRigCommand.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   vengine::Log::SetErrorsAlwaysShown(true);
 
   Velmora::VehicleComponent::SetRandomSeed(options->seed);
+  if (options->gallery) return Velmora::RunGalleryCommand(*options);
   if (options->testRig) return Velmora::RunVehicleTestRigCommand(*options);
   if (options->previewTerrain) return Velmora::RunTerrainPreviewCommand(*options);
   if (!options->developerScene.empty()) return Velmora::RunDeveloperSceneCommand(*options);

@@ -409,6 +409,7 @@ RectF Renderer::DrawText(std::string_view text, Vector2 pos, const TextStyle& st
   const TextImage* img = _text.Get(text, style);
   if (!img || scale <= 0.0f) return {pos.x, pos.y, 0, 0};
   ++_stats.textDraws;
+  if (_textObserver) _textObserver(text);
   const float k = scale;
   const RectF fill{std::round(pos.x), std::round(pos.y), img->width * k, img->height * k};
   const float o = img->outlinePx * k;

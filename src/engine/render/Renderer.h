@@ -21,6 +21,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -98,6 +99,9 @@ class Renderer {
   RectF DrawText(std::string_view text, RectF box, const TextStyle& style, TextAlign align,
                  TextVerticalAlign verticalAlign, float scale = 1.0f);
   Vector2 MeasureText(std::string_view text, const TextStyle& style) { return _text.Measure(text, style); }
+  /// Called with every text as it is drawn (a screen reader of sorts for tests and tools that
+  /// check what a player reads); an empty function stops it.
+  void SetTextObserver(std::function<void(std::string_view)> observer) { _textObserver = std::move(observer); }
 
   /// Restricts drawing to `clip` (pixels); nullopt removes the restriction.
   void SetClip(std::optional<RectF> clip);
@@ -122,6 +126,7 @@ class Renderer {
   void SetPreScaling(bool enabled);
 
  private:
+  std::function<void(std::string_view)> _textObserver;
   struct ScaledKey {
     std::uint64_t build = 0;
     int sx = 0, sy = 0, sw = 0, sh = 0;

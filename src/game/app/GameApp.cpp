@@ -60,8 +60,8 @@ bool GameApp::Init(std::function<void(std::string_view)> onProcedureEntered) {
   }
   vengine::PlatformConfig config;
   config.headless = _options.headless;
-  config.width = _options.headless ? 1920 : 1280;
-  config.height = _options.headless ? 1080 : 720;
+  config.width = _options.screenWidth > 0 ? _options.screenWidth : (_options.headless ? 1920 : 1280);
+  config.height = _options.screenHeight > 0 ? _options.screenHeight : (_options.headless ? 1080 : 720);
   _platform = vengine::Platform::Create(config);
   if (!_platform) return false;
   // Developer launches keep the log for the debugger console from the start.

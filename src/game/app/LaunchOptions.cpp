@@ -37,6 +37,8 @@ const char* LaunchOptions::Usage() {
          "  --draw-every-frame    headless: draw every frame (to measure drawing)\n"
          "  --scene Test|BridgeTest  a developer test scene on its own\n"
          "  --preview-terrain     developer view of a map's road: segments printed, a picture every 200 units\n"
+         "  --gallery             every screen in both languages at 1920x1080 and 1280x720 into --screenshot-dir\n"
+         "  --size WxH            size of the window or of the headless screen in pixels\n"
          "  --test-rig            the vehicle test scene: one vehicle on the map's road, read-out each second\n"
          "  --max-level           test scene: every part of the vehicle at its maximum level\n"
          "  --part-levels stock|half|max  balance measurements: buy the --map, the --vehicle and its\n"
@@ -76,6 +78,16 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
       o.developerScene = std::string(v);
     } else if (arg == "--preview-terrain") {
       o.previewTerrain = true;
+    } else if (arg == "--gallery") {
+      o.gallery = true;
+    } else if (arg == "--size") {
+      if (!value(v)) return std::nullopt;
+      const auto x = v.find('x');
+      if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.screenWidth) ||
+          !ParseNumber(v.substr(x + 1), o.screenHeight) || o.screenWidth < 320 || o.screenHeight < 240) {
+        error = fmt::format("--size takes WIDTHxHEIGHT of at least 320x240, not '{}'", v);
+        return std::nullopt;
+      }
     } else if (arg == "--test-rig") {
       o.testRig = true;
     } else if (arg == "--max-level") {

@@ -23,6 +23,9 @@ struct LaunchOptions {
   std::string developerScene;
   /// Headless: draw every frame, not only the kept pictures (measuring the drawing cost).
   bool drawEveryFrame = false;
+  bool gallery = false;         // every screen as pictures (ScreenTour), then quit
+  int screenWidth = 0;          // 0: the default size (headless 1920x1080, a window 1280x720)
+  int screenHeight = 0;
   bool testRig = false;          // the vehicle test scene instead of the game
   bool maxLevel = false;         // test scene: every part at its maximum level
   /// Balance measurements: "stock", "half" or "max" part levels bought before the first run

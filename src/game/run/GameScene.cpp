@@ -42,10 +42,10 @@ GroundSettings GroundSettingsOf(const MapInfo& map) {
 namespace {
 
 vengine::SceneObject* ParallaxLayer(vengine::World& world, vengine::SceneObject* parent, vengine::Transform* camera,
-                                    int layer, float speed, float y, int order) {
-  vengine::SceneObject* o = world.CreateObject(layer == 0 ? "HillsFar" : "HillsNear", &parent->transform());
+                                    int mapId, int layer, float speed, float y, int order) {
+  vengine::SceneObject* o = world.CreateObject(layer == 0 ? "LayerFar" : "LayerNear", &parent->transform());
   o->transform().SetPosition({0, y, 0});
-  const std::string sprite = ParallaxHillSprite(layer);
+  const std::string sprite = ParallaxSprite(mapId, layer);
   constexpr float kTile = 20.0f;
   for (int i = -2; i <= 2; ++i) {
     vengine::SceneObject* tile = world.CreateObject("Tile", &o->transform());
@@ -98,8 +98,9 @@ bool BuildGameScene(vengine::World& world, vengine::Scene&, std::string& error) 
   for (int id = 0; id <= 5; ++id) backgroundController->_skySprites.push_back(SkySprite(id < 1 ? 1 : id));
   vengine::SceneObject* parallax = world.CreateObject("Parallax", &background->transform());
   const float ground = map->VehicleInitPos.y - 4.0f;
-  ParallaxLayer(world, parallax, &cameraObject->transform(), 0, 0.8f, ground, 0);
-  ParallaxLayer(world, parallax, &cameraObject->transform(), 1, 0.55f, ground - 1.5f, 1);
+  ParallaxLayer(world, parallax, &cameraObject->transform(), map->Id, 0, 0.8f, ground, 0);
+  ParallaxLayer(world, parallax, &cameraObject->transform(), map->Id, 1, 0.55f, ground - 1.5f, 1);
+  backgroundController->_parallaxBackground = parallax;
 
   // The road.
   vengine::SceneObject* groundObject = world.CreateObject("Ground");

@@ -111,6 +111,8 @@ struct Painter {
   void Ring(Vector2 centre, float r, float width, Color col) const {
     c.StrokeCircle(P(centre), r * ppu, width * ppu, Paint::Solid(col));
   }
+  /// The same canvas with the origin moved to `offset` (a child part drawn into a whole picture).
+  Painter At(Vector2 offset) const { return Painter{c, ppu, minX - offset.x, maxY - offset.y, 0.0f}; }
   void Rect(float x0, float y0, float x1, float y1, float radius, const Paint& paint) const {
     if (rotation != 0.0f) {
       Poly({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, paint);
@@ -330,6 +332,155 @@ void DrawRover(const Painter& p, const Chassis& ch) {
   p.Circle({1.3f, 0.08f}, 0.06f, Paint::Solid(Hex(0x80DEEA)));
 }
 
+
+/// The chassis picture: bounds in vehicle units, the tilt its details are turned by, the painter.
+struct ChassisArt {
+  Bounds bounds;
+  float tilt = 0.0f;
+  std::function<void(const Painter&)> draw;
+};
+
+ChassisArt MakeChassis(const std::string& style, const std::vector<std::vector<Vector2>>& shape,
+                       const std::vector<Vector2>& wheels) {
+  Bounds b;
+  for (const auto& piece : shape) {
+    for (Vector2 v : piece) b.Add(v);
+  }
+  b.Add({b.minX - 0.25f, b.minY - 0.25f});
+  b.Add({b.maxX + 0.25f, b.maxY + 1.1f});
+  for (Vector2 w : wheels) b.Add({w.x, w.y - 0.9f});
+  const float tilt = style == "Tractor" ? TractorTilt : 0.0f;
+  // The chassis outline is authored in the tilted frame; the details are drawn level and turned.
+  std::vector<std::vector<Vector2>> level = shape;
+  std::vector<Vector2> levelWheels = wheels;
+  const float a = -tilt * vengine::Mathf::Deg2Rad;
+  const auto unturn = [a](Vector2 v) { return Vector2{v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; };
+  for (auto& piece : level) {
+    for (Vector2& v : piece) v = unturn(v);
+  }
+  for (Vector2& v : levelWheels) v = unturn(v);
+  float levelTop = -1e9f, levelBottom = 1e9f;
+  for (const auto& piece : level) {
+    for (Vector2 v : piece) {
+      levelTop = std::max(levelTop, v.y);
+      levelBottom = std::min(levelBottom, v.y);
+    }
+  }
+  return {b, tilt, [style, level, levelWheels, levelTop, levelBottom](const Painter& p) {
+            Chassis ch{PaletteOf(style), level, levelWheels, levelTop, levelBottom};
+            if (style == "Buggy") DrawBuggy(p, ch);
+            else if (style == "MonsterTruck") DrawMonsterTruck(p, ch);
+            else if (style == "Tractor") DrawTractor(p, ch);
+            else if (style == "Truck") DrawTruck(p, ch);
+            else if (style == "Rover") DrawRover(p, ch);
+            else DrawJeep(p, ch);
+          }};
+}
+
+// --- Wheels, driver, pieces --------------------------------------------------------------------
+
+/// A wheel of the style centred at `o` (pixels), `k` pixels per pixel of the 160 px wheel sprite.
+void PaintWheel(PixelCanvas& c, Vector2 o, float k, const std::string& style) {
+  const Palette& pal = PaletteOf(style);
+  const bool rover = style == "Rover";
+  const Color tyre = rover ? Hex(0x8D9399) : Hex(0x232323);
+  c.FillCircle(o, 79 * k, Paint::Solid(tyre));
+  // Tread blocks around the edge.
+  for (int i = 0; i < 16; ++i) {
+    const float a = static_cast<float>(i) * 6.2831853f / 16.0f;
+    const Vector2 d0{o.x + std::cos(a) * 70 * k, o.y + std::sin(a) * 70 * k};
+    const Vector2 d1{o.x + std::cos(a) * 79 * k, o.y + std::sin(a) * 79 * k};
+    c.FillLine(d0, d1, (rover ? 6.0f : 11.0f) * k, Paint::Solid(rover ? Hex(0x5F666C) : Hex(0x3A3A3A)));
+  }
+  c.StrokeCircle(o, 62 * k, 5 * k, Paint::Solid(rover ? Hex(0x6D747A) : Hex(0x383838)));
+  c.FillCircle(o, 46 * k, Paint::Vertical(Color::Lerp(pal.rim, Color::White(), 0.35f), pal.rimDark, o.y - 46 * k, o.y + 46 * k));
+  c.StrokeCircle(o, 46 * k, 5 * k, Paint::Solid(pal.rimDark));
+  for (int i = 0; i < 5; ++i) {
+    const float a = static_cast<float>(i) * 6.2831853f / 5.0f;
+    c.FillLine(o, {o.x + std::cos(a) * 40 * k, o.y + std::sin(a) * 40 * k}, 9 * k, Paint::Solid(pal.rimDark));
+  }
+  c.FillCircle(o, 14 * k, Paint::Solid(Color::Lerp(pal.rim, Color::White(), 0.5f)));
+  c.StrokeCircle(o, 14 * k, 3 * k, Paint::Solid(pal.rimDark));
+}
+
+Bounds DriverBodyBounds(float w, float h) {
+  Bounds b;
+  b.Add({-w * 0.75f, -h * 0.6f});
+  b.Add({w * 1.9f, h * 0.62f});
+  return b;
+}
+
+void PaintDriverBody(const Painter& p, const std::string& style, float w, float h) {
+  const Palette& pal = PaletteOf(style);
+  p.Rect(-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, w * 0.35f, p.Grad(Color::Lerp(pal.suit, Color::White(), 0.2f), pal.suit, h * 0.5f, -h * 0.5f));
+  // Arm to the steering wheel, and the wheel itself.
+  p.Line({w * 0.1f, h * 0.3f}, {w * 0.85f, h * 0.02f}, w * 0.3f, Color::Lerp(pal.suit, Color::Black(), 0.2f));
+  p.Circle({w * 0.9f, 0.0f}, w * 0.14f, Paint::Solid(Hex(0xF1C27D)));
+  p.Line({w * 1.05f, h * 0.25f}, {w * 1.25f, -h * 0.3f}, w * 0.14f, Hex(0x212121));
+  // Seat belt.
+  p.Line({-w * 0.3f, h * 0.42f}, {w * 0.35f, -h * 0.3f}, w * 0.12f, Hex(0x212121));
+}
+
+Bounds HeadBounds(float rr) {
+  Bounds b;
+  b.Add({-rr * 1.25f, -rr * 1.25f});
+  b.Add({rr * 1.3f, rr * 1.25f});
+  return b;
+}
+
+void PaintHead(const Painter& p, const std::string& style, float rr) {
+  const Palette& pal = PaletteOf(style);
+  p.Rect(-rr * 0.3f, -rr * 1.22f, rr * 0.35f, -rr * 0.6f, rr * 0.1f, Paint::Solid(Hex(0xF1C27D)));  // neck
+  p.Circle({0, 0}, rr * 1.12f, p.Grad(Color::Lerp(pal.helmet, Color::White(), 0.35f), Color::Lerp(pal.helmet, Color::Black(), 0.2f), rr, -rr));
+  p.Ring({0, 0}, rr * 1.12f, rr * 0.1f, Color::Lerp(pal.helmet, Color::Black(), 0.45f));
+  // Stripe over the top and the visor at the front.
+  p.Line({-rr * 0.75f, rr * 0.65f}, {rr * 0.35f, rr * 0.98f}, rr * 0.22f, Color::White());
+  p.Poly({{rr * 0.1f, rr * 0.35f}, {rr * 1.05f, rr * 0.28f}, {rr * 1.12f, -rr * 0.2f}, {rr * 0.9f, -rr * 0.45f}, {rr * 0.15f, -rr * 0.3f}},
+         Paint::Vertical(Color::Lerp(pal.visor, Color::White(), 0.25f), pal.visor, 0, 0));
+  p.Line({rr * 0.3f, rr * 0.22f}, {rr * 0.75f, rr * 0.18f}, rr * 0.08f, WithAlpha(Color::White(), 0.7f));
+  p.Circle({-rr * 0.45f, rr * 0.4f}, rr * 0.14f, Paint::Solid(WithAlpha(Color::White(), 0.55f)));
+}
+
+Bounds PieceBounds(float w, float h) {
+  Bounds b;
+  b.Add({-w * 0.55f, -h * 0.55f});
+  b.Add({w * 0.55f, h * 0.55f});
+  return b;
+}
+
+void PaintPiece(const Painter& p, const std::string& style, const std::string& art, float w, float h) {
+  const Palette& pal = PaletteOf(style);
+  if (art == "spare") {
+    const float rr = w * 0.5f;
+    p.Circle({0, 0}, rr, Paint::Solid(Hex(0x232323)));
+    p.Ring({0, 0}, rr * 0.78f, rr * 0.08f, Hex(0x3A3A3A));
+    p.Circle({0, 0}, rr * 0.5f, Paint::Solid(pal.rim));
+    p.Circle({0, 0}, rr * 0.18f, Paint::Solid(pal.rimDark));
+  } else if (art == "jerrycan") {
+    p.Rect(-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.42f, w * 0.1f, p.Grad(Hex(0xEF5350), Hex(0xB71C1C), h * 0.5f, -h * 0.5f));
+    p.Line({-w * 0.35f, -h * 0.35f}, {w * 0.35f, h * 0.25f}, w * 0.08f, Hex(0x8E1B1B));
+    p.Line({-w * 0.35f, h * 0.25f}, {w * 0.35f, -h * 0.35f}, w * 0.08f, Hex(0x8E1B1B));
+    p.Rect(w * 0.1f, h * 0.38f, w * 0.35f, h * 0.5f, 0.01f, Paint::Solid(Hex(0x424242)));
+  } else if (art == "crate") {
+    p.Rect(-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, 0.02f, Paint::Solid(Hex(0xB7844A)));
+    p.Line({-w * 0.45f, -h * 0.45f}, {w * 0.45f, h * 0.45f}, w * 0.1f, Hex(0x8D5F2C));
+    p.Outline({{-w * 0.5f, -h * 0.5f}, {w * 0.5f, -h * 0.5f}, {w * 0.5f, h * 0.5f}, {-w * 0.5f, h * 0.5f}}, w * 0.08f, Hex(0x6D4520));
+  } else if (art == "solar") {
+    p.Rect(-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, 0.01f, Paint::Solid(Hex(0x1A3A6E)));
+    for (int i = 1; i < 6; ++i) {
+      const float x = -w * 0.5f + w * static_cast<float>(i) / 6.0f;
+      p.Line({x, -h * 0.5f}, {x, h * 0.5f}, 0.012f, Hex(0x90CAF9));
+    }
+    p.Outline({{-w * 0.5f, -h * 0.5f}, {w * 0.5f, -h * 0.5f}, {w * 0.5f, h * 0.5f}, {-w * 0.5f, h * 0.5f}}, 0.02f, Hex(0xB0BEC5));
+  } else if (art == "light") {
+    p.Rect(-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, h * 0.3f, Paint::Solid(pal.trim));
+    for (int i = 0; i < 3; ++i) p.Circle({-w * 0.3f + w * 0.3f * static_cast<float>(i), 0}, h * 0.32f, Paint::Solid(Hex(0xFFF59D)));
+  } else {
+    p.Rect(-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, std::min(w, h) * 0.2f, p.Grad(pal.bodyLight, pal.bodyDark, h * 0.5f, -h * 0.5f));
+    p.Outline({{-w * 0.5f, -h * 0.5f}, {w * 0.5f, -h * 0.5f}, {w * 0.5f, h * 0.5f}, {-w * 0.5f, h * 0.5f}}, 0.02f, pal.trim);
+  }
+}
+
 }  // namespace
 
 namespace VehicleArt {
@@ -351,43 +502,8 @@ void AddBodyArt(vengine::SceneObject& root, const std::string& style, const std:
         }
       }
     }
-    Bounds b;
-    for (const auto& piece : shape) {
-      for (Vector2 v : piece) b.Add(v);
-    }
-    const float top = b.maxY, bottom = b.minY;
-    b.Add({b.minX - 0.25f, b.minY - 0.25f});
-    b.Add({b.maxX + 0.25f, b.maxY + 1.1f});
-    for (Vector2 w : wheels) b.Add({w.x, w.y - 0.9f});
-    const Bounds art = b;
-    const float tilt = style == "Tractor" ? TractorTilt : 0.0f;
-    // The chassis outline is authored in the tilted frame; the details are drawn level and turned.
-    std::vector<std::vector<Vector2>> level = shape;
-    std::vector<Vector2> levelWheels = wheels;
-    const float a = -tilt * vengine::Mathf::Deg2Rad;
-    const auto unturn = [a](Vector2 v) { return Vector2{v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; };
-    for (auto& piece : level) {
-      for (Vector2& v : piece) v = unturn(v);
-    }
-    for (Vector2& v : levelWheels) v = unturn(v);
-    float levelTop = -1e9f, levelBottom = 1e9f;
-    for (const auto& piece : level) {
-      for (Vector2 v : piece) {
-        levelTop = std::max(levelTop, v.y);
-        levelBottom = std::min(levelBottom, v.y);
-      }
-    }
-    (void)top;
-    (void)bottom;
-    return Canvas(art, [style, level, levelWheels, levelTop, levelBottom](const Painter& p) {
-      Chassis ch{PaletteOf(style), level, levelWheels, levelTop, levelBottom};
-      if (style == "Buggy") DrawBuggy(p, ch);
-      else if (style == "MonsterTruck") DrawMonsterTruck(p, ch);
-      else if (style == "Tractor") DrawTractor(p, ch);
-      else if (style == "Truck") DrawTruck(p, ch);
-      else if (style == "Rover") DrawRover(p, ch);
-      else DrawJeep(p, ch);
-    }, tilt);
+    const ChassisArt art = MakeChassis(style, shape, wheels);
+    return Canvas(art.bounds, art.draw, art.tilt);
   };
 }
 
@@ -400,29 +516,7 @@ void AddWheelArt(vengine::SceneObject& wheel, const std::string& style) {
   r->define = [style]() {
     SpriteDefinition d;
     d.width = d.height = 160;
-    d.draw = [style](PixelCanvas& c) {
-      const Palette& pal = PaletteOf(style);
-      const Vector2 o{80, 80};
-      const bool rover = style == "Rover";
-      const Color tyre = rover ? Hex(0x8D9399) : Hex(0x232323);
-      c.FillCircle(o, 79, Paint::Solid(tyre));
-      // Tread blocks around the edge.
-      for (int i = 0; i < 16; ++i) {
-        const float a = static_cast<float>(i) * 6.2831853f / 16.0f;
-        const Vector2 d0{o.x + std::cos(a) * 70, o.y + std::sin(a) * 70};
-        const Vector2 d1{o.x + std::cos(a) * 79, o.y + std::sin(a) * 79};
-        c.FillLine(d0, d1, rover ? 6.0f : 11.0f, Paint::Solid(rover ? Hex(0x5F666C) : Hex(0x3A3A3A)));
-      }
-      c.StrokeCircle(o, 62, 5, Paint::Solid(rover ? Hex(0x6D747A) : Hex(0x383838)));
-      c.FillCircle(o, 46, Paint::Vertical(Color::Lerp(pal.rim, Color::White(), 0.35f), pal.rimDark, 34, 126));
-      c.StrokeCircle(o, 46, 5, Paint::Solid(pal.rimDark));
-      for (int i = 0; i < 5; ++i) {
-        const float a = static_cast<float>(i) * 6.2831853f / 5.0f;
-        c.FillLine(o, {o.x + std::cos(a) * 40, o.y + std::sin(a) * 40}, 9, Paint::Solid(pal.rimDark));
-      }
-      c.FillCircle(o, 14, Paint::Solid(Color::Lerp(pal.rim, Color::White(), 0.5f)));
-      c.StrokeCircle(o, 14, 3, Paint::Solid(pal.rimDark));
-    };
+    d.draw = [style](PixelCanvas& c) { PaintWheel(c, {80, 80}, 1.0f, style); };
     return d;
   };
 }
@@ -434,19 +528,7 @@ void AddDriverBodyArt(vengine::SceneObject& torso, const std::string& style, Vec
   r->sprite = "vehicle/" + style + "/driver";
   const float w = size.x, h = size.y;
   r->define = [style, w, h]() {
-    Bounds b;
-    b.Add({-w * 0.75f, -h * 0.6f});
-    b.Add({w * 1.9f, h * 0.62f});
-    return Canvas(b, [style, w, h](const Painter& p) {
-      const Palette& pal = PaletteOf(style);
-      p.Rect(-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, w * 0.35f, p.Grad(Color::Lerp(pal.suit, Color::White(), 0.2f), pal.suit, h * 0.5f, -h * 0.5f));
-      // Arm to the steering wheel, and the wheel itself.
-      p.Line({w * 0.1f, h * 0.3f}, {w * 0.85f, h * 0.02f}, w * 0.3f, Color::Lerp(pal.suit, Color::Black(), 0.2f));
-      p.Circle({w * 0.9f, 0.0f}, w * 0.14f, Paint::Solid(Hex(0xF1C27D)));
-      p.Line({w * 1.05f, h * 0.25f}, {w * 1.25f, -h * 0.3f}, w * 0.14f, Hex(0x212121));
-      // Seat belt.
-      p.Line({-w * 0.3f, h * 0.42f}, {w * 0.35f, -h * 0.3f}, w * 0.12f, Hex(0x212121));
-    });
+    return Canvas(DriverBodyBounds(w, h), [style, w, h](const Painter& p) { PaintDriverBody(p, style, w, h); });
   };
 }
 
@@ -456,23 +538,7 @@ void AddHeadArt(vengine::SceneObject& head, const std::string& style, float radi
   r->SetOrderInLayer(3);
   r->sprite = "vehicle/" + style + "/head";
   const float rr = radius;
-  r->define = [style, rr]() {
-    Bounds b;
-    b.Add({-rr * 1.25f, -rr * 1.25f});
-    b.Add({rr * 1.3f, rr * 1.25f});
-    return Canvas(b, [style, rr](const Painter& p) {
-      const Palette& pal = PaletteOf(style);
-      p.Rect(-rr * 0.3f, -rr * 1.22f, rr * 0.35f, -rr * 0.6f, rr * 0.1f, Paint::Solid(Hex(0xF1C27D)));  // neck
-      p.Circle({0, 0}, rr * 1.12f, p.Grad(Color::Lerp(pal.helmet, Color::White(), 0.35f), Color::Lerp(pal.helmet, Color::Black(), 0.2f), rr, -rr));
-      p.Ring({0, 0}, rr * 1.12f, rr * 0.1f, Color::Lerp(pal.helmet, Color::Black(), 0.45f));
-      // Stripe over the top and the visor at the front.
-      p.Line({-rr * 0.75f, rr * 0.65f}, {rr * 0.35f, rr * 0.98f}, rr * 0.22f, Color::White());
-      p.Poly({{rr * 0.1f, rr * 0.35f}, {rr * 1.05f, rr * 0.28f}, {rr * 1.12f, -rr * 0.2f}, {rr * 0.9f, -rr * 0.45f}, {rr * 0.15f, -rr * 0.3f}},
-             Paint::Vertical(Color::Lerp(pal.visor, Color::White(), 0.25f), pal.visor, 0, 0));
-      p.Line({rr * 0.3f, rr * 0.22f}, {rr * 0.75f, rr * 0.18f}, rr * 0.08f, WithAlpha(Color::White(), 0.7f));
-      p.Circle({-rr * 0.45f, rr * 0.4f}, rr * 0.14f, Paint::Solid(WithAlpha(Color::White(), 0.55f)));
-    });
-  };
+  r->define = [style, rr]() { return Canvas(HeadBounds(rr), [style, rr](const Painter& p) { PaintHead(p, style, rr); }); };
 }
 
 void AddPieceArt(vengine::SceneObject& piece, const std::string& style, const std::string& art, Vector2 size) {
@@ -483,42 +549,51 @@ void AddPieceArt(vengine::SceneObject& piece, const std::string& style, const st
               std::to_string(static_cast<int>(size.y * 1000));
   const float w = size.x, h = size.y;
   r->define = [style, art, w, h]() {
-    Bounds b;
-    b.Add({-w * 0.55f, -h * 0.55f});
-    b.Add({w * 0.55f, h * 0.55f});
-    return Canvas(b, [style, art, w, h](const Painter& p) {
-      const Palette& pal = PaletteOf(style);
-      if (art == "spare") {
-        const float rr = w * 0.5f;
-        p.Circle({0, 0}, rr, Paint::Solid(Hex(0x232323)));
-        p.Ring({0, 0}, rr * 0.78f, rr * 0.08f, Hex(0x3A3A3A));
-        p.Circle({0, 0}, rr * 0.5f, Paint::Solid(pal.rim));
-        p.Circle({0, 0}, rr * 0.18f, Paint::Solid(pal.rimDark));
-      } else if (art == "jerrycan") {
-        p.Rect(-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.42f, w * 0.1f, p.Grad(Hex(0xEF5350), Hex(0xB71C1C), h * 0.5f, -h * 0.5f));
-        p.Line({-w * 0.35f, -h * 0.35f}, {w * 0.35f, h * 0.25f}, w * 0.08f, Hex(0x8E1B1B));
-        p.Line({-w * 0.35f, h * 0.25f}, {w * 0.35f, -h * 0.35f}, w * 0.08f, Hex(0x8E1B1B));
-        p.Rect(w * 0.1f, h * 0.38f, w * 0.35f, h * 0.5f, 0.01f, Paint::Solid(Hex(0x424242)));
-      } else if (art == "crate") {
-        p.Rect(-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, 0.02f, Paint::Solid(Hex(0xB7844A)));
-        p.Line({-w * 0.45f, -h * 0.45f}, {w * 0.45f, h * 0.45f}, w * 0.1f, Hex(0x8D5F2C));
-        p.Outline({{-w * 0.5f, -h * 0.5f}, {w * 0.5f, -h * 0.5f}, {w * 0.5f, h * 0.5f}, {-w * 0.5f, h * 0.5f}}, w * 0.08f, Hex(0x6D4520));
-      } else if (art == "solar") {
-        p.Rect(-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, 0.01f, Paint::Solid(Hex(0x1A3A6E)));
-        for (int i = 1; i < 6; ++i) {
-          const float x = -w * 0.5f + w * static_cast<float>(i) / 6.0f;
-          p.Line({x, -h * 0.5f}, {x, h * 0.5f}, 0.012f, Hex(0x90CAF9));
-        }
-        p.Outline({{-w * 0.5f, -h * 0.5f}, {w * 0.5f, -h * 0.5f}, {w * 0.5f, h * 0.5f}, {-w * 0.5f, h * 0.5f}}, 0.02f, Hex(0xB0BEC5));
-      } else if (art == "light") {
-        p.Rect(-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, h * 0.3f, Paint::Solid(pal.trim));
-        for (int i = 0; i < 3; ++i) p.Circle({-w * 0.3f + w * 0.3f * static_cast<float>(i), 0}, h * 0.32f, Paint::Solid(Hex(0xFFF59D)));
-      } else {
-        p.Rect(-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, std::min(w, h) * 0.2f, p.Grad(pal.bodyLight, pal.bodyDark, h * 0.5f, -h * 0.5f));
-        p.Outline({{-w * 0.5f, -h * 0.5f}, {w * 0.5f, -h * 0.5f}, {w * 0.5f, h * 0.5f}, {-w * 0.5f, h * 0.5f}}, 0.02f, pal.trim);
-      }
-    });
+    return Canvas(PieceBounds(w, h), [style, art, w, h](const Painter& p) { PaintPiece(p, style, art, w, h); });
   };
+}
+
+SpriteDefinition Portrait(const VehicleLook& look, float pixelsPerUnit) {
+  std::vector<Vector2> wheels;
+  for (const auto& w : look.wheels) wheels.push_back(w.position);
+  const ChassisArt chassis = MakeChassis(look.art, look.body, wheels);
+  // The whole vehicle as it stands in the run: everything the parts' pictures cover.
+  Bounds b;
+  for (const auto& w : look.wheels) {
+    b.Add({w.position.x - w.radius * 1.05f, w.position.y - w.radius * 1.05f});
+    b.Add({w.position.x + w.radius * 1.05f, w.position.y + w.radius * 1.05f});
+  }
+  for (const auto& piece : look.body) {
+    for (Vector2 v : piece) b.Add(v);
+  }
+  const auto addAt = [&b](const Bounds& part, Vector2 at) {
+    b.Add({part.minX + at.x, part.minY + at.y});
+    b.Add({part.maxX + at.x, part.maxY + at.y});
+  };
+  if (look.hasDriverBody) addAt(DriverBodyBounds(look.driverSize.x, look.driverSize.y), look.driverPosition);
+  addAt(HeadBounds(look.headRadius), look.headPosition);
+  for (const auto& piece : look.pieces) addAt(PieceBounds(piece.size.x, piece.size.y), piece.position);
+  // Room for the chassis' details above the outline (roll bars, cages, masts).
+  b.Add({b.minX - 0.1f, b.minY - 0.05f});
+  b.Add({b.maxX + 0.1f, std::max(b.maxY, chassis.bounds.maxY - 0.2f)});
+
+  SpriteDefinition d;
+  d.width = static_cast<int>(std::ceil((b.maxX - b.minX) * pixelsPerUnit));
+  d.height = static_cast<int>(std::ceil((b.maxY - b.minY) * pixelsPerUnit));
+  d.pixelsPerUnit = pixelsPerUnit;
+  d.pivot = {0.5f, 0.5f};
+  const float minX = b.minX, maxY = b.maxY, tilt = chassis.tilt;
+  const auto draw = chassis.draw;
+  d.draw = [look, draw, pixelsPerUnit, minX, maxY, tilt](PixelCanvas& c) {
+    const Painter p{c, pixelsPerUnit, minX, maxY, 0.0f};
+    // In the run's drawing order: chassis, loose pieces, driver, head, wheels.
+    draw(Painter{c, pixelsPerUnit, minX, maxY, tilt});
+    for (const auto& piece : look.pieces) PaintPiece(p.At(piece.position), look.art, piece.art, piece.size.x, piece.size.y);
+    if (look.hasDriverBody) PaintDriverBody(p.At(look.driverPosition), look.art, look.driverSize.x, look.driverSize.y);
+    PaintHead(p.At(look.headPosition), look.art, look.headRadius);
+    for (const auto& w : look.wheels) PaintWheel(c, p.P(w.position), w.radius * 1.02f * pixelsPerUnit / 80.0f, look.art);
+  };
+  return d;
 }
 
 }  // namespace VehicleArt

@@ -31,6 +31,28 @@ class VehicleSpriteRenderer : public vengine::SpriteRenderer {
   void Draw(vengine::RenderContext& context) override;
 };
 
+/// What a vehicle looks like, read from its template: the run builds its parts from the same
+/// numbers, so the garage's picture and the driven vehicle cannot drift apart.
+struct VehicleLook {
+  struct Wheel {
+    vengine::Vector2 position;
+    float radius = 0.5f;
+  };
+  struct Piece {
+    vengine::Vector2 position;
+    vengine::Vector2 size;
+    std::string art;
+  };
+  std::string art;  // the style
+  std::vector<std::vector<vengine::Vector2>> body;
+  std::vector<Wheel> wheels;
+  bool hasDriverBody = false;
+  vengine::Vector2 driverPosition, driverSize;
+  vengine::Vector2 headPosition;
+  float headRadius = 0.2f;
+  std::vector<Piece> pieces;
+};
+
 namespace VehicleArt {
 
 inline constexpr float PixelsPerUnit = 128.0f;
@@ -45,6 +67,10 @@ void AddDriverBodyArt(vengine::SceneObject& torso, const std::string& style, ven
 void AddHeadArt(vengine::SceneObject& head, const std::string& style, float radius);
 /// `art`: "spare" (a tyre), "jerrycan", "crate", "light", "panel", or "box".
 void AddPieceArt(vengine::SceneObject& piece, const std::string& style, const std::string& art, vengine::Vector2 size);
+
+/// The whole vehicle standing level, every part drawn by the same painters as in the run, the
+/// pivot in the middle (the garage, the vehicle offers).
+vengine::SpriteDefinition Portrait(const VehicleLook& look, float pixelsPerUnit = PixelsPerUnit);
 
 }  // namespace VehicleArt
 }  // namespace Velmora

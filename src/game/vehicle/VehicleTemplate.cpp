@@ -286,11 +286,89 @@ SceneObject* VehicleTemplate::Build(vengine::World& world, std::string_view text
   return nullptr;
 }
 
+namespace {
+
+/// The template's text through the launch's resource loader, and the asset it came from; false
+/// with `error` when there is none.
+bool ReadTemplateFile(const std::string& templateName, std::string& text, std::string& where, std::string& error) {
+  where = std::string(VehicleTemplate::AssetFolder) + templateName + ".json";
+  return vengine::ResourceComponent::RegisteredOrEditor().ReadAllText(where, text, error);
+}
+
+VehicleLook LookOf(const json& doc, const std::string& where) {
+  VehicleLook look;
+  look.art = doc.contains("art") ? Text(doc, "art", where) : Text(doc, "name", where);
+  const std::string bp = where + ".body";
+  const json& pieces = Field(Field(doc, "body", where), "pieces", bp);
+  if (!pieces.is_array() || pieces.empty()) Fail(bp + ".pieces", "expected at least one convex piece");
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const std::string pp = fmt::format("{}.pieces[{}]", bp, i);
+    if (!pieces[i].is_array() || pieces[i].size() < 3) Fail(pp, "expected 3 to 8 points");
+    std::vector<Vector2> piece;
+    for (std::size_t k = 0; k < pieces[i].size(); ++k) piece.push_back(Vec(pieces[i][k], fmt::format("{}[{}]", pp, k)));
+    look.body.push_back(std::move(piece));
+  }
+  const json& wheels = Field(doc, "wheels", where);
+  if (!wheels.is_array() || wheels.empty()) Fail(where + ".wheels", "expected at least one wheel");
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    const std::string wp = fmt::format("{}.wheels[{}]", where, i);
+    look.wheels.push_back({Vec(Field(wheels[i], "position", wp), wp + ".position"), Positive(wheels[i], "radius", wp)});
+  }
+  const std::string dp = where + ".driver";
+  const json& driver = Field(doc, "driver", where);
+  if (driver.contains("body")) {
+    const json& d = driver.at("body");
+    look.hasDriverBody = true;
+    look.driverPosition = Vec(Field(d, "position", dp + ".body"), dp + ".body.position");
+    look.driverSize = Vec(Field(d, "size", dp + ".body"), dp + ".body.size");
+  }
+  const json& h = Field(driver, "head", dp);
+  look.headPosition = Vec(Field(h, "position", dp + ".head"), dp + ".head.position");
+  look.headRadius = Positive(h, "radius", dp + ".head");
+  if (doc.contains("pieces") && doc.at("pieces").is_array()) {
+    for (std::size_t i = 0; i < doc.at("pieces").size(); ++i) {
+      const json& j = doc.at("pieces")[i];
+      const std::string p = fmt::format("{}.pieces[{}]", where, i);
+      VehicleLook::Piece piece;
+      piece.position = Vec(Field(j, "position", p), p + ".position");
+      if (j.contains("circle")) {
+        const float r = Number(j.at("circle"), p + ".circle");
+        piece.size = {2 * r, 2 * r};
+      } else {
+        piece.size = Vec(Field(j, "box", p), p + ".box");
+      }
+      piece.art = j.value("art", std::string("box"));
+      look.pieces.push_back(std::move(piece));
+    }
+  }
+  return look;
+}
+
+}  // namespace
+
 SceneObject* VehicleTemplate::BuildFromFile(vengine::World& world, const std::string& templateName, std::string& error) {
-  const std::string asset = std::string(AssetFolder) + templateName + ".json";
-  std::string text;
-  if (!vengine::ResourceComponent::RegisteredOrEditor().ReadAllText(asset, text, error)) return nullptr;
-  return Build(world, text, asset, error);
+  std::string text, where;
+  if (!ReadTemplateFile(templateName, text, where, error)) return nullptr;
+  return Build(world, text, where, error);
+}
+
+bool VehicleTemplate::ReadLook(const std::string& templateName, VehicleLook& look, std::string& error) {
+  std::string text, where;
+  if (!ReadTemplateFile(templateName, text, where, error)) return false;
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    error = where + ": not valid JSON";
+    return false;
+  }
+  try {
+    look = LookOf(doc, where);
+    return true;
+  } catch (const TemplateError& e) {
+    error = e.message;
+  } catch (const json::exception& e) {
+    error = fmt::format("{}: {}", where, e.what());
+  }
+  return false;
 }
 
 void VehicleTemplate::RegisterFactory() {

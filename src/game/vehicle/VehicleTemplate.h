@@ -36,6 +36,7 @@ class SceneObject;
 namespace Velmora {
 
 class VehicleData;
+struct VehicleLook;
 
 class VehicleTemplate {
  public:
@@ -50,6 +51,10 @@ class VehicleTemplate {
   /// Reads "Assets/Project/Templates/Vehicle/<name>.json" through the resource loader of the
   /// current mode and builds it.
   static vengine::SceneObject* BuildFromFile(vengine::World& world, const std::string& templateName, std::string& error);
+
+  /// Reads only what the vehicle looks like from the template named `templateName` (the same
+  /// file and fields the run builds from). False, with `error` naming the file and field, on bad input.
+  static bool ReadLook(const std::string& templateName, VehicleLook& look, std::string& error);
 
   /// Brings bodies, shapes, anchors and probes in line with the root's current scale (the
   /// entity sets the scale from the data after the tree was built). Call before the parts' set-up.

@@ -13,7 +13,8 @@ void BackgroundController::Init(int mapId) {
   if (_sky && mapId >= 0 && mapId < static_cast<int>(_skySprites.size())) {
     _sky->sprite = _skySprites[static_cast<std::size_t>(mapId)];
   }
-  if (_parallaxBackground) _parallaxBackground->SetActive(mapId == 1);
+  // The scene builds the layers of the map it was built for: every map shows its own scenery.
+  if (_parallaxBackground) _parallaxBackground->SetActive(mapId >= 1);
 }
 
 void BackgroundController::LateUpdate() {

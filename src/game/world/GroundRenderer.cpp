@@ -76,9 +76,24 @@ void GroundRenderer::Draw(vengine::RenderContext& ctx) {
     const float top = std::max(ea.y, eb.y);
     const float left = std::min(sa.x, sb.x), right = std::max(sa.x, sb.x);
     if (top < screen.y) {
-      const float deep = top + (screen.y - top) * 0.45f;
-      ctx.renderer.FillRect({left, top, right - left + 1.0f, deep - top + 1.0f}, dirtColor);  // overlaps: no seam row
-      ctx.renderer.FillRect({left, deep, right - left + 1.0f, screen.y - deep + 1.0f}, deepDirtColor);
+      // The deeper earth starts a fixed share of the way down from the grass at each end; between
+      // the ends its edge runs straight, so it follows the road instead of stepping per segment.
+      const float deepA = ea.y + (screen.y - ea.y) * 0.45f, deepB = eb.y + (screen.y - eb.y) * 0.45f;
+      const float deepTop = std::max(top, std::min(deepA, deepB)), deepBottom = std::max(deepA, deepB);
+      ctx.renderer.FillRect({left, top, right - left + 1.0f, deepTop - top + 1.0f}, dirtColor);  // overlaps: no seam row
+      ctx.renderer.FillRect({left, deepBottom, right - left + 1.0f, screen.y - deepBottom + 1.0f}, deepDirtColor);
+      if (deepBottom - deepTop > 0.5f) {
+        const int d = static_cast<int>(_vertices.size());
+        _vertices.push_back({{sa.x, deepTop}, dirtColor, {}});
+        _vertices.push_back({{sb.x, deepTop}, dirtColor, {}});
+        _vertices.push_back({{sb.x, deepB}, dirtColor, {}});
+        _vertices.push_back({{sa.x, deepA}, dirtColor, {}});
+        _vertices.push_back({{sa.x, deepA}, deepDirtColor, {}});
+        _vertices.push_back({{sb.x, deepB}, deepDirtColor, {}});
+        _vertices.push_back({{sb.x, deepBottom + 1.0f}, deepDirtColor, {}});
+        _vertices.push_back({{sa.x, deepBottom + 1.0f}, deepDirtColor, {}});
+        _indices.insert(_indices.end(), {d, d + 1, d + 2, d, d + 2, d + 3, d + 4, d + 5, d + 6, d + 4, d + 6, d + 7});
+      }
     }
     // Wedge between the band's lower edge and the span top, then the grass band.
     const int base = static_cast<int>(_vertices.size());

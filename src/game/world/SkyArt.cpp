@@ -7,6 +7,8 @@
 #include "engine/render/PixelCanvas.h"
 #include "game/app/GameArt.h"
 
+#include <fmt/format.h>
+
 namespace Velmora {
 namespace {
 
@@ -105,23 +107,149 @@ std::string SkySprite(int mapId) {
   return name;
 }
 
-std::string ParallaxHillSprite(int layer) {
-  const std::string name = layer == 0 ? "parallax/hills-far" : "parallax/hills-near";
-  GameArt::Ensure(name, {1024, 256, [layer](PixelCanvas& c) {
+namespace {
+
+// --- Parallax layers: 1024 x 256 px, seamless across the width (whole periods, wrapped details) --
+
+constexpr int LW = 1024;
+constexpr int LH = 256;
+constexpr float kTurn = 2.0f * 3.1415927f / static_cast<float>(LW);
+
+/// A skyline y(x) filled down to the bottom of the layer.
+template <typename F>
+void Skyline(PixelCanvas& c, F y, const Paint& paint, int step = 8) {
+  std::vector<Vector2> pts;
+  for (int x = 0; x <= LW; x += step) pts.push_back({static_cast<float>(x), y(static_cast<float>(x))});
+  pts.push_back({static_cast<float>(LW), static_cast<float>(LH)});
+  pts.push_back({0, static_cast<float>(LH)});
+  c.FillPolygon(pts, paint);
+}
+
+/// Calls `draw(x)` at x and at its copies one width either side, so a detail cut by an edge
+/// shows whole across the seam.
+template <typename F>
+void Wrapped(float x, float halfWidth, F draw) {
+  draw(x);
+  if (x - halfWidth < 0) draw(x + LW);
+  if (x + halfWidth > LW) draw(x - LW);
+}
+
+void Pine(PixelCanvas& c, float x, float base, float h, Color col) {
+  Wrapped(x, h * 0.3f, [&](float px) {
+    c.FillRoundedRect({px - h * 0.03f, base - h * 0.2f, h * 0.06f, h * 0.22f}, 0, Paint::Solid(Color::Lerp(col, Hex(0x3B2A1A), 0.6f)));
+    for (int t = 0; t < 3; ++t) {
+      const float top = base - h + h * 0.25f * static_cast<float>(t);
+      const float w = h * (0.16f + 0.07f * static_cast<float>(t));
+      const std::array<Vector2, 3> tri = {Vector2{px, top}, Vector2{px - w, top + h * 0.45f}, Vector2{px + w, top + h * 0.45f}};
+      c.FillPolygon(tri, Paint::Solid(col));
+    }
+  });
+}
+
+void Cactus(PixelCanvas& c, float x, float base, float h, Color col) {
+  Wrapped(x, h * 0.4f, [&](float px) {
+    const float w = h * 0.16f;
+    c.FillRoundedRect({px - w * 0.5f, base - h, w, h}, w * 0.5f, Paint::Solid(col));
+    c.FillRoundedRect({px - h * 0.34f, base - h * 0.72f, w * 0.8f, h * 0.36f}, w * 0.4f, Paint::Solid(col));
+    c.FillRoundedRect({px - h * 0.34f, base - h * 0.44f, h * 0.3f, w * 0.7f}, w * 0.35f, Paint::Solid(col));
+    c.FillRoundedRect({px + h * 0.2f, base - h * 0.82f, w * 0.8f, h * 0.4f}, w * 0.4f, Paint::Solid(col));
+    c.FillRoundedRect({px + w * 0.3f, base - h * 0.5f, h * 0.2f, w * 0.7f}, w * 0.35f, Paint::Solid(col));
+  });
+}
+
+void Crater(PixelCanvas& c, float x, float y, float r, Color rim, Color pit) {
+  Wrapped(x, r, [&](float px) {
+    c.FillEllipse({px, y}, {r, r * 0.32f}, Paint::Solid(rim));
+    c.FillEllipse({px + r * 0.06f, y + r * 0.05f}, {r * 0.78f, r * 0.22f}, Paint::Solid(pit));
+  });
+}
+
+void CountrysideLayer(PixelCanvas& c, int layer) {
+  Skyline(c, [layer](float x) {
+    return (layer == 0 ? 140.0f : 170.0f) - 30.0f * std::sin(x * kTurn * 2 + static_cast<float>(layer)) - 14.0f * std::sin(x * kTurn * 5 + 1.0f);
+  }, Paint::Vertical(layer == 0 ? Hex(0x8CC37A) : Hex(0x68AA58), layer == 0 ? Hex(0x6FA862) : Hex(0x4C8A40)));
+}
+
+void DesertLayer(PixelCanvas& c, int layer) {
+  // Soft dunes with a lit crest; saguaros on the near ones.
+  const auto dune = [layer](float x) {
+    return (layer == 0 ? 150.0f : 175.0f) - 26.0f * std::sin(x * kTurn * 3 + 0.6f * static_cast<float>(layer)) -
+           10.0f * std::sin(x * kTurn * 7 + 2.0f);
+  };
+  Skyline(c, dune, Paint::Vertical(layer == 0 ? Hex(0xF0C98A) : Hex(0xE5AE66), layer == 0 ? Hex(0xDDAA6A) : Hex(0xC98B4A)));
+  Skyline(c, [&](float x) { return dune(x) + (layer == 0 ? 10.0f : 14.0f) + 6.0f * std::sin(x * kTurn * 5); },
+          Paint::Solid(WithAlpha(layer == 0 ? Hex(0xCC965A) : Hex(0xB87A3E), 0.6f)));
+  if (layer == 1) {
+    for (float x : {90.0f, 410.0f, 700.0f, 930.0f}) Cactus(c, x, dune(x) + 8.0f, 46.0f + std::fmod(x, 17.0f), Hex(0x5E8C4A));
+  }
+}
+
+void MoonLayer(PixelCanvas& c, int layer) {
+  const auto ridge = [layer](float x) {
+    return (layer == 0 ? 150.0f : 178.0f) - 18.0f * std::sin(x * kTurn * 2 + 1.3f * static_cast<float>(layer)) -
+           9.0f * std::sin(x * kTurn * 9 + 0.5f) - 4.0f * std::fabs(std::sin(x * kTurn * 23));
+  };
+  const Color top = layer == 0 ? Hex(0x6C6F86) : Hex(0x8A8D9E);
+  const Color bottom = layer == 0 ? Hex(0x4A4C60) : Hex(0x5E6072);
+  Skyline(c, ridge, Paint::Vertical(top, bottom));
+  const Color pit = Color::Lerp(bottom, Hex(0x1A1B26), 0.45f);
+  const Color rim = Color::Lerp(top, Color::White(), 0.18f);
+  const float xs[] = {70, 240, 380, 560, 690, 860, 980};
+  for (std::size_t i = 0; i < std::size(xs); ++i) {
+    const float x = xs[i];
+    const float r = (layer == 0 ? 16.0f : 24.0f) + 9.0f * static_cast<float>(i % 3);
+    Crater(c, x, ridge(x) + r * 0.9f + 10.0f, r, rim, pit);
+  }
+}
+
+void RiverLayer(PixelCanvas& c, int layer) {
+  // Rolling banks under a forest of pines.
+  const auto bank = [layer](float x) {
+    return (layer == 0 ? 160.0f : 190.0f) - 16.0f * std::sin(x * kTurn * 2 + 0.8f * static_cast<float>(layer)) -
+           7.0f * std::sin(x * kTurn * 6);
+  };
+  const Color pine = layer == 0 ? Hex(0x5E9C82) : Hex(0x2F6B4C);
+  const float spacing = layer == 0 ? 26.0f : 44.0f;
+  for (float x = 8; x < LW; x += spacing) {
+    const float jitter = 9.0f * std::sin(x * 0.37f);
+    const float h = (layer == 0 ? 52.0f : 80.0f) + 14.0f * std::sin(x * 0.71f);
+    Pine(c, x + jitter, bank(x + jitter) + 6.0f, h, pine);
+  }
+  Skyline(c, bank, Paint::Vertical(layer == 0 ? Hex(0x78B08E) : Hex(0x4E9A6E), layer == 0 ? Hex(0x5E9A78) : Hex(0x3C7E58)));
+}
+
+void MountainLayer(PixelCanvas& c, int layer) {
+  if (layer == 0) {
+    // Peaks with snow caps.
+    const auto peak = [](float x) {
+      const float saw = std::fabs(std::fmod(x / 256.0f + 4.0f, 1.0f) - 0.5f) * 2.0f;  // 0 at each peak, 4 peaks
+      return 40.0f + 130.0f * saw + 12.0f * std::sin(x * kTurn * 11);
+    };
+    Skyline(c, peak, Paint::Vertical(Hex(0x8A7DB0), Hex(0x5E527F)), 4);
+    for (int k = 0; k < 4; ++k) {
+      const float cx = 128.0f + 256.0f * static_cast<float>(k);
+      const std::array<Vector2, 6> cap = {Vector2{cx, peak(cx)},           Vector2{cx + 30, peak(cx + 30) + 1},
+                                          Vector2{cx + 12, peak(cx + 12) + 12}, Vector2{cx, peak(cx) + 20},
+                                          Vector2{cx - 14, peak(cx - 14) + 10}, Vector2{cx - 30, peak(cx - 30) + 1}};
+      c.FillPolygon(cap, Paint::Solid(Hex(0xF4F1FA)));
+    }
+  } else {
+    const auto ridge = [](float x) { return 150.0f - 30.0f * std::sin(x * kTurn * 3 + 0.4f) - 12.0f * std::sin(x * kTurn * 8); };
+    for (float x = 20; x < LW; x += 38.0f) Pine(c, x, ridge(x) + 8.0f, 58.0f + 12.0f * std::sin(x), Hex(0x2E3E5C));
+    Skyline(c, ridge, Paint::Vertical(Hex(0x4C5A7A), Hex(0x36405C)));
+  }
+}
+
+}  // namespace
+
+std::string ParallaxSprite(int mapId, int layer) {
+  static constexpr std::array<void (*)(PixelCanvas&, int), 5> kPainters = {CountrysideLayer, DesertLayer, MoonLayer, RiverLayer,
+                                                                           MountainLayer};
+  const int index = mapId >= 1 ? (mapId - 1) % 5 : 0;
+  const std::string name = fmt::format("parallax/map{}-{}", index + 1, layer == 0 ? "far" : "near");
+  GameArt::Ensure(name, {LW, LH, [index, layer](PixelCanvas& c) {
                     c.Clear();
-                    // Tiles seamlessly: whole periods across the width.
-                    const float k = 2.0f * 3.1415927f / 1024.0f;
-                    std::vector<Vector2> pts;
-                    for (int x = 0; x <= 1024; x += 8) {
-                      const float fx = static_cast<float>(x);
-                      const float y = (layer == 0 ? 140.0f : 170.0f) - 30.0f * std::sin(fx * k * 2 + layer) -
-                                      14.0f * std::sin(fx * k * 5 + 1.0f);
-                      pts.push_back({fx, y});
-                    }
-                    pts.push_back({1024, 256});
-                    pts.push_back({0, 256});
-                    c.FillPolygon(pts, Paint::Vertical(layer == 0 ? Hex(0x8CC37A) : Hex(0x68AA58),
-                                                       layer == 0 ? Hex(0x6FA862) : Hex(0x4C8A40)));
+                    kPainters[static_cast<std::size_t>(index)](c, layer);
                   }, {}, {0.5f, 0.0f}, 51.2f});
   return name;
 }

@@ -28,6 +28,7 @@
 #include "game/ui/game/GemBar.h"
 #include "game/ui/game/GoldBar.h"
 #include "game/ui/game/HudArt.h"
+#include "game/run/GameTips.h"
 #include "game/vehicle/VehicleEntity.h"
 
 namespace Velmora {
@@ -75,10 +76,10 @@ vengine::UIFormLogic* GameView::Build(vengine::World& world, vengine::Transform&
   pedals->GetComponent<RectTransform>()->SetStretch();
   view->_imgBrake = UIFactory::CreateImage(pedals, "Brake", "hud/brake", {0, 0}, {70, 50}, {270, 270});
   view->_imgGas = UIFactory::CreateImage(pedals, "Gas", "hud/gas", {1, 0}, {-70, 50}, {220, 374});
-  UIFactory::CreateText(&view->_imgBrake->sceneObject(), "Label", "BRAKE", 40, {0.5f, 0.5f}, {0, 0}, {240, 60},
+  UIFactory::CreateText(&view->_imgBrake->sceneObject(), "Label", GameTips::Text("UI/Game/Brake"), 40, {0.5f, 0.5f}, {0, 0}, {240, 60},
                         TextLook::Label)
       ->raycastTarget = false;
-  UIFactory::CreateText(&view->_imgGas->sceneObject(), "Label", "GAS", 44, {0.5f, 0.5f}, {0, 0}, {200, 60}, TextLook::Label)
+  UIFactory::CreateText(&view->_imgGas->sceneObject(), "Label", GameTips::Text("UI/Game/Gas"), 44, {0.5f, 0.5f}, {0, 0}, {200, 60}, TextLook::Label)
       ->raycastTarget = false;
   view->_gasGuidePoint = &UIFactory::CreateRect(&view->_imgGas->sceneObject(), "GuidePoint", {0.5f, 0.5f}, {}, {})->transform();
   auto* gas = EventTriggerListener::Get(&view->_imgGas->sceneObject());
@@ -90,8 +91,8 @@ vengine::UIFormLogic* GameView::Build(vengine::World& world, vengine::Transform&
 
   // The two gauges between the pedals.
   SceneObject* gauges = UIFactory::CreateRect(root, "Gauges", {0.5f, 0}, {0, 0}, {700, 300});
-  view->_tfBoostIndicator = CreateGauge(gauges, "Boost", "BOOST", {-150, 20});
-  view->_tfRPMIndicator = CreateGauge(gauges, "RPM", "RPM", {150, 20});
+  view->_tfBoostIndicator = CreateGauge(gauges, "Boost", GameTips::Text("UI/Game/Boost"), {-150, 20});
+  view->_tfRPMIndicator = CreateGauge(gauges, "RPM", GameTips::Text("UI/Game/RPM"), {150, 20});
   // Both gauges are authored with the same sweep as the engine speed.
   view->_needles.minBoost = -50.0f;
   view->_needles.maxBoost = -250.0f;
@@ -107,7 +108,7 @@ vengine::UIFormLogic* GameView::Build(vengine::World& world, vengine::Transform&
   if (auto* track = slider->GetComponent<Image>()) track->raycastTarget = false;
   view->_fuelProgress = slider;
   if (slider->fillRect) view->_imgFuel = slider->fillRect->GetComponent<Image>();
-  Text* warning = UIFactory::CreateText(root, "LowFuelWarning", "LOW FUEL!", 52, {0, 1}, {150, -140}, {420, 70}, TextLook::Title);
+  Text* warning = UIFactory::CreateText(root, "LowFuelWarning", GameTips::Text("UI/Game/LowFuel"), 52, {0, 1}, {150, -140}, {420, 70}, TextLook::Title);
   warning->color = Hex(0xFF5247);
   warning->raycastTarget = false;
   view->_cgLowFuelWarning = warning->sceneObject().AddComponent<CanvasGroup>();

@@ -1,6 +1,5 @@
 #pragma once
-// Pictures of the garage drawn in code, used until (or instead of) the picture files: a side
-// view of each vehicle, tinted per vehicle.
+// Pictures of the garage drawn in code, used until (or instead of) the picture files.
 
 #include <string>
 
@@ -8,7 +7,8 @@ namespace Velmora {
 
 class MenuArt {
  public:
-  /// The sprite name of the drawn side view of the vehicle with this template name.
+  /// The sprite name of the side view of the vehicle with this template name, drawn from its
+  /// template by the run's own vehicle painters; empty (logged) when the template cannot be read.
   static std::string VehicleSprite(const std::string& templateName);
 };
 

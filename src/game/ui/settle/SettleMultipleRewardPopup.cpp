@@ -35,7 +35,7 @@ vengine::UIFormLogic* SettleMultipleRewardPopup::Build(vengine::World& world, ve
   popup->_rewardGold = UIFactory::CreateText(panel, "RewardGold", "", 44, {0.5f, 0.5f}, {0, -50}, {800, 110}, TextLook::Body);
   popup->_rewardGold->bestFit = true;
   popup->_btnGet =
-      UIFactory::CreateButton(panel, "Watch", "WATCH", ButtonColor::Green, {0.5f, 0}, {0, 50}, {460, 140}, "icon/video", 52);
+      UIFactory::CreateButton(panel, "Watch", GameTips::Text("UI/Settle/Watch"), ButtonColor::Green, {0.5f, 0}, {0, 50}, {460, 140}, "icon/video", 52);
   popup->closeBtn = UIFactory::CreateIconButton(panel, "Close", "icon/close", ButtonColor::Orange, {1, 1}, {20, 20}, 100);
   return popup;
 }

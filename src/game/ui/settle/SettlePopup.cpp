@@ -81,10 +81,10 @@ vengine::UIFormLogic* SettlePopup::Build(vengine::World& world, vengine::Transfo
   popup->_txtBackFlipCount = StatRow(panel, "BackFlip", {-215, -120});
   popup->_txtNeckFlipCount = StatRow(panel, "NeckFlip", {215, -120});
 
-  popup->_btnGet = UIFactory::CreateButton(panel, "DoubleGet", "x2 GOLD", ButtonColor::Green, {0.5f, 0}, {0, 40}, {520, 140},
+  popup->_btnGet = UIFactory::CreateButton(panel, "DoubleGet", GameTips::Text("UI/Settle/DoubleGold"), ButtonColor::Green, {0.5f, 0}, {0, 40}, {520, 140},
                                            "icon/video", 52);
   popup->_tapToContinue =
-      UIFactory::CreateButton(root, "Continue", "CONTINUE", ButtonColor::Blue, {0.5f, 0}, {0, 130}, {460, 120}, {}, 50);
+      UIFactory::CreateButton(root, "Continue", GameTips::Text("UI/Settle/Continue"), ButtonColor::Blue, {0.5f, 0}, {0, 130}, {460, 120}, {}, 50);
   // Authored non-interactable: the entrance, the bonus popup or the bonus count frees it.
   popup->_tapToContinue->SetInteractable(false);
   popup->_tapToContinue->onClick.AddListener([popup] { popup->TapToContinue(); });

@@ -90,7 +90,20 @@ void LoadingPage::SetProgress(float value, const std::string& description) {
   if (vengine::Text* text = progressText.get()) text->text = description;
 }
 
+bool LoadingPage::LocalizeTexts() {
+  if (!GameEntry::Localization || !GameEntry::Localization->HasRawString("UI/Common/Loading")) return false;
+  if (vengine::Text* t = titleText.get()) t->text = Localized("UI/Common/GameTitle", "VELMORA DRIVE");
+  if (vengine::Text* t = taglineText.get()) t->text = Localized("UI/Common/Loading", "Loading...");
+  if (vengine::Text* t = coverText.get()) t->text = Localized("UI/Common/Loading", "Loading...");
+  return true;
+}
+
+void LoadingPage::Update() {
+  if (!_localized) _localized = LocalizeTexts();
+}
+
 void LoadingPage::ShowTransitions() {
+  LocalizeTexts();  // the language may have changed since
   if (vengine::CanvasGroup* cover = transitionPanel.get()) {
     world().tweens().KillById(cover);
     cover->alpha = 1.0f;
@@ -143,7 +156,7 @@ LoadingPage* LoadingPage::Create(vengine::World& world) {
   hrt->pivot = {0.5f, 0};
   hrt->sizeDelta = {0, 0};
   hills->raycastTarget = false;
-  UIFactory::CreateText(panel, "Title", "VELMORA DRIVE", 150, {0.5f, 0.5f}, {0, 250}, {1500, 190}, TextLook::Title);
+  Text* title = UIFactory::CreateText(panel, "Title", Localized("UI/Common/GameTitle", "VELMORA DRIVE"), 150, {0.5f, 0.5f}, {0, 250}, {1500, 190}, TextLook::Title);
   Text* tagline = UIFactory::CreateText(panel, "Loading", Localized("UI/Common/Loading", "Loading..."), 54,
                                         {0.5f, 0.5f}, {0, -210}, {900, 80}, TextLook::Label);
   tagline->raycastTarget = false;
@@ -167,10 +180,13 @@ LoadingPage* LoadingPage::Create(vengine::World& world) {
   coverSky->rectTransform()->SetStretch();
   auto* shade = UIFactory::CreateImage(cover, "Shade", "", {0.5f, 0.5f}, {}, {}, Hex(0x1B2A47, 0.55f));
   shade->rectTransform()->SetStretch();
-  UIFactory::CreateText(cover, "Loading", Localized("UI/Common/Loading", "Loading..."), 64, {0.5f, 0.5f}, {0, 0},
-                        {900, 100}, TextLook::Title);
+  Text* coverLabel = UIFactory::CreateText(cover, "Loading", Localized("UI/Common/Loading", "Loading..."), 64, {0.5f, 0.5f},
+                                           {0, 0}, {900, 100}, TextLook::Title);
 
   page->progress = bar;
+  page->titleText = title;
+  page->taglineText = tagline;
+  page->coverText = coverLabel;
   page->progressText = percent;
   page->versionText = version;
   page->loadingPanel = panel;

@@ -35,6 +35,9 @@ class LoadingPage : public UGuiForm {
   vengine::Ref<vengine::Text> versionText;
   vengine::Ref<vengine::SceneObject> loadingPanel;
   vengine::Ref<vengine::CanvasGroup> transitionPanel;
+  /// The texts that read in the player's language once the language table is loaded (the page
+  /// is up before it is): the title, the tagline and the cover's label.
+  vengine::Ref<vengine::Text> titleText, taglineText, coverText;
 
   void ShowTransitions();
   void CloseTransitions();
@@ -49,10 +52,14 @@ class LoadingPage : public UGuiForm {
 
  protected:
   void Start() override;
+  void Update() override;
   void OnDisable() override;
 
  private:
   void StopTweens();
+  /// Puts the language's texts in once there are any; true when done.
+  bool LocalizeTexts();
+  bool _localized = false;
   /// Draws every picture of the game once the page is on screen, so later screens do not stall.
   vengine::Routine BuildPictures();
   std::shared_ptr<vengine::Tween> tweener;

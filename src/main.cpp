@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/app/GameApp.h"
+#include "game/world/RoadSeeds.h"
 #include "game/app/LaunchOptions.h"
 #include "game/app/TerrainPreviewCommand.h"
 #include "game/data/VehicleComponent.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   vengine::Log::SetErrorsAlwaysShown(true);
 
   Velmora::VehicleComponent::SetRandomSeed(options->seed);
+  Velmora::RoadSeeds::Launch() = Velmora::RoadSeeds(options->seed);
   if (options->gallery) return Velmora::RunGalleryCommand(*options);
   if (options->testRig) return Velmora::RunVehicleTestRigCommand(*options);
   if (options->previewTerrain) return Velmora::RunTerrainPreviewCommand(*options);

@@ -75,11 +75,12 @@ int RunTerrainPreviewCommand(const LaunchOptions& options) {
   TerrainPreviewOptions preview;
   preview.speed = kSpeed;
   preview.distance = kDistance;
+  preview.seed = options.seed;
   preview.onSegment = [](const GroundSegmentEvent& e) {
-    std::printf("%s id=%d kind=%s left=%.2f right=%.2f points=%d live=%d\n",
+    std::printf("%s id=%d kind=%s left=%.2f right=%.2f rightY=%.2f points=%d live=%d\n",
                 e.kind == GroundSegmentEvent::Kind::Created ? "created" : "removed", e.groundId,
                 e.fixed ? "fixed" : "generated", static_cast<double>(e.leftX), static_cast<double>(e.rightX),
-                e.surfacePointCount, e.liveSegments);
+                static_cast<double>(e.rightY), e.surfacePointCount, e.liveSegments);
     std::fflush(stdout);
   };
   bool drawing = false;

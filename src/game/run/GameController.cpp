@@ -116,6 +116,7 @@ void GameController::Init() {
   _gameState = GameState::None;
   _hasNewRecord = false;
   _timeUp = false;
+  _endReason.clear();
   _drivenDistance = 0.0f;
   _gameTime = 0.0f;
   _goldCollected = 0;
@@ -235,11 +236,7 @@ void GameController::EndRun() {
   CheckGameOver();
 }
 
-std::string GameController::EndReason() const {
-  if (_gameState != GameState::GameOver) return "";
-  if (_vehicle && _vehicle->IsDriverDown()) return "driver_down";
-  return _timeUp ? "time_limit" : "out_of_fuel";
-}
+std::string GameController::EndReason() const { return _gameState == GameState::GameOver ? _endReason : ""; }
 
 void GameController::CheckGameOver() {
   VehicleEntity* vehicle = _vehicle.get();
@@ -247,6 +244,8 @@ void GameController::CheckGameOver() {
   const bool driverDown = vehicle->IsDriverDown();
   if (vehicle->FuelAmount() > 0.0f && !driverDown && !_timeUp) return;
   if (driverDown && _cameraController) _cameraController->ScaleOrthographicSize(2.5f);
+  // The cause as it was when the run ended (the driver may still fall after the tank ran dry).
+  _endReason = driverDown ? "driver_down" : (_timeUp ? "time_limit" : "out_of_fuel");
   _gameState = GameState::GameOver;
   StoreBestDistance();
   SendLevelEvent("LevelEnd", true, false);
@@ -257,6 +256,11 @@ void GameController::StoreBestDistance() {
 }
 
 void GameController::LateUpdate() {
+  // The tank drains in the vehicle's own frame work, which may come after ours: the run ends in
+  // the frame the fuel reaches zero all the same.
+  if (_gameState == GameState::Initialized || _gameState == GameState::Started || _gameState == GameState::Interrupted) {
+    CheckGameOver();
+  }
   if (_gameState != GameState::Started && _gameState != GameState::Restarted && _gameState != GameState::Interrupted) return;
   VehicleEntity* vehicle = _vehicle.get();
   if (!vehicle || !_cameraController) return;
@@ -349,7 +353,7 @@ void GameController::SendLevelEvent(const char* eventId, bool withReason, bool w
     p["Distance"] = std::to_string(DistanceStretch(_drivenDistance));
     p["SkillCount"] = std::to_string(_score ? _score->SkillCount() : 0);
     // "0" the driver went down, "1" out of fuel; "2" is a launch's time limit (--max-run-seconds).
-    if (withReason) p["Reason"] = _vehicle && _vehicle->IsDriverDown() ? "0" : (_timeUp ? "2" : "1");
+    if (withReason) p["Reason"] = _endReason == "driver_down" ? "0" : (_endReason == "time_limit" ? "2" : "1");
   }
   AnalysisExtension::OnCustomEvent(*GameEntry::Analysis, eventId, params);
 }

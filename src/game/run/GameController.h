@@ -68,7 +68,8 @@ class GameController : public vengine::Component {
   virtual void TakePicture();
   /// Ends the run now as if the tank had run dry (the launch's time limit per run).
   void EndRun();
-  /// Why the run ended: "driver_down", "out_of_fuel", "time_limit", or "" while it goes on.
+  /// Why the run ended, as it stood at the end: "driver_down", "out_of_fuel", "time_limit", or ""
+  /// while it goes on.
   std::string EndReason() const;
 
   /// The displayed distance of a vehicle at world x (tests and the HUD).
@@ -113,6 +114,7 @@ class GameController : public vengine::Component {
   VehicleInfo* _vehicleInfo = nullptr;
   bool _hasNewRecord = false;
   bool _timeUp = false;
+  std::string _endReason;
   bool _sceneStarted = false;
   vengine::RoutineHandle _startUp{};
   vengine::Subscription _shownSubscription;

@@ -16,6 +16,7 @@
 #include "game/world/FuelController.h"
 #include "game/world/GoldController.h"
 #include "game/world/GroundController.h"
+#include "game/world/RoadSeeds.h"
 #include "game/world/GroundSegmentAsset.h"
 #include "game/world/MilestoneController.h"
 #include "game/world/SkyArt.h"
@@ -104,8 +105,10 @@ bool BuildGameScene(vengine::World& world, vengine::Scene&, std::string& error) 
 
   // The road.
   vengine::SceneObject* groundObject = world.CreateObject("Ground");
-  groundObject->AddComponent<BridgeController>();
+  // This run's road: its own roughness and bridge gaps, drawn from the launch's seed.
+  groundObject->AddComponent<BridgeController>()->SetSeed(RoadSeeds::Launch().Next());
   auto* groundController = groundObject->AddComponent<GroundController>();
+  groundController->SetSeed(RoadSeeds::Launch().Next());
   groundController->SetSettings(GroundSettingsOf(*map));
   groundController->SetSegmentSource(DefaultGroundSegmentSource());
   groundController->SetGroundParent(groundObject);

@@ -7,7 +7,10 @@
 #include "game/app/Constant.h"
 #include "game/app/GameEntry.h"
 #include "game/app/ProcedureHooks.h"
+#include "game/data/GameComponent.h"
+#include "game/run/GameController.h"
 #include "game/run/GameScene.h"
+#include "game/vehicle/VehicleEntity.h"
 #include "game/ui/GamePlayTipsPopup.h"
 #include "game/ui/framework/UIExtension.h"
 #include "game/ui/game/GameView.h"
@@ -25,6 +28,10 @@ void RegisterRunForms() {
     if (!GameEntry::UI) return;
     vengine::UIForm* form = UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName);
     if (auto* view = form ? dynamic_cast<GameView*>(form->Logic()) : nullptr) view->Hide();
+  };
+  ProcedureHooks::StopVehicle = [] {
+    GameController* run = GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr;
+    if (VehicleEntity* vehicle = run ? run->Vehicle() : nullptr) vehicle->Stop();
   };
   ProcedureHooks::OpenSettlePopup = [](std::function<void()> onClosed) { SettlePopup::OpenForRun(std::move(onClosed)); };
   vengine::SceneComponent::RegisterSceneBuilder(AssetUtil::GetSceneAsset(Constant::Scene::Game), &BuildGameScene);

@@ -236,6 +236,7 @@ void GroundController::Notify(GroundSegmentEvent::Kind kind, const Ground& g, bo
   e.fixed = fixed;
   e.leftX = g.LeftPos().x;
   e.rightX = g.RightPos().x;
+  e.rightY = g.RightPos().y;
   e.surfacePointCount = g.SurfacePointCount();
   e.liveSegments = static_cast<int>(_spawnList.size()) - (kind == GroundSegmentEvent::Kind::Removed ? 1 : 0);
   e.runningPointIndex = _pointCount;

@@ -49,6 +49,7 @@ struct GroundSegmentEvent {
   bool fixed = false;
   float leftX = 0.0f;
   float rightX = 0.0f;
+  float rightY = 0.0f;  // height of the segment's right end
   int surfacePointCount = 0;
   int liveSegments = 0;
   int runningPointIndex = 0;

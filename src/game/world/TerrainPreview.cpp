@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/world/BridgeController.h"
+#include "game/world/RoadSeeds.h"
 
 namespace Velmora {
 
@@ -35,7 +36,9 @@ TerrainPreviewResult RunTerrainPreview(vengine::World& world, const GroundSettin
   vengine::SceneObject* follower = world.CreateObject("Follower", &root->transform());
   auto* bridges = root->AddComponent<BridgeController>();
   auto* ground = roads->AddComponent<GroundController>();
-  (void)bridges;
+  RoadSeeds seeds(options.seed);
+  bridges->SetSeed(seeds.Next());
+  ground->SetSeed(seeds.Next());
   ground->SetSettings(settings);
   ground->SetGroundParent(roads);
   if (options.source) ground->SetSegmentSource(options.source);

@@ -7,6 +7,7 @@
 // runs after every frame (the windowed program renders and presents there, and may return
 // false to stop early, e.g. when the window closes). A main camera, if any, follows.
 
+#include <cstdint>
 #include <functional>
 
 #include "game/world/GroundController.h"
@@ -32,6 +33,7 @@ struct TerrainPreviewOptions {
   float distance = 1000.0f;  ///< stop once the follower's x passes this
   float frameSeconds = 1.0f / 60.0f;
   int maxFrames = 1000000;
+  std::uint64_t seed = 1;  ///< the road's random draws (roughness, bridge gaps)
   GroundSegmentSource source;  ///< default: the asset files
   std::function<void(const GroundSegmentEvent&)> onSegment;
   std::function<bool()> perFrame;

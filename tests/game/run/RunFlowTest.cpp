@@ -25,47 +25,11 @@
 #include "game/ui/GamePlayTipsPopup.h"
 #include "game/ui/framework/UIExtension.h"
 #include "game/vehicle/VehicleEntity.h"
+#include "RunFixture.h"
 
 using namespace Velmora;
 
-namespace {
-
-class RunFlowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    _dir = std::filesystem::temp_directory_path() /
-           ("velmora-runflow-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(_dir);
-    LaunchOptions options;
-    options.headless = true;
-    options.dataDir = _dir;
-    options.language = "en";
-    _app = std::make_unique<GameApp>(options);
-    ASSERT_TRUE(_app->Init());
-    // A first-time player goes straight into a run.
-    for (int i = 0; i < 900 && !(Run() && Run()->State() == GameState::Started); ++i) _app->Frame();
-    ASSERT_NE(Run(), nullptr);
-    ASSERT_EQ(Run()->State(), GameState::Started);
-  }
-  void TearDown() override {
-    _app.reset();
-    vengine::Time::SetTimeScale(1.0f);
-    std::filesystem::remove_all(_dir);
-  }
-  GameController* Run() const { return GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr; }
-  std::string Procedure() const {
-    auto* p = GameEntry::Procedure ? GameEntry::Procedure->CurrentProcedure() : nullptr;
-    return p ? p->Name() : "";
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) _app->Frame();
-  }
-
-  std::filesystem::path _dir;
-  std::unique_ptr<GameApp> _app;
-};
-
-}  // namespace
+using RunFlowTest = Velmora::testing::RunFixture;
 
 TEST_F(RunFlowTest, GameOverReachesSettlementAfterFourSecondsWithTheViewHiddenForTheLastOne) {
   int hiddenFrame = -1;

@@ -38,3 +38,36 @@ TEST(TerrainPreviewTest, DrivesAMapPastItsFixedSegmentsWithAtMostTwoLive) {
     EXPECT_EQ(physics.JointCount(), 0);
   }
 }
+
+TEST(TerrainPreviewTest, TheSeedDecidesTheRoughnessAndTheBridgeGaps) {
+  // A rough road with bridges: each generated segment's ends and its gap come from the seed.
+  auto road = [](std::uint64_t seed) {
+    vengine::World world;
+    vengine::PhysicsWorld physics(world);
+    GroundSettings s;
+    s.mapId = 4;
+    s.segmentCount = 3;
+    s.pointCount = 60;
+    s.xSpacing = 2.0f;
+    s.coefA = 3.5f;
+    s.coefB = 0.1f;
+    s.coefD = 0.5f;
+    s.coefE = 1.5f;
+    s.coefF = 0.01f;
+    s.hasBridge = true;
+    std::vector<std::pair<float, float>> ends;
+    TerrainPreviewOptions o;
+    o.speed = 60.0f;
+    o.distance = 1200.0f;
+    o.seed = seed;
+    o.onSegment = [&](const GroundSegmentEvent& e) {
+      if (e.kind == GroundSegmentEvent::Kind::Created && !e.fixed) ends.emplace_back(e.leftX, e.rightY);
+    };
+    RunTerrainPreview(world, s, o);
+    return ends;
+  };
+  const auto one = road(1);
+  ASSERT_GE(one.size(), 3u);
+  EXPECT_EQ(road(1), one) << "the same seed, the same road";
+  EXPECT_NE(road(2), one) << "another seed, another road";
+}

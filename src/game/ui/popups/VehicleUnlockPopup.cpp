@@ -61,8 +61,9 @@ void VehicleUnlockPopup::OnOpen(const std::any& userData) {
 void VehicleUnlockPopup::Unlock() {
   if (!_vo || !_btnGoldUnlock->interactable() || IsClosing()) return;
   MenuUi::PlayClick();
-  if (GameEntry::Vehicle) GameEntry::Vehicle->UnlockVehicle(_vo->VehicleId);
-  MenuUi::Send(Constant::Analysis::CarBuySuccess, {{Constant::Analysis::CarId, std::to_string(_vo->VehicleId)}});
+  if (GameEntry::Vehicle && GameEntry::Vehicle->UnlockVehicle(_vo->VehicleId)) {
+    MenuUi::Send(Constant::Analysis::CarBuySuccess, {{Constant::Analysis::CarId, std::to_string(_vo->VehicleId)}});
+  }
   Close(true, {});
 }
 

@@ -138,7 +138,9 @@ void SettlePopup::OnOpen(const std::any& userData) {
   const SettleRun run = services.CurrentRun();
   _runGold = run.gold;
   _shownGold = run.gold;
-  if (_txtReason) _txtReason->text = GameTips::Text(run.driverDown ? "UI/Game/DriverDown" : "UI/Game/OutOfFuel");
+  if (_txtReason) _txtReason->text = GameTips::Text(run.driverDown ? "UI/Game/DriverDown"
+                                                         : run.timeUp ? "UI/Game/TimeUp"
+                                                                      : "UI/Game/OutOfFuel");
   if (_txtGold) _txtGold->text = fmt::format("+{}", run.gold);
   if (_txtDistance) _txtDistance->text = GameTips::Text("UI/RecordLabel", MapUtil::GetDistance(run.distance));
   if (_txtAirTimeCount) _txtAirTimeCount->text = GameTips::Text("UI/Settle/AirTime", run.airTimeCount);

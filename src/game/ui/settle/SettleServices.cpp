@@ -37,7 +37,8 @@ SettleRun SettleServices::CurrentRun() {
   if (!game) return run;
   run.gold = game->GoldCollected();
   run.distance = game->DrivenDistance();
-  run.driverDown = game->Vehicle() && game->Vehicle()->IsDriverDown();
+  run.driverDown = game->EndReason() == "driver_down";
+  run.timeUp = game->EndReason() == "time_limit";
   if (const GameScore* score = game->Score()) {
     run.airTimeCount = score->AirTimeCount;
     run.flipTimes = score->FlipTimes;

@@ -13,6 +13,7 @@ struct SettleRun {
   int gold = 0;
   float distance = 0.0f;
   bool driverDown = false;
+  bool timeUp = false;  // ended by the launch's time limit (--max-run-seconds)
   int airTimeCount = 0;
   int flipTimes = 0;
   int backFlipTimes = 0;

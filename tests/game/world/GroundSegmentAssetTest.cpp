@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "support/ScratchDir.h"
 
 using namespace Velmora;
 
@@ -59,8 +60,8 @@ TEST(GroundSegmentAssetTest, BadFilesNameWhereAndWhat) {
 }
 
 TEST(GroundSegmentAssetTest, FileSourceSearchesItsFoldersInOrderAndReportsMisses) {
-  const auto dir = std::filesystem::temp_directory_path() / "velmora_ground_src";
-  std::filesystem::remove_all(dir);
+  const vengine::test::ScratchDir scratch("velmora_ground_src");
+  const std::filesystem::path dir = scratch.Path();
   std::filesystem::create_directories(dir / "b" / "Env" / "Map_1");
   std::ofstream(dir / "b" / "Env" / "Map_1" / "Ground_1.json")
       << R"({"position":[0,0],"points":[{"position":[0,0]},{"position":[1,0]},{"position":[1,-1]},{"position":[0,-1]}]})";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/core/World.h"
 #include "engine/framework/EventComponent.h"
@@ -38,7 +39,7 @@ class ResourceUpdateTest : public ::testing::Test {
   static constexpr int kFiles = 10;
 
   void SetUp() override {
-    _dir = fs::temp_directory_path() / ("velmora-update-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    _dir = fs::temp_directory_path() / ("velmora-update-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(_dir);
     fs::create_directories(_dir / "base" / "Res");
     // Version 1 ships in the package.

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/ScratchDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,8 +35,8 @@ std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 TEST(InstallTest, InstalledGameRunsFromItsPackageWithMenuEntryAndIcons) {
   const fs::path buildDir = fs::path(VELMORA_BINARY).parent_path();
   if (!fs::exists(buildDir / "icons" / "256x256" / "apps" / "velmora.png")) GTEST_SKIP() << "icons not built yet";
-  const fs::path prefix = fs::temp_directory_path() / "velmora-install-test";
-  fs::remove_all(prefix);
+  const vengine::test::ScratchDir scratch("velmora-install-test");
+  const fs::path prefix = scratch.Path();
   int status = 0;
   const std::string log = RunCommand("cmake --install " + Quote(buildDir) + " --prefix " + Quote(prefix / "usr") + " 2>&1", status);
   ASSERT_EQ(status, 0) << log;

@@ -5,7 +5,6 @@
 // The clock is fixed and moved by hand; tables come from test texts or the shipped assets.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdint>

@@ -169,7 +169,7 @@ TEST_F(VehicleTest, FailedUpgradesAndUnlocksChangeNothing) {
 }
 
 TEST_F(VehicleTest, AtMaxLevelTheLevelRefusesTheUpgradeWhateverTheGold) {
-  // Part 14 (FourWD, MaxLevel 3) was stored at level 4 by a build whose table allowed more.
+  // The jeep's FourWD (id 14, MaxLevel 3) was stored at level 4 by a build whose table allowed more.
   w.Settings->SetInt("vehicle_part_level_1_14", 4);
   w.Settings->SetInt("vehicle_part_used_level_1_14", 4);
   Init();

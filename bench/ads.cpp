@@ -14,12 +14,13 @@
 #include "game/analytics/AnalysisExtension.h"
 #include "game/analytics/FirebaseAnalysisManager.h"
 #include "game/app/GameEntry.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 void BM_CustomEventToFirebaseFile(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "velmora-bench-ads";
-  std::filesystem::remove_all(dir);
+  const vengine::test::ScratchDir scratch("velmora-bench-ads");
+  const std::filesystem::path dir = scratch.Path();
   vengine::World world;
   auto* root = world.CreateObject("Root");
   auto* analysis = root->AddComponent<Velmora::AnalysisComponent>();

@@ -23,10 +23,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "game/app/AppComponent.h"
 #include "game/app/GameApp.h"
+#include "support/ScratchDir.h"
 
 extern char** environ;
 
@@ -63,7 +65,8 @@ long OwnPeakResidentKiB() {
 }
 
 void BM_RunPeakMemory(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "velmora-bench-memory";
+  const vengine::test::ScratchDir scratch("velmora-bench-memory");
+  const std::filesystem::path dir = scratch.Path();
   long kib = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(dir);
@@ -95,7 +98,7 @@ class RunningGame {
  public:
   RunningGame(const std::string& name, bool drawEveryFrame) {
     vengine::Log::SetEnabled(false);
-    _dir = std::filesystem::temp_directory_path() / ("velmora-bench-" + name);
+    _dir = std::filesystem::temp_directory_path() / ("velmora-bench-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(_dir);
     Velmora::LaunchOptions o;
     o.headless = true;

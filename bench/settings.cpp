@@ -12,25 +12,10 @@
 #include <vector>
 
 #include "engine/framework/settings/SecureKeyValueStore.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
-class BenchDirectory {
- public:
-  BenchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-settings-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    _path = pattern;
-  }
-  ~BenchDirectory() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-  }
-  const std::filesystem::path& Path() const { return _path; }
-
- private:
-  std::filesystem::path _path;
-};
 
 // A store holding roughly what a well-played install has: a few hundred keys.
 void Populate(vengine::SecureKeyValueStore& store) {
@@ -44,7 +29,7 @@ void Populate(vengine::SecureKeyValueStore& store) {
 }
 
 void BM_SetInt(benchmark::State& state) {
-  BenchDirectory dir;
+  const vengine::test::ScratchDir dir("velmora-settings-bench");
   vengine::SecureKeyValueStore store(dir.Path());
   Populate(store);
   int value = 0;
@@ -55,7 +40,7 @@ void BM_SetInt(benchmark::State& state) {
 BENCHMARK(BM_SetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_GetInt(benchmark::State& state) {
-  BenchDirectory dir;
+  const vengine::test::ScratchDir dir("velmora-settings-bench");
   vengine::SecureKeyValueStore store(dir.Path());
   Populate(store);
   store.SetInt("currency_1", 1250);
@@ -67,7 +52,7 @@ void BM_GetInt(benchmark::State& state) {
 BENCHMARK(BM_GetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_SetIntLatency(benchmark::State& state) {
-  BenchDirectory dir;
+  const vengine::test::ScratchDir dir("velmora-settings-bench");
   vengine::SecureKeyValueStore store(dir.Path());
   Populate(store);
   std::vector<double> micros;
@@ -89,7 +74,7 @@ void BM_SetIntLatency(benchmark::State& state) {
 BENCHMARK(BM_SetIntLatency)->Iterations(20000);
 
 void BM_SaveAfterTenWrites(benchmark::State& state) {
-  BenchDirectory dir;
+  const vengine::test::ScratchDir dir("velmora-settings-bench");
   vengine::SecureKeyValueStore store(dir.Path());
   Populate(store);
   int value = 0;

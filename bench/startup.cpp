@@ -17,6 +17,7 @@
 #include "game/app/GameEntry.h"
 #include "game/app/StartScene.h"
 #include "game/app/procedures/SceneProcedures.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ int RunToMain(const std::filesystem::path& dir) {
 void BM_StartupToMain(benchmark::State& state) {
   vengine::Log::SetEnabled(false);
   Velmora::AppComponent::SetDeterministic(true);
-  const auto dir = std::filesystem::temp_directory_path() / "velmora-bench-startup";
-  std::filesystem::remove_all(dir);
+  const vengine::test::ScratchDir scratch("velmora-bench-startup");
+  const std::filesystem::path dir = scratch.Path();
   RunToMain(dir);  // first launch: the player becomes a returning one
   int frames = 0;
   for (auto _ : state) frames = RunToMain(dir);
@@ -69,8 +70,8 @@ int LaunchToFirstDrawnMenu(const std::filesystem::path& dir) {
 
 void BM_StartupToFirstDrawnMenu(benchmark::State& state) {
   vengine::Log::SetEnabled(false);
-  const auto dir = std::filesystem::temp_directory_path() / "velmora-bench-startup-drawn";
-  std::filesystem::remove_all(dir);
+  const vengine::test::ScratchDir scratch("velmora-bench-startup-drawn");
+  const std::filesystem::path dir = scratch.Path();
   RunToMain(dir);  // first launch: the player becomes a returning one
   int frames = 0;
   for (auto _ : state) {

@@ -253,7 +253,7 @@ TEST_P(CrashSafetyTest, KilledAtRandomMomentsNothingStoredIsLostOrGoesBackwards)
     if (outcome.killed) ++keysAfterKill[now.size()];
     ExpectNoRegression(last, now, when);
     if (HasFailure()) {
-      const fs::path kept = fs::temp_directory_path() / fmt::format("velmora-crash-{}-cycle-{}", seed, cycle);
+      const fs::path kept = fs::temp_directory_path() / fmt::format("velmora-crash-{}-{}-cycle-{}", ::getpid(), seed, cycle);
       std::error_code ec;
       fs::copy(dataDir, kept, fs::copy_options::recursive, ec);
       FAIL() << "stopped at " << when << "; the data folder is kept in " << kept;

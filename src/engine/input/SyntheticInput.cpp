@@ -16,16 +16,15 @@ bool PushMouseButton(bool down, Vector2 at) {
 
 bool PushClick(Vector2 at) { return PushMouseButton(true, at) && PushMouseButton(false, at); }
 
-bool PushKeyTap(SDL_Keycode key) {
-  for (const bool down : {true, false}) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    if (SDL_PushEvent(&e) < 0) return false;
-  }
-  return true;
+bool PushKey(SDL_Keycode key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  return SDL_PushEvent(&e) >= 0;
 }
+
+bool PushKeyTap(SDL_Keycode key) { return PushKey(key, true) && PushKey(key, false); }
 
 }  // namespace vengine::SyntheticInput

@@ -13,6 +13,8 @@ namespace vengine::SyntheticInput {
 bool PushMouseButton(bool down, Vector2 at);
 /// A left click at a window point: a press and a release.
 bool PushClick(Vector2 at);
+/// A key going down (held until it goes up) or up. False when SDL refused the event.
+bool PushKey(SDL_Keycode key, bool down);
 /// A key pressed and released.
 bool PushKeyTap(SDL_Keycode key);
 

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "support/ScratchDir.h"
 
 using namespace vengine;
 
@@ -105,7 +106,8 @@ TEST(AudioClipTest, UnreadableFilesFailNamingTheFile) {
   EXPECT_FALSE(AudioClip::Load("/nonexistent/coin.ogg", &error));
   EXPECT_NE(error.find("/nonexistent/coin.ogg"), std::string::npos) << error;
 
-  const std::string garbage = testing::TempDir() + "not_a_sound.ogg";
+  const test::ScratchDir scratch("velmora-audio-clip");
+  const std::string garbage = (scratch / "not_a_sound.ogg").string();
   std::ofstream(garbage) << "this is text, not Vorbis";
   EXPECT_FALSE(AudioClip::Load(garbage, &error));
   EXPECT_NE(error.find("not a readable OGG Vorbis"), std::string::npos) << error;

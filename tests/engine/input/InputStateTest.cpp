@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/Platform.h"
+#include "support/ScratchDir.h"
 
 using namespace vengine;
 
@@ -231,5 +232,6 @@ TEST(PlatformTest, WindowedModeTogglesDesktopFullscreenWithF11AndAltEnter) {
   EXPECT_TRUE(p->input().GetKeyDown(SDLK_RETURN));
   // A frame still draws and saves in this mode.
   p->renderer().Clear(Color::White());
-  EXPECT_TRUE(p->SaveScreenshot((std::string(::testing::TempDir()) + "velmora-windowed.png")));
+  const test::ScratchDir scratch("velmora-windowed");
+  EXPECT_TRUE(p->SaveScreenshot((scratch / "shot.png").string()));
 }

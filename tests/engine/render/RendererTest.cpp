@@ -8,6 +8,7 @@
 #include "RenderTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontLibrary.h"
+#include "support/ScratchDir.h"
 
 using namespace vengine;
 using namespace vengine::test;
@@ -159,7 +160,8 @@ TEST(RendererTest, ScreenshotWritesAReadablePng) {
   Renderer& r = platform->renderer();
   r.Clear(Hex(0x204060));
   r.FillRect({10, 10, 50, 50}, Hex(0xFFFFFF));
-  const std::string path = (std::filesystem::temp_directory_path() / "velmora-render-test.png").string();
+  const test::ScratchDir scratch("velmora-render-test");
+  const std::string path = (scratch / "shot.png").string();
   std::filesystem::remove(path);
   ASSERT_TRUE(platform->SaveScreenshot(path));
   SurfacePtr loaded(IMG_Load(path.c_str()));

@@ -1,5 +1,6 @@
 // Builds a sample screen in the game's style (panels, buttons, icons, English and Chinese
-// text) and saves it at two resolutions to /tmp/velmora-ui-demo-<w>x<h>.png for review.
+// text) and saves it at three resolutions as velmora-ui-demo-<w>x<h>.png, kept for review in
+// $VELMORA_TEST_PICTURES when that is set.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "UITestSupport.h"
+#include "support/ScratchDir.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/UIStyle.h"
@@ -118,7 +120,9 @@ TEST_P(DemoScreenTest, SampleScreenRendersAndIsSaved) {
   d.start->onClick.AddListener([&] { ++clicks; });
   ui.Frame();
   ui.Frame();
-  const std::string path = "/tmp/velmora-ui-demo-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+  const ScratchDir scratch("velmora-ui-demo");
+  const std::string path =
+      (PictureDir(scratch) / ("velmora-ui-demo-" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
   std::filesystem::remove(path);
   ASSERT_TRUE(ui.platform->SaveScreenshot(path));
   EXPECT_GT(std::filesystem::file_size(path), 10000u);

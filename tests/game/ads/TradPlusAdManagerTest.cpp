@@ -307,3 +307,47 @@ TEST_F(TradPlusAdManagerTest, ListenerTurnsTheLifecycleIntoAnalyticsAndOneRevenu
   EXPECT_EQ(rec->revenue.size(), 1u);
   ads.reset();
 }
+
+TEST_F(TradPlusAdManagerTest, PacingWaitsTheFirstDelayThenCountsGamesFromEachAdAndWaitsTheDelayBetween) {
+  Start();
+  // Distinct settings, as the start-up procedure or a remote configuration passes them.
+  ads->UpdateAdCd(30, 90, 2, 10);
+  auto show = [&] {
+    ASSERT_TRUE(world.FramesUntil([&] { return ads->IsFullscreenLoaded("inter-0"); }));
+    bool closed = false;
+    ASSERT_TRUE(ads->ShowFullScreenVideo("inter-0", [&] { closed = true; }, ""));
+    WatchAndClose();
+    ASSERT_TRUE(world.FramesUntil([&] { return closed; }));
+  };
+  using S = InterstitialAdConditionState;
+  auto state = [&] { return ads->InterstitialConditions().GetCurrentState(); };
+
+  // A new device: the first interstitial waits the first delay, not the delay between.
+  clock.Advance(29);
+  EXPECT_EQ(state(), S::FirstInterstitialTooEarly);
+  EXPECT_FALSE(ads->ShowFullScreenVideo("inter-0", [] {}, ""));
+  clock.Advance(1);
+  EXPECT_EQ(state(), S::FirstInterstitialReadyToShow);
+  show();
+
+  // After it, two games allow the next one before the delay between has passed.
+  EXPECT_EQ(state(), S::InterstitialTooEarlyAndNotEnoughGamesPlayed);
+  ads->GamePlayed();
+  clock.Advance(45);
+  EXPECT_FALSE(ads->CanShowFullScreenVideo()) << "one game of two, 45 s of 90";
+  ads->GamePlayed();
+  EXPECT_EQ(state(), S::EnoughGamesWerePlayed);
+  show();
+
+  // That ad starts the count again: the games before it no longer count.
+  EXPECT_EQ(state(), S::InterstitialTooEarlyAndNotEnoughGamesPlayed);
+  EXPECT_EQ(ads->InterstitialConditions().GetCurrentStateToString(),
+            "InterstitialTooEarlyAndNotEnoughGamesPlayed - 0s/90s - 0/2");
+  ads->GamePlayed();
+  clock.Advance(89);
+  EXPECT_FALSE(ads->CanShowFullScreenVideo()) << "one game of two, 89 s of 90";
+  clock.Advance(1);
+  EXPECT_EQ(state(), S::InterstitialReadyToShow);
+  show();
+  EXPECT_FALSE(ads->CanShowFullScreenVideo()) << "the delay between starts again at the third ad";
+}

@@ -28,6 +28,7 @@
 #include "game/app/events/GameEvents.h"
 #include "game/vehicle/VehicleTemplate.h"
 #include "game/app/procedures/ProcedureCommon.h"
+#include "support/ScratchDir.h"
 
 using namespace Velmora;
 
@@ -197,7 +198,8 @@ TEST(EntityExtensionTest, ShowVehicleUsesTheTemplateGroupAndPoseOfItsRecord) {
   root->AddComponent<vengine::EventComponent>();
   auto* resources = root->AddComponent<vengine::ResourceComponent>();
   auto* entities = root->AddComponent<vengine::EntityComponent>();
-  const auto dir = std::filesystem::temp_directory_path() / "velmora-entity-ext";
+  const vengine::test::ScratchDir scratch("velmora-entity-ext");
+  const std::filesystem::path dir = scratch.Path();
   std::filesystem::create_directories(dir / "Templates" / "Vehicle");
   std::ofstream(dir / "Templates" / "Vehicle" / "Jeep.json") << "{}";
   resources->SetAssetRoots({dir});

@@ -20,6 +20,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/app/GameApp.h"
 #include "game/app/RunSession.h"
+#include "support/ScratchDir.h"
 
 using namespace Velmora;
 
@@ -102,10 +103,8 @@ std::vector<nlohmann::json> PlayRuns(const std::filesystem::path& dir, int runs)
 }  // namespace
 
 TEST(RunSummarySoakTest, FiveRunsCarryMemoryAndCountsAndEveryCountIsBackAtItsBaseline) {
-  const auto dir = std::filesystem::temp_directory_path() / "velmora-run-summary-soak";
-  std::filesystem::remove_all(dir);
-  const auto lines = PlayRuns(dir, 5);
-  std::filesystem::remove_all(dir);
+  const vengine::test::ScratchDir dir("velmora-run-summary-soak");
+  const auto lines = PlayRuns(dir.Path(), 5);
   ASSERT_EQ(lines.size(), 5u);
 
   const nlohmann::json& first = lines.front()["physics"];

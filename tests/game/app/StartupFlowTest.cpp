@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/core/World.h"
 #include "engine/framework/LocalizationComponent.h"
@@ -28,7 +29,7 @@ class StartupFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     _dir = std::filesystem::temp_directory_path() /
-           ("velmora-flow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("velmora-flow-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(_dir);
     AppComponent::SetDeterministic(true);
     StartupFailure::Clear();

@@ -5,7 +5,6 @@
 // The clock is fixed and moved by hand; tables come from test texts or the shipped assets.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdint>
@@ -39,6 +38,7 @@
 #include "game/data/MapComponent.h"
 #include "game/data/UserComponent.h"
 #include "game/data/VehicleComponent.h"
+#include "support/ScratchDir.h"
 
 namespace Velmora::testing {
 
@@ -95,23 +95,9 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-progression-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    _path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& Path() const { return _path; }
-
- private:
-  std::filesystem::path _path;
+/// The test's own data folder.
+struct ScratchFolder : vengine::test::ScratchDir {
+  ScratchFolder() : ScratchDir("velmora-progression") {}
 };
 
 /// Seconds since the epoch the test clock starts at (a Wednesday noon, UTC).

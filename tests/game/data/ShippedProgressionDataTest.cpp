@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgressionTestWorld.h"
+#include "game/world/GoldController.h"
 
 namespace Velmora {
 namespace {
@@ -97,6 +98,26 @@ TEST_F(ShippedDataTest, MapsRiseInPriceAndDifferInCharacter) {
   EXPECT_TRUE(bridges) << "a map with plank bridges";
   EXPECT_TRUE(lowGravity) << "a low-gravity map";
   EXPECT_EQ(shapes.size(), maps.size()) << "every map has its own road";
+}
+
+TEST_F(ShippedDataTest, EachMapPaysItsGoldForEvenAndOddSpots) {
+  // Worked by hand from the table: D + A·n + C·floor((n − B) / 2); at an even spot with B = 1 the
+  // half is rounded down, so spot 2 pays no C yet and spot 4 pays it once.
+  const std::map<int, std::vector<int>> perSpot = {
+      {1, {10, 20, 50, 60, 90, 100}},   {2, {17, 29, 66, 78, 115, 127}},  {3, {20, 35, 80, 95, 140, 155}},
+      {4, {25, 40, 90, 105, 155, 170}}, {5, {30, 50, 110, 130, 190, 210}},
+  };
+  const auto maps = w.Map->GetAllMaps();
+  ASSERT_EQ(maps.size(), perSpot.size()) << "a new map needs its row here";
+  for (const MapInfo* m : maps) {
+    ASSERT_TRUE(perSpot.count(m->Id)) << "map " << m->Id;
+    const GoldCoefficients k{m->GoldCoefA, m->GoldCoefB, m->GoldCoefC, m->GoldCoefD};
+    const std::vector<int>& expected = perSpot.at(m->Id);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const int spot = static_cast<int>(i) + 1;
+      EXPECT_EQ(GoldController::SpotValue(k, spot), expected[i]) << "map " << m->Id << " spot " << spot;
+    }
+  }
 }
 
 // What each part type writes into the run's parameters.

@@ -168,6 +168,43 @@ TEST_F(VehicleTest, FailedUpgradesAndUnlocksChangeNothing) {
   EXPECT_EQ(Part(4, 41).Level, 2);
 }
 
+TEST_F(VehicleTest, AtMaxLevelTheLevelRefusesTheUpgradeWhateverTheGold) {
+  // The jeep's FourWD (id 14, MaxLevel 3) was stored at level 4 by a build whose table allowed more.
+  w.Settings->SetInt("vehicle_part_level_1_14", 4);
+  w.Settings->SetInt("vehicle_part_used_level_1_14", 4);
+  Init();
+  w.Currency->Add(CurrencyType::Gold, 1'000'000, true, 1, false, 0);
+  ASSERT_TRUE(w.Vehicle->UpgradeLevel(4, 41));  // 4000 gold brings part 41 to its MaxLevel 2
+  Delivered();
+
+  struct Case {
+    int vehicleId, partId, level;
+  };
+  const Case cases[] = {{4, 41, 2}, {1, 14, 4}};
+  const int gold = Gold();
+  ASSERT_GT(gold, 100'000) << "gold must be no reason to refuse";
+  for (const Case& c : cases) {
+    const int price = Part(c.vehicleId, c.partId).UpgradeGold;
+    ASSERT_LT(price, gold) << c.partId;
+    EXPECT_FALSE(w.Vehicle->UpgradeLevel(c.vehicleId, c.partId)) << c.partId;
+    EXPECT_EQ(Gold(), gold) << c.partId;
+    EXPECT_EQ(Part(c.vehicleId, c.partId).Level, c.level) << c.partId;
+    EXPECT_EQ(Part(c.vehicleId, c.partId).UsedLevel, c.level) << c.partId;
+    EXPECT_EQ(Part(c.vehicleId, c.partId).UpgradeGold, price) << c.partId;
+  }
+  EXPECT_TRUE(Delivered().empty());
+
+  // What a relaunch reads back is what was bought, not what was refused.
+  w.Reopen();
+  w.Currency->Init();
+  w.Vehicle->Init();
+  EXPECT_EQ(Gold(), gold);
+  for (const Case& c : cases) {
+    EXPECT_EQ(w.Settings->GetInt(VehicleComponent::PartLevelKey(c.vehicleId, c.partId)), c.level) << c.partId;
+    EXPECT_EQ(Part(c.vehicleId, c.partId).Level, c.level) << c.partId;
+  }
+}
+
 TEST_F(VehicleTest, UnlockChargesGoldOrNothingAndSelects) {
   Init();
   w.Currency->Add(CurrencyType::Gold, 18500, true, 1, false, 0);

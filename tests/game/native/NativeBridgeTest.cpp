@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -24,7 +25,7 @@ namespace {
 class NativeBridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir = fs::temp_directory_path() / ("velmora-native-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    _dir = fs::temp_directory_path() / ("velmora-native-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(_dir);
     _store = std::make_shared<vengine::SecureKeyValueStore>(_dir);
     _setting = _world.CreateObject("Root")->AddComponent<vengine::SettingComponent>();

@@ -16,6 +16,7 @@
 #include "game/app/GameEntry.h"
 #include "game/app/ProcedureHooks.h"
 #include "game/app/procedures/SceneProcedures.h"
+#include "game/data/CurrencyComponent.h"
 #include "game/data/GameComponent.h"
 #include "game/data/MapComponent.h"
 #include "game/data/MapInfo.h"
@@ -26,6 +27,8 @@
 #include "game/ui/framework/UIExtension.h"
 #include "game/vehicle/VehicleEntity.h"
 #include "RunFixture.h"
+#include "game/world/CollectableItem.h"
+#include "engine/core/World.h"
 
 using namespace Velmora;
 
@@ -94,4 +97,54 @@ TEST_F(RunFlowTest, RestartInPlaceResetsTheRunAndStoresTheBestDistance) {
   EXPECT_EQ(Procedure(), "ProcedureGame") << "a restart stays in the run";
   EXPECT_EQ(GameEntry::Game->PlayCount(), plays + 1);
   EXPECT_LT(Run()->Vehicle()->transform().position().x, Run()->StartPoint().x + 30.0f) << "back at the start";
+}
+
+TEST_F(RunFlowTest, APickUpChangesOnlyItsOwnThing) {
+  VehicleEntity* vehicle = Run()->Vehicle();
+  ASSERT_NE(vehicle, nullptr);
+  Frames(120);  // the tank is no longer full
+  struct Snapshot {
+    float fuel;
+    int gold, gems, runGold;
+  };
+  auto take = [&] {
+    return Snapshot{vehicle->FuelAmount(), GameEntry::Currency->Get(CurrencyType::Gold),
+                    GameEntry::Currency->Get(CurrencyType::Gem), Run()->GoldCollected()};
+  };
+  // An item of a kind that the road holds.
+  auto find = [&](CollectableItemType type) -> CollectableItem* {
+    for (CollectableItem* item : _app->world().FindObjectsOfType<CollectableItem>()) {
+      if (item->ItemType() == type) return item;
+    }
+    return nullptr;
+  };
+  // The item is set on the vehicle's body: the touch comes from Box2D in the next fixed steps.
+  auto touch = [&](CollectableItem& item) {
+    item.transform().SetPosition(vehicle->transform().position());
+    Frames(3);
+  };
+
+  CollectableItem* can = find(CollectableItemType::Fuel);
+  ASSERT_NE(can, nullptr) << "the first segments carry a fuel can";
+  const Snapshot beforeCan = take();
+  ASSERT_LT(beforeCan.fuel, 0.99f);
+  touch(*can);
+  const Snapshot afterCan = take();
+  EXPECT_NEAR(afterCan.fuel, 1.0f, 0.01f) << "a can fills the tank";
+  EXPECT_EQ(afterCan.gold, beforeCan.gold);
+  EXPECT_EQ(afterCan.gems, beforeCan.gems);
+  EXPECT_EQ(afterCan.runGold, beforeCan.runGold);
+
+  Frames(60);
+  CollectableItem* coin = find(CollectableItemType::Gold);
+  ASSERT_NE(coin, nullptr) << "the first segments carry coins";
+  const int face = coin->ItemValue();
+  ASSERT_GT(face, 0);
+  const Snapshot beforeCoin = take();
+  touch(*coin);
+  const Snapshot afterCoin = take();
+  EXPECT_EQ(afterCoin.gold, beforeCoin.gold + face);
+  EXPECT_EQ(afterCoin.runGold, beforeCoin.runGold + face);
+  EXPECT_EQ(afterCoin.gems, beforeCoin.gems);
+  EXPECT_LT(afterCoin.fuel, beforeCoin.fuel) << "a coin puts no fuel in the tank";
 }

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "game/world/GroundTile.h"
 #include "game/world/SplineShape.h"
+#include "support/ScratchDir.h"
 
 using namespace Velmora;
 using vengine::Vector2;
@@ -41,7 +42,8 @@ TEST(GroundGeneratorTest, DrawsTheOutlineFromTheObjectAndClosesItBelow) {
   EXPECT_NE(gen->GetY(1), gen->GetY(3));
 
   // A lock file named after the object keeps the outline.
-  const auto dir = std::filesystem::temp_directory_path() / "velmora_groundgen_lock";
+  const vengine::test::ScratchDir scratch("velmora_groundgen_lock");
+  const std::filesystem::path dir = scratch.Path();
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "Ground_7.txt") << "locked";
   gen->SetDataFolder(dir.string());

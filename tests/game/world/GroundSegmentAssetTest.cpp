@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "support/ScratchDir.h"
 
 using namespace Velmora;
 
@@ -60,8 +61,8 @@ TEST(GroundSegmentAssetTest, BadFilesNameWhereAndWhat) {
 }
 
 TEST(GroundSegmentAssetTest, ResourceSourceReadsThroughTheLoaderAndReportsMisses) {
-  const auto dir = std::filesystem::temp_directory_path() / "velmora_ground_src";
-  std::filesystem::remove_all(dir);
+  const vengine::test::ScratchDir scratch("velmora_ground_src");
+  const std::filesystem::path dir = scratch.Path();
   std::filesystem::create_directories(dir / "b" / "Env" / "Map_1");
   std::ofstream(dir / "b" / "Env" / "Map_1" / "Ground_1.json")
       << R"({"position":[0,0],"points":[{"position":[0,0]},{"position":[1,0]},{"position":[1,-1]},{"position":[0,-1]}]})";
@@ -81,7 +82,6 @@ TEST(GroundSegmentAssetTest, ResourceSourceReadsThroughTheLoaderAndReportsMisses
   source("Env/Map_1/Ground_9", [&](std::optional<GroundSegmentData> d) { got = std::move(d); });
   EXPECT_FALSE(got);
   EXPECT_TRUE(capture.Contains("Env/Map_1/Ground_9"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(GroundSegmentAssetTest, BuiltFixedSegmentsLoadAndContinueOneAnother) {

@@ -124,6 +124,7 @@ void ResourceDownloader::Run(const Job& job) {
     bool writeFailed = false, tooLong = false;
     auto lastReport = std::chrono::steady_clock::now();
     std::uint64_t current = have;
+    std::string givenRange;  // the Content-Range of a 206 that starts elsewhere than asked
 
     httplib::Client client(base);
     const auto timeout = _timeoutSeconds.load();
@@ -145,9 +146,11 @@ void ResourceDownloader::Run(const Job& job) {
           if (watch.ShouldStop()) return false;
           status = response.status;
           if (response.status == 206) {
-            const auto start = RangeStart(response.get_header_value("Content-Range"));
+            const std::string range = response.get_header_value("Content-Range");
+            const auto start = RangeStart(range);
             if (start && *start == have) return true;
             status = -206;  // a range we did not ask for: start over next time
+            givenRange = range.empty() ? "no Content-Range" : "'" + range + "'";
             return false;
           }
           if (response.status == 200) {
@@ -195,7 +198,9 @@ void ResourceDownloader::Run(const Job& job) {
     }
     if (status == -206) {
       std::filesystem::remove(partial, ec);
-      return fail(fmt::format("'{}' answered with a range that was not asked for", t.uri));
+      return fail(fmt::format("'{}' answered a request for bytes={}- with {}; nothing was appended and the {} bytes "
+                              "already downloaded were discarded",
+                              t.uri, have, givenRange, have));
     }
     if (status == 416) {  // the partial no longer fits the file on the server
       std::filesystem::remove(partial, ec);

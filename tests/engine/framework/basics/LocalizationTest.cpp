@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "support/ScratchDir.h"
 
 namespace vengine {
 namespace {
@@ -84,7 +85,8 @@ TEST(LocalizationLoadTest, BadInputNamesFileAndPositionAndKeepsTables) {
 }
 
 TEST(LocalizationLoadTest, LoadsFromFileAndReportsMissingFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "velmora_localization_test";
+  const vengine::test::ScratchDir scratch("velmora_localization_test");
+  const std::filesystem::path dir = scratch.Path();
   std::filesystem::create_directories(dir);
   const auto path = dir / "zh.json";
   {

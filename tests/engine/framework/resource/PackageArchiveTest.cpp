@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/framework/ResourceComponent.h"
 #include "engine/framework/resource/PackageArchive.h"
@@ -17,7 +18,7 @@ namespace {
 class PackageArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir = fs::temp_directory_path() / ("velmora-pak-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    _dir = fs::temp_directory_path() / ("velmora-pak-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(_dir);
     fs::create_directories(_dir / "gen" / "DataTables");
     fs::create_directories(_dir / "src" / "DataTables");

@@ -1,15 +1,18 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 (a free port) serving files from memory, for the resource
-// loader's tests. Per path it can serve wrong bytes the first N times, or cut the connection
-// after half the file on the first request; every request is recorded with its Range header.
+// loader's tests. Per path it can serve wrong bytes the first N times, cut the connection after
+// half the file on the first request, or answer the next range request with another part of
+// the file than asked; every request is recorded with its Range header.
 
 #include <httplib.h>
 
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vengine::test {
@@ -53,6 +56,12 @@ class ResourceTestServer {
     std::lock_guard lock(_mutex);
     _cut[path] = true;
   }
+  /// The next request of `path` that asks for a range gets 206 with `length` bytes from `start`
+  /// instead, labelled honestly in its Content-Range (a cache that lost track of the offset).
+  void MisplaceNextRange(const std::string& path, std::size_t start, std::size_t length) {
+    std::lock_guard lock(_mutex);
+    _misplaced[path] = {start, length};
+  }
   /// The next `times` requests of `path` answer 503.
   void FailNext(const std::string& path, int times) {
     std::lock_guard lock(_mutex);
@@ -72,6 +81,7 @@ class ResourceTestServer {
   void Handle(const httplib::Request& req, httplib::Response& res) {
     std::string body;
     bool corrupt = false, cut = false;
+    std::optional<std::pair<std::size_t, std::size_t>> misplaced;
     {
       std::lock_guard lock(_mutex);
       _requests.push_back({req.path, req.get_header_value("Range")});
@@ -90,6 +100,10 @@ class ResourceTestServer {
         --c->second;
         corrupt = true;
       }
+      if (auto m = _misplaced.find(req.path); m != _misplaced.end() && !req.ranges.empty()) {
+        misplaced = m->second;
+        _misplaced.erase(m);
+      }
       if (auto c = _cut.find(req.path); c != _cut.end() && c->second) {
         c->second = false;
         cut = true;
@@ -97,6 +111,16 @@ class ResourceTestServer {
     }
     if (corrupt) {
       for (char& ch : body) ch = static_cast<char>(ch ^ 0x5a);
+    }
+    if (misplaced) {
+      const auto [start, length] = *misplaced;
+      // The reply is built here in full; the server must not cut it down to the asked range.
+      const_cast<httplib::Request&>(req).ranges.clear();
+      res.status = 206;
+      res.set_header("Content-Range", "bytes " + std::to_string(start) + "-" + std::to_string(start + length - 1) + "/" +
+                                          std::to_string(body.size()));
+      res.set_content(body.substr(start, length), "application/octet-stream");
+      return;
     }
     if (cut) {
       const std::size_t half = body.size() / 2;
@@ -119,6 +143,7 @@ class ResourceTestServer {
   std::map<std::string, int> _corrupt;
   std::map<std::string, bool> _cut;
   std::map<std::string, int> _fail;
+  std::map<std::string, std::pair<std::size_t, std::size_t>> _misplaced;
   std::vector<Request> _requests;
 };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/core/World.h"
 #include "engine/framework/EventComponent.h"
@@ -38,7 +39,7 @@ class ResourceUpdateTest : public ::testing::Test {
   static constexpr int kFiles = 10;
 
   void SetUp() override {
-    _dir = fs::temp_directory_path() / ("velmora-update-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    _dir = fs::temp_directory_path() / ("velmora-update-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(_dir);
     fs::create_directories(_dir / "base" / "Res");
     // Version 1 ships in the package.
@@ -60,6 +61,8 @@ class ResourceUpdateTest : public ::testing::Test {
     }));
     _subs.push_back(_events->Subscribe<ResourceUpdateFailureEventArgs>([this](const EventSender&, const ResourceUpdateFailureEventArgs& e) {
       _log.push_back("failure " + e.Name + " " + std::to_string(e.RetryCount) + "/" + std::to_string(e.TotalRetryCount));
+      _errors.push_back(e.ErrorMessage);
+      _partialAtFailure.push_back(fs::exists(ResourceDownloader::PartialPath(_dir / "data" / "Resources" / e.Name)));
     }));
   }
   void TearDown() override {
@@ -147,6 +150,8 @@ class ResourceUpdateTest : public ::testing::Test {
   std::vector<Subscription> _subs;
   std::vector<std::string> _log;
   std::string _lastError;
+  std::vector<std::string> _errors;
+  std::vector<bool> _partialAtFailure;
 };
 
 }  // namespace
@@ -258,6 +263,34 @@ TEST_F(ResourceUpdateTest, PartialFileOfAKilledRunIsContinuedOnTheNextLaunch) {
   EXPECT_EQ(_log.front(), "start Res/file7.bin " + std::to_string(have));
   ASSERT_EQ(_server.CountOf("/res/" + Name(7)), 1);
   EXPECT_EQ(_server.Requests().back().range, "bytes=" + std::to_string(have) + "-");
+  EXPECT_EQ(ReadText(target), body);
+}
+
+TEST_F(ResourceUpdateTest, ResumedDownloadAnsweredFromAnotherOffsetIsDiscardedAndFetchedWhole) {
+  ASSERT_TRUE(UpdateList(ServeVersion(2, {7})));
+  const fs::path target = _dir / "data" / "Resources" / Name(7);
+  fs::create_directories(target.parent_path());
+  const std::string body = Content(7, 2, Size(7));
+  const std::size_t have = body.size() / 3;
+  std::ofstream(ResourceDownloader::PartialPath(target), std::ios::binary) << body.substr(0, have);
+  // Asked for the rest from `have`, the server sends 100 bytes from `have / 2`.
+  const std::size_t wrongStart = have / 2;
+  _server.MisplaceNextRange("/res/" + Name(7), wrongStart, 100);
+  ASSERT_EQ(Check(), 1);
+  ASSERT_TRUE(Update());
+
+  ASSERT_EQ(_errors.size(), 1u);
+  const std::string asked = "bytes=" + std::to_string(have) + "-";
+  const std::string given =
+      "bytes " + std::to_string(wrongStart) + "-" + std::to_string(wrongStart + 99) + "/" + std::to_string(body.size());
+  EXPECT_NE(_errors[0].find(asked), std::string::npos) << _errors[0];
+  EXPECT_NE(_errors[0].find(given), std::string::npos) << _errors[0];
+  EXPECT_FALSE(_partialAtFailure[0]) << "the partial file is discarded with the reply";
+  std::vector<std::string> ranges;
+  for (const auto& r : _server.Requests()) {
+    if (r.path == "/res/" + Name(7)) ranges.push_back(r.range);
+  }
+  EXPECT_EQ(ranges, (std::vector<std::string>{asked, ""})) << "the next attempt starts over";
   EXPECT_EQ(ReadText(target), body);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/framework/ResourceComponent.h"
 #include "engine/framework/SceneComponent.h"
 #include "engine/framework/UIComponent.h"
+#include "support/ScratchDir.h"
 
 using namespace vengine;
 
@@ -51,7 +52,8 @@ TEST(ResourceComponentTest, AssetNamesNeverLeaveTheRoots) {
 
 TEST(ResourceComponentTest, LoadsCompleteOnALaterFrameHighestPriorityFirst) {
   Services s;
-  const auto dir = std::filesystem::temp_directory_path() / "velmora-resource-test";
+  const vengine::test::ScratchDir scratch("velmora-resource-test");
+  const std::filesystem::path dir = scratch.Path();
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "a.txt") << "A";
   std::ofstream(dir / "b.txt") << "B";
@@ -99,7 +101,8 @@ TEST(SceneComponentTest, LoadReportsSuccessOrFailureWithTheUserData) {
 
 TEST(EntityComponentTest, ShowHideAndTheSuccessEventCarryTheUserData) {
   Services s;
-  const auto dir = std::filesystem::temp_directory_path() / "velmora-entity-test";
+  const vengine::test::ScratchDir scratch("velmora-entity-test");
+  const std::filesystem::path dir = scratch.Path();
   std::filesystem::create_directories(dir / "Templates");
   std::ofstream(dir / "Templates" / "Box.json") << "{}";
   s.resources->SetAssetRoots({dir});

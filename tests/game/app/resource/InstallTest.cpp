@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/core/World.h"
 #include "engine/framework/EventComponent.h"
@@ -52,7 +53,7 @@ std::string Content(int i, std::size_t size) {
 class ResourceFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir = fs::temp_directory_path() / ("velmora-resflow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    _dir = fs::temp_directory_path() / ("velmora-resflow-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(_dir);
     AppComponent::SetDeterministic(true);
     StartupFailure::Clear();

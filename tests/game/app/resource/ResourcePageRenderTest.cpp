@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "engine/framework/UIComponent.h"
 #include "engine/ui/UITestSupport.h"
@@ -36,7 +37,8 @@ struct Screen {
   /// RGB of one pixel of the last frame (through a saved PNG, as a screenshot would be).
   SDL_Color Pixel(int x, int y) {
     const auto path = std::filesystem::temp_directory_path() /
-                      ("velmora-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
+                      ("velmora-" + std::to_string(::getpid()) + "-" +
+                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
     EXPECT_TRUE(ui.platform->SaveScreenshot(path.string()));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     EXPECT_NE(loaded, nullptr) << IMG_GetError();

@@ -15,6 +15,7 @@
 #include "game/app/StandardForms.h"
 #include "game/ui/framework/EventTriggerListener.h"
 #include "game/ui/widgets/TransparentScreen.h"
+#include "support/ScratchDir.h"
 
 using namespace Velmora;
 using namespace Velmora::test;
@@ -75,7 +76,8 @@ TEST(TransparentScreenTest, TheCommonComponentsScreensSwallowTouchesUntilTheLast
 TEST(LoadSpriteTest, CachedPicturesAtOnceFilesWhenLoadedAndAnythingElseNever) {
   FormWorld f;
   ASSERT_TRUE(f.ui.platform);
-  const auto dir = std::filesystem::temp_directory_path() / "velmora-uifw-sprites";
+  const vengine::test::ScratchDir scratch("velmora-uifw-sprites");
+  const std::filesystem::path dir = scratch.Path();
   std::filesystem::create_directories(dir / "Sprites");
   {
     vengine::SurfacePtr png(SDL_CreateRGBSurfaceWithFormat(0, 24, 12, 32, SDL_PIXELFORMAT_RGBA32));

@@ -28,6 +28,7 @@
 #include "game/ui/popups/MapUnlockPopup.h"
 #include "game/ui/popups/QuestionnairePopup.h"
 #include "game/ui/popups/VehicleUnlockPopup.h"
+#include "game/vehicle/VehicleEntity.h"
 
 using namespace Velmora;
 
@@ -244,4 +245,47 @@ TEST_F(PlayerJourneyTest, ARunIsPausedResumedRestartedAndLeft) {
   EXPECT_EQ(vengine::Time::timeScale(), 1.0f);
 }
 
+TEST_F(PlayerJourneyTest, SecondsBehindThePausePopupLeaveTheRunWhereItWasAndItGoesOnAfter) {
+  Click(View()->StartButton()->sceneObject(), 2);
+  ASSERT_TRUE(FramesUntil([&] { return Run() && Run()->State() == GameState::Started && InGameView(); }));
+  // The player holds the gas and pauses with it still held.
+  VehicleEntity* vehicle = Run()->Vehicle();
+  ASSERT_NE(vehicle, nullptr);
+  struct Snapshot {
+    float fuel, time, distance, x;
+  };
+  auto take = [&] {
+    return Snapshot{vehicle->FuelAmount(), Run()->GameTime(), Run()->DrivenDistance(), vehicle->transform().position().x};
+  };
+  ASSERT_TRUE(vengine::SyntheticInput::PushKey(SDLK_RIGHT, true));
+  const Snapshot start = take();
+  Frames(60);
+  const Snapshot driving = take();
+  ASSERT_GT(driving.distance, 0.0f) << "the run is under way";
+
+  Key(SDLK_ESCAPE);
+  ASSERT_NE(Popup<GamePausedPopup>(GamePausedPopup::FormName), nullptr);
+  const Snapshot paused = take();
+  Frames(5 * 60);  // five seconds on the app's clock
+  ASSERT_NE(Popup<GamePausedPopup>(GamePausedPopup::FormName), nullptr);
+  const Snapshot after = take();
+  EXPECT_EQ(after.fuel, paused.fuel);
+  EXPECT_EQ(after.time, paused.time);
+  EXPECT_EQ(after.distance, paused.distance);
+  EXPECT_EQ(after.x, paused.x);
+
+  Key(SDLK_ESCAPE);
+  ASSERT_FALSE(UIExtension::HasPopup(*GameEntry::UI, GamePausedPopup::FormName));
+  const Snapshot back = take();
+  Frames(60);
+  const Snapshot resumed = take();
+  vengine::SyntheticInput::PushKey(SDLK_RIGHT, false);
+  ASSERT_EQ(Run()->State(), GameState::Started);
+  EXPECT_LT(resumed.fuel, back.fuel) << "fuel drains again";
+  EXPECT_NEAR(resumed.time - back.time, 1.0f, 1.0f / 60.0f) << "the run's clock goes on";
+  EXPECT_GT(resumed.distance, back.distance) << "the held gas drives on";
+  // A second of driving drains as much fuel after the pause as before it.
+  const float drainBefore = start.fuel - driving.fuel;
+  EXPECT_NEAR(back.fuel - resumed.fuel, drainBefore, 0.1f * drainBefore);
+}
 }  // namespace

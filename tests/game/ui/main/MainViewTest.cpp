@@ -37,6 +37,7 @@
 
 #include "game/data/GuideComponent.h"
 #include "game/ui/MenuFixture.h"
+#include "support/ScratchDir.h"
 
 using namespace Velmora;
 
@@ -153,11 +154,12 @@ namespace {
 // $VELMORA_MENU_SHOTS or the temp folder): the garage with upgrades, the map list, the pause.
 TEST(MenuPictures, DISABLED_GarageMapListAndPause) {
   const char* env = std::getenv("VELMORA_MENU_SHOTS");
-  const std::filesystem::path out = env ? env : std::filesystem::temp_directory_path() / "velmora-menu-shots";
+  const vengine::test::ScratchDir scratch("velmora-menu-shots");
+  const std::filesystem::path out = env ? env : scratch.Path();
   std::filesystem::create_directories(out);
   for (const char* lang : {"en", "zh"}) {
-    const auto dir = std::filesystem::temp_directory_path() / (std::string("velmora-shots-") + lang);
-    std::filesystem::remove_all(dir);
+    const vengine::test::ScratchDir data(std::string("velmora-shots-") + lang);
+    const std::filesystem::path dir = data.Path();
     {
       vengine::SecureKeyValueStore store(dir);
       store.SetInt("guide_GasGuide", 1);

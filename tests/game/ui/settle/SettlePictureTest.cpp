@@ -8,13 +8,14 @@
 #include <fmt/format.h>
 
 #include "game/ui/settle/SettlePicture.h"
+#include "support/ScratchDir.h"
 
 namespace Velmora::test {
 namespace {
 
 TEST(SettlePictureTest, PruneKeepsTheNewestPicturesOnly) {
-  const auto dir = std::filesystem::temp_directory_path() / "velmora-settle-pictures-test";
-  std::filesystem::remove_all(dir);
+  const vengine::test::ScratchDir scratch("velmora-settle-pictures-test");
+  const std::filesystem::path dir = scratch.Path();
   std::filesystem::create_directories(dir);
   for (int i = 0; i < 25; ++i) {
     std::ofstream(dir / fmt::format("settle-20261223-0800{:02}-000.png", i)) << "x";

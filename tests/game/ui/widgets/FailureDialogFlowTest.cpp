@@ -13,12 +13,13 @@
 #include "game/app/StartupFailure.h"
 #include "game/ui/FailureDialog.h"
 #include "game/ui/widgets/LoadingPage.h"
+#include "support/ScratchDir.h"
 
 using namespace Velmora;
 
 TEST(FailureDialogFlowTest, RetryReloadsTheTableThePreloadStillWaitsFor) {
-  const auto dir = std::filesystem::temp_directory_path() / "velmora-uifw-retry";
-  std::filesystem::remove_all(dir);
+  const vengine::test::ScratchDir scratch("velmora-uifw-retry");
+  const std::filesystem::path dir = scratch.Path();
   const auto overrides = dir / "assets";
   std::filesystem::create_directories(overrides / "DataTables");
   std::ofstream(overrides / "DataTables" / "MapConfig.bytes", std::ios::binary) << "\x05\x01";

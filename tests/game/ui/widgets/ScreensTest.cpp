@@ -1,5 +1,6 @@
 // The loading page, a popup over a view and the load-failure dialog, drawn headless at two
-// screen sizes and saved to /tmp/velmora-uifw-<screen>-<w>x<h>.png for review.
+// screen sizes and saved as velmora-uifw-<screen>-<w>x<h>.png, kept for review in
+// $VELMORA_TEST_PICTURES when that is set.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "game/ui/FailureDialog.h"
 #include "game/ui/framework/FormWorld.h"
 #include "game/ui/widgets/LoadingPage.h"
+#include "support/ScratchDir.h"
 
 using namespace Velmora;
 using namespace Velmora::test;
@@ -18,9 +20,12 @@ using namespace Velmora::test;
 namespace {
 
 std::string Save(FormWorld& f, const std::string& screen) {
+  static const vengine::test::ScratchDir scratch("velmora-uifw");
   const auto size = f.ui.platform->drawableSize();
-  const std::string path = "/tmp/velmora-uifw-" + screen + "-" + std::to_string(static_cast<int>(size.x)) + "x" +
-                           std::to_string(static_cast<int>(size.y)) + ".png";
+  const std::string path = (vengine::test::PictureDir(scratch) /
+                            ("velmora-uifw-" + screen + "-" + std::to_string(static_cast<int>(size.x)) + "x" +
+                             std::to_string(static_cast<int>(size.y)) + ".png"))
+                               .string();
   std::filesystem::remove(path);
   EXPECT_TRUE(f.ui.platform->SaveScreenshot(path));
   EXPECT_GT(std::filesystem::file_size(path), 10000u) << path;

@@ -115,13 +115,24 @@ TEST(PreScaledDrawTest, CopiesDrawTheSamePixelsAsStretchingEachTime) {
   }
 }
 
-TEST(PreScaledDrawTest, AZoomOverALargePictureReusesCopiesAndTilesLeaveNoGap) {
-  auto platform = MakeHeadless();
-  ASSERT_TRUE(platform);
-  Renderer& r = platform->renderer();
-  r.sprites().Define("test/sky", {32, 18, PaintSky, {}});
-  const Sprite* s = r.sprites().Get("test/sky");
-  ASSERT_NE(s, nullptr);
+/// A headless renderer with the small sky picture defined as "test/sky".
+class SkyPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform = MakeHeadless();
+    ASSERT_TRUE(platform);
+    renderer = &platform->renderer();
+    renderer->sprites().Define("test/sky", {32, 18, PaintSky, {}});
+    s = renderer->sprites().Get("test/sky");
+    ASSERT_NE(s, nullptr);
+  }
+  std::unique_ptr<Platform> platform;
+  Renderer* renderer = nullptr;
+  const Sprite* s = nullptr;
+};
+
+TEST_F(SkyPictureTest, AZoomOverALargePictureReusesCopiesAndTilesLeaveNoGap) {
+  Renderer& r = *renderer;
   // A slow zoom: the width grows by a pixel a frame, two tiles side by side.
   int copies = 0;
   for (int frame = 0; frame < 12; ++frame) {
@@ -170,13 +181,8 @@ TEST(PreScaledDrawTest, AReplacedSpriteIsNeverDrawnFromTheOldCopy) {
   EXPECT_GT(now.b, 250);
 }
 
-TEST(PreScaledDrawTest, CopiesStayWithinTheirBudgetAndUnusedOnesAreDropped) {
-  auto platform = MakeHeadless();
-  ASSERT_TRUE(platform);
-  Renderer& r = platform->renderer();
-  r.sprites().Define("test/sky", {32, 18, PaintSky, {}});
-  const Sprite* s = r.sprites().Get("test/sky");
-  ASSERT_NE(s, nullptr);
+TEST_F(SkyPictureTest, CopiesStayWithinTheirBudgetAndUnusedOnesAreDropped) {
+  Renderer& r = *renderer;
   // A fast zoom over a huge picture: a new size every frame is stretched directly, no copy is made.
   for (int frame = 0; frame < 8; ++frame) {
     r.BeginFrame();

@@ -25,12 +25,15 @@
 #include <vector>
 #include <unistd.h>
 
+#include "RunningGame.h"
 #include "engine/core/Log.h"
 #include "game/app/AppComponent.h"
 #include "game/app/GameApp.h"
 #include "support/ScratchDir.h"
 
 extern char** environ;
+
+using velmora_bench::RunningGame;
 
 namespace {
 
@@ -88,43 +91,6 @@ void BM_RunPeakMemory(benchmark::State& state) {
 }
 // First, while this process is still small (see above).
 BENCHMARK(BM_RunPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-constexpr const char* kGameProcedure = "ProcedureGame";
-// Frames into the run before measuring: past the start line, the vehicle at speed.
-constexpr int kWarmupFrames = 120;
-
-/// A launch of the game stopped a little way into its first run.
-class RunningGame {
- public:
-  RunningGame(const std::string& name, bool drawEveryFrame) {
-    vengine::Log::SetEnabled(false);
-    _dir = std::filesystem::temp_directory_path() / ("velmora-bench-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(_dir);
-    Velmora::LaunchOptions o;
-    o.headless = true;
-    o.autopilot = true;
-    o.drawEveryFrame = drawEveryFrame;
-    o.dataDir = _dir;
-    o.language = "en";
-    o.seed = 1;
-    _app = std::make_unique<Velmora::GameApp>(o);
-    if (!_app->Init([this](std::string_view p) { _procedure = std::string(p); })) return;
-    for (int i = 0; i < 3000 && _procedure != kGameProcedure; ++i) _app->Frame();
-    for (int i = 0; i < kWarmupFrames && _procedure == kGameProcedure; ++i) _app->Frame();
-  }
-  ~RunningGame() {
-    _app.reset();
-    std::filesystem::remove_all(_dir);
-  }
-  bool inRun() const { return _app && _procedure == kGameProcedure; }
-  const std::string& procedure() const { return _procedure; }
-  Velmora::GameApp& app() { return *_app; }
-
- private:
-  std::filesystem::path _dir;
-  std::unique_ptr<Velmora::GameApp> _app;
-  std::string _procedure;
-};
 
 /// The q-quantile (0..1) of `values` in their unit; sorts a copy.
 double Quantile(std::vector<double> values, double q) {

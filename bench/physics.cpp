@@ -3,13 +3,21 @@
 // a chain road: 35 dynamic bodies, 18 joints, sleeping off, 8/3 iterations, 0.02 s steps.
 // Raw Box2D is the floor; ours adds transform sync, break checks and contact delivery.
 // (The raw case includes Box2D directly: it measures the library, not the bridge.)
+//
+// The run's own world: BM_RunWorldStep/0 steps a raw Box2D copy of the physics world of a real
+// run (its vehicle, joints, live road segments with their chain edges, bridge, items and
+// sensors, taken 20 s into the run), BM_RunWorldStep/1 steps that run's world through our
+// bridge. The goal is ours ≤ 1.3 × raw.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "RunningGame.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -186,5 +194,177 @@ void OurWorldTick(benchmark::State& state) {
   }
 }
 BENCHMARK(OurWorldTick);
+
+// --- The run's own world ----------------------------------------------------------------------
+
+/// A raw copy of a live Box2D world: its bodies with their fixtures and the joints between them
+/// (wheel, revolute, weld and distance joints, the kinds a run builds). `skipped` counts the
+/// joints of any other kind.
+std::unique_ptr<b2World> CloneWorld(const b2World& src, int& skipped) {
+  auto out = std::make_unique<b2World>(src.GetGravity());
+  out->SetAllowSleeping(src.GetAllowSleeping());
+  out->SetWarmStarting(src.GetWarmStarting());
+  out->SetContinuousPhysics(src.GetContinuousPhysics());
+  std::unordered_map<const b2Body*, b2Body*> bodies;
+  for (const b2Body* b = src.GetBodyList(); b; b = b->GetNext()) {
+    b2BodyDef d;
+    d.type = b->GetType();
+    d.position = b->GetPosition();
+    d.angle = b->GetAngle();
+    d.linearVelocity = b->GetLinearVelocity();
+    d.angularVelocity = b->GetAngularVelocity();
+    d.linearDamping = b->GetLinearDamping();
+    d.angularDamping = b->GetAngularDamping();
+    d.allowSleep = b->IsSleepingAllowed();
+    d.awake = b->IsAwake();
+    d.fixedRotation = b->IsFixedRotation();
+    d.bullet = b->IsBullet();
+    d.enabled = b->IsEnabled();
+    d.gravityScale = b->GetGravityScale();
+    b2Body* copy = out->CreateBody(&d);
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      b2FixtureDef fd;
+      fd.shape = f->GetShape();
+      fd.density = f->GetDensity();
+      fd.friction = f->GetFriction();
+      fd.restitution = f->GetRestitution();
+      fd.restitutionThreshold = f->GetRestitutionThreshold();
+      fd.isSensor = f->IsSensor();
+      fd.filter = f->GetFilterData();
+      copy->CreateFixture(&fd);
+    }
+    if (b->GetType() == b2_dynamicBody) {
+      b2MassData mass;  // the bridge may set masses of its own (a rigidbody's mass)
+      b->GetMassData(&mass);
+      copy->SetMassData(&mass);
+    }
+    bodies[b] = copy;
+  }
+  skipped = 0;
+  for (const b2Joint* j = src.GetJointList(); j; j = j->GetNext()) {
+    // Box2D 2.4 has no const body getters on joints.
+    b2Body* a = bodies.at(const_cast<b2Joint*>(j)->GetBodyA());
+    b2Body* b = bodies.at(const_cast<b2Joint*>(j)->GetBodyB());
+    switch (j->GetType()) {
+      case e_wheelJoint: {
+        const auto* w = static_cast<const b2WheelJoint*>(j);
+        b2WheelJointDef d;
+        d.bodyA = a;
+        d.bodyB = b;
+        d.collideConnected = w->GetCollideConnected();
+        d.localAnchorA = w->GetLocalAnchorA();
+        d.localAnchorB = w->GetLocalAnchorB();
+        d.localAxisA = w->GetLocalAxisA();
+        d.enableLimit = w->IsLimitEnabled();
+        d.lowerTranslation = w->GetLowerLimit();
+        d.upperTranslation = w->GetUpperLimit();
+        d.enableMotor = w->IsMotorEnabled();
+        d.maxMotorTorque = w->GetMaxMotorTorque();
+        d.motorSpeed = w->GetMotorSpeed();
+        d.stiffness = w->GetStiffness();
+        d.damping = w->GetDamping();
+        out->CreateJoint(&d);
+        break;
+      }
+      case e_revoluteJoint: {
+        const auto* r = static_cast<const b2RevoluteJoint*>(j);
+        b2RevoluteJointDef d;
+        d.bodyA = a;
+        d.bodyB = b;
+        d.collideConnected = r->GetCollideConnected();
+        d.localAnchorA = r->GetLocalAnchorA();
+        d.localAnchorB = r->GetLocalAnchorB();
+        d.referenceAngle = r->GetReferenceAngle();
+        d.enableLimit = r->IsLimitEnabled();
+        d.lowerAngle = r->GetLowerLimit();
+        d.upperAngle = r->GetUpperLimit();
+        d.enableMotor = r->IsMotorEnabled();
+        d.motorSpeed = r->GetMotorSpeed();
+        d.maxMotorTorque = r->GetMaxMotorTorque();
+        out->CreateJoint(&d);
+        break;
+      }
+      case e_weldJoint: {
+        const auto* w = static_cast<const b2WeldJoint*>(j);
+        b2WeldJointDef d;
+        d.bodyA = a;
+        d.bodyB = b;
+        d.collideConnected = w->GetCollideConnected();
+        d.localAnchorA = w->GetLocalAnchorA();
+        d.localAnchorB = w->GetLocalAnchorB();
+        d.referenceAngle = w->GetReferenceAngle();
+        d.stiffness = w->GetStiffness();
+        d.damping = w->GetDamping();
+        out->CreateJoint(&d);
+        break;
+      }
+      case e_distanceJoint: {
+        const auto* w = static_cast<const b2DistanceJoint*>(j);
+        b2DistanceJointDef d;
+        d.bodyA = a;
+        d.bodyB = b;
+        d.collideConnected = w->GetCollideConnected();
+        d.localAnchorA = w->GetLocalAnchorA();
+        d.localAnchorB = w->GetLocalAnchorB();
+        d.length = w->GetLength();
+        d.minLength = w->GetMinLength();
+        d.maxLength = w->GetMaxLength();
+        d.stiffness = w->GetStiffness();
+        d.damping = w->GetDamping();
+        out->CreateJoint(&d);
+        break;
+      }
+      default: ++skipped; break;
+    }
+  }
+  return out;
+}
+
+/// Bodies, chain edges (children of all fixtures) and sensor fixtures of a world.
+void CountWorld(benchmark::State& state, const b2World& w) {
+  int fixtures = 0, children = 0, sensors = 0;
+  for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      ++fixtures;
+      children += f->GetShape()->GetChildCount();
+      sensors += f->IsSensor() ? 1 : 0;
+    }
+  }
+  state.counters["bodies"] = w.GetBodyCount();
+  state.counters["joints"] = w.GetJointCount();
+  state.counters["fixtures"] = fixtures;
+  state.counters["shape_children"] = children;
+  state.counters["sensors"] = sensors;
+  state.counters["contacts"] = w.GetContactCount();
+}
+
+void BM_RunWorldStep(benchmark::State& state) {
+  const bool ours = state.range(0) == 1;
+  // 20 s into the run: two live segments with their items, the vehicle at speed.
+  velmora_bench::RunningGame game(ours ? "physics-ours" : "physics-raw", false, 20 * 60);
+  vengine::PhysicsWorld* pw = vengine::PhysicsWorld::Find(vengine::World::Current());
+  if (!game.inRun() || !pw) {
+    state.SkipWithError(("the run did not start; stopped in " + game.procedure()).c_str());
+    return;
+  }
+  if (ours) {
+    for (auto _ : state) {
+      pw->FixedStep(kDt);
+      benchmark::ClobberMemory();
+    }
+    CountWorld(state, pw->impl().world);
+    return;
+  }
+  int skipped = 0;
+  std::unique_ptr<b2World> raw = CloneWorld(pw->impl().world, skipped);
+  for (auto _ : state) {
+    raw->Step(kDt, 8, 3);
+    benchmark::ClobberMemory();
+  }
+  CountWorld(state, *raw);
+  state.counters["joints_not_copied"] = skipped;
+}
+// 500 steps: 10 s of driving from the same moment of the same run.
+BENCHMARK(BM_RunWorldStep)->Arg(0)->Arg(1)->Iterations(500)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -72,7 +72,7 @@ void ChainFixture(benchmark::State& state) {
     shape->BakeCollider(*collider);
     physics.FixedStep(0.02f);
   }
-  state.counters["edges"] = static_cast<double>(shape->geometry().surface.size() - 1);
+  state.counters["edges"] = static_cast<double>(collider->points().size() - 1);
 }
 BENCHMARK(ChainFixture);
 

@@ -225,7 +225,9 @@ TEST_P(CrashSafetyTest, KilledAtRandomMomentsNothingStoredIsLostOrGoesBackwards)
   std::printf("[ crash    ] seed %u, a whole run takes %.0f ms\n", seed, whole.count() / 1000.0);
   std::mt19937 random(seed);
   // A little past the whole run, so some cycles also see the program finish and restart cleanly.
-  std::uniform_int_distribution<std::int64_t> delay(0, whole.count() * 11 / 10);
+  // The calibration can fall on a busy moment of the machine; each run that ends by itself pulls
+  // the bound towards its own length, so the kills keep landing inside a run.
+  std::int64_t bound = whole.count() * 11 / 10;
 
   Snapshot last;
   fs::path dataDir;
@@ -236,10 +238,15 @@ TEST_P(CrashSafetyTest, KilledAtRandomMomentsNothingStoredIsLostOrGoesBackwards)
       dataDir = scratch.Path() / fmt::format("install-{}", cycle / kCyclesPerInstall);
       last.clear();
     }
-    const std::chrono::microseconds wait(delay(random));
+    const std::chrono::microseconds wait(std::uniform_int_distribution<std::int64_t>(0, bound)(random));
+    const auto started = Clock::now();
     pid_t child = Start(dataDir, scratch.Path() / "game.log");
     ASSERT_GT(child, 0);
     const Outcome outcome = KillAfter(child, wait);
+    if (!outcome.killed) {
+      const auto ran = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count();
+      bound = (3 * bound + ran * 11 / 10) / 4;
+    }
     const std::string when = fmt::format("cycle {} ({} after {} ms)", cycle, outcome.killed ? "killed" : "ended",
                                          wait.count() / 1000.0);
     if (outcome.killed) {

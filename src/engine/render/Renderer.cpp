@@ -17,6 +17,9 @@ constexpr int kMaxPreScaledPixels = 4096 * 2304;
 constexpr int kBandsAfterFrames = 4;
 // Frames a copy is kept without being drawn (a zoom leaves one behind for every size it held).
 constexpr std::uint64_t kPreScaledKeepFrames = 15;
+// Pre-scaled copies of at least this many pixels get sizes rounded up to kSizeStep pixels.
+constexpr std::int64_t kQuantisedPixels = 512LL * 256;
+constexpr int kSizeStep = 4;
 // More bands than this and the copy is drawn in one blended piece.
 constexpr std::size_t kMaxBands = 6;
 }  // namespace
@@ -34,7 +37,8 @@ Renderer::Renderer(SDL_Renderer* renderer, FontPaths fonts)
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(_renderer, &info) == 0) {
-    _preScaling = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    _preScaling = _software && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
   }
   _previousCurrent = g_currentRenderer;
   g_currentRenderer = this;
@@ -187,6 +191,30 @@ void Renderer::DrawTexture(SDL_Texture* texture, const RectF* source, RectF dst,
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (p.angle == 0.0f && flip == 0) {
     SDL_RenderCopyF(_renderer, texture, source ? &src : nullptr, &d);
+  } else if (p.angle != 0.0f && _software) {
+    // The software renderer rotates a copy by building a rotated surface on every draw; two
+    // textured triangles cost a fraction of that for the same pixels (sampled, not filtered).
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    const SDL_Rect s = source ? src : SDL_Rect{0, 0, tw, th};
+    float u0 = static_cast<float>(s.x) / tw, u1 = static_cast<float>(s.x + s.w) / tw;
+    float v0 = static_cast<float>(s.y) / th, v1 = static_cast<float>(s.y + s.h) / th;
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    const float cx = dst.x + p.pivot.x * dst.w, cy = dst.y + p.pivot.y * dst.h;
+    // Screen y points down, so a counter-clockwise turn on screen is a negative angle here.
+    const float a = -p.angle * Mathf::Deg2Rad;
+    const float ca = std::cos(a), sa = std::sin(a);
+    const SDL_Color c{t.r, t.g, t.b, t.a};
+    auto corner = [&](float x, float y, float u, float v) {
+      const float ox = x - cx, oy = y - cy;
+      return SDL_Vertex{{cx + ox * ca - oy * sa, cy + ox * sa + oy * ca}, c, {u, v}};
+    };
+    const SDL_Vertex quad[4] = {corner(dst.x, dst.y, u0, v0), corner(dst.x + dst.w, dst.y, u1, v0),
+                                corner(dst.x + dst.w, dst.y + dst.h, u1, v1), corner(dst.x, dst.y + dst.h, u0, v1)};
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(_renderer, texture, quad, 4, kQuad, 6);
   } else {
     const SDL_FPoint centre{p.pivot.x * dst.w, p.pivot.y * dst.h};
     // SDL rotates clockwise on screen; our angles are counter-clockwise.
@@ -210,8 +238,23 @@ void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF
   const SDL_BlendMode blend = sprite.opaque && p.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   if (_preScaling && sprite.build != 0 && p.tint.a > 0.0f) {
     // The pixel size the software renderer would stretch to (it truncates), mirrored or not.
-    const int w = static_cast<int>(std::fabs(dst.w));
-    const int h = static_cast<int>(std::fabs(dst.h));
+    int w = static_cast<int>(std::fabs(dst.w));
+    int h = static_cast<int>(std::fabs(dst.h));
+    // Large pictures under a zooming camera (the backdrop's layers) come at a new size nearly
+    // every frame: their copies are made at sizes rounded up to a few pixels and drawn at that
+    // size around the same pivot, so a zoom reuses each copy over several frames. Rounding up
+    // keeps tiled layers overlapping, never leaving a gap between tiles.
+    if (static_cast<std::int64_t>(w) * h >= kQuantisedPixels) {
+      const int qw = (w + kSizeStep - 1) / kSizeStep * kSizeStep, qh = (h + kSizeStep - 1) / kSizeStep * kSizeStep;
+      const float gx = static_cast<float>(qw - w), gy = static_cast<float>(qh - h);
+      const float sx = dst.w < 0 ? -1.0f : 1.0f, sy = dst.h < 0 ? -1.0f : 1.0f;
+      dst.x -= gx * p.pivot.x * sx;
+      dst.y -= gy * p.pivot.y * sy;
+      dst.w += gx * sx;
+      dst.h += gy * sy;
+      w = qw;
+      h = qh;
+    }
     const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
                        static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
     if (ScaledCopy* copy = PreScaled(sprite, src, w, h)) {

@@ -169,6 +169,7 @@ class Renderer {
   RenderStats _stats;
   int _generation = 0;
   Renderer* _previousCurrent = nullptr;
+  bool _software = false;  // SDL's software renderer: rotated copies go as textured triangles
   bool _preScaling = false;
   std::uint64_t _frame = 0;
   std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> _scaled;

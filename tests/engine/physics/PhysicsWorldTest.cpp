@@ -163,6 +163,24 @@ TEST_F(PhysicsWorldTest, CodeMovesOfObjectsTeleportTheirBodiesAndSteppedBodiesMo
   parent->transform().SetPosition(Vector2{200, 0});
   Step();
   EXPECT_NEAR(rb->position().x, 202.0f + 0.02f, 1e-3f) << "the parent's move teleports the child body";
+
+  // A collider without a rigidbody under a parent: still for many steps, then the grandparent,
+  // the parent and the collider's own transform move in turn, and its body follows each.
+  SceneObject* holder = Object("Holder", {300, 0});
+  SceneObject* arm = world.CreateObject("Arm", &holder->transform());
+  SceneObject* pad = world.CreateObject("Pad", &arm->transform());
+  pad->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+  Step(30);
+  ASSERT_NE(Physics2D::OverlapPoint({300, 0}), nullptr);
+  holder->transform().SetPosition(Vector2{310, 0});
+  Step();
+  EXPECT_EQ(Physics2D::OverlapPoint({300, 0}), nullptr);
+  EXPECT_NE(Physics2D::OverlapPoint({310, 0}), nullptr) << "a grandparent's move reaches the static body";
+  Step(10);
+  arm->transform().SetLocalRotation(90.0f);
+  pad->transform().SetLocalPosition({3, 0, 0});
+  Step();
+  EXPECT_NE(Physics2D::OverlapPoint({310, 3}), nullptr) << "a parent's turn and its own move reach the static body";
 }
 
 TEST_F(PhysicsWorldTest, MassComesFromDensityUnlessSet) {

@@ -44,6 +44,7 @@
 #include "game/app/CommonComponent.h"
 #include "game/app/GameEntry.h"
 #include "game/app/PhysicsHost.h"
+#include "game/app/SaveNotice.h"
 #include "game/app/SecureStoreSettingHelper.h"
 #include "game/app/StandardForms.h"
 #include "game/app/procedures/ResourceProcedures.h"
@@ -210,6 +211,7 @@ vengine::SceneObject* StartScene::Build(vengine::World& world, const LaunchOptio
   if (resources->ReadAllText("Assets/Project/Config/BuildInfo.json", text, error)) builtin->SetBuildInfoText(text);
 
   StoreSlot() = std::make_shared<vengine::SecureKeyValueStore>(dataDir);
+  SaveNotice::Reset();
   auto helper = std::make_unique<SecureStoreSettingHelper>(StoreSlot());
   // A write the disk refused (full, failing, read-only): the game goes on with what it has and
   // says so, at most once every ten seconds, instead of losing progress in silence.

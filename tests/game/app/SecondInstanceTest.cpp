@@ -73,7 +73,8 @@ TEST(SecondInstanceTest, IsRefusedWithStatus4WhileTheFirstKeepsEveryRun) {
   // compared with a copy taken while the first is paused.
   ::kill(first, SIGSTOP);
   const auto before = Snapshot(data);
-  const pid_t second = Launch({"--headless", "--autopilot", "--runs", "1", "--data-dir", data.string()},
+  // Bounded, so that a copy that is not refused still ends.
+  const pid_t second = Launch({"--headless", "--autopilot", "--runs", "1", "--frames", "600", "--data-dir", data.string()},
                               scratch.Path() / "second.out", scratch.Path() / "second.err");
   const int secondStatus = Wait(second);
   const auto after = Snapshot(data);

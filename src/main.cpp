@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
 
   const bool trace = options->trace;
   Velmora::GameApp app(*options);
+  if (const int refused = app.LockDataDirectory(); refused != 0) return refused;
   if (!app.Init([trace](std::string_view name) {
         if (!trace) return;
         std::printf("procedure %.*s\n", static_cast<int>(name.size()), name.data());

@@ -6,6 +6,10 @@
 
 namespace vengine {
 
+bool Platform::ShowMessage(const std::string& title, const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 std::unique_ptr<Platform> Platform::Create(const PlatformConfig& config) {
   std::unique_ptr<Platform> p(new Platform(config));
   if (!p->Init()) return nullptr;

@@ -42,6 +42,9 @@ struct PlatformConfig {
 class Platform {
  public:
   static std::unique_ptr<Platform> Create(const PlatformConfig& config);
+  /// A message window with an OK button, shown before (or without) a platform; waits for the
+  /// player. False when no window can be shown (no display).
+  static bool ShowMessage(const std::string& title, const std::string& text);
   ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;

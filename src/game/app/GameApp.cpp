@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/framework/settings/DataDirectoryLock.h"
 #include "engine/framework/sound/SoundComponent.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
@@ -41,8 +42,35 @@ GameApp::~GameApp() {
   _ui.reset();
   _render.reset();
   _platform.reset();
+  _dataLock.reset();
   if (_simulatedClock) DateUtil::SetClock({});
   if (s_current == this) s_current = nullptr;
+}
+
+int GameApp::LockDataDirectory() {
+  if (_options.dataDir.empty()) _options.dataDir = StartScene::DefaultDataDir();
+  std::string problem;
+  switch (vengine::DataDirectoryLock::Acquire(_options.dataDir, _dataLock, problem)) {
+    case vengine::DataDirectoryLock::Result::Locked:
+      return 0;
+    case vengine::DataDirectoryLock::Result::Unavailable:
+      // A folder we cannot even open is the settings store's to report (it plays in memory).
+      vengine::Log::Warningf("The data directory could not be locked ({}); another copy of the game could use it too",
+                             problem);
+      return 0;
+    case vengine::DataDirectoryLock::Result::HeldElsewhere:
+      break;
+  }
+  // Said before any text table is loaded, so both languages live here.
+  const std::string language = _options.language.empty() ? StartScene::SystemLanguage() : _options.language;
+  const std::string folder = _options.dataDir.string();
+  const std::string message =
+      language == "zh" ? fmt::format("Velmora Drive 已在使用文件夹 {0}。请先关闭正在运行的游戏。", folder)
+                       : fmt::format("Velmora Drive is already running on the folder {0}. Close the running game first.",
+                                     folder);
+  std::fprintf(stderr, "velmora: %s\n", message.c_str());
+  if (!_options.headless) vengine::Platform::ShowMessage("Velmora Drive", message);
+  return AlreadyRunningStatus;
 }
 
 bool GameApp::Init(std::function<void(std::string_view)> onProcedureEntered) {

@@ -16,6 +16,7 @@
 
 namespace vengine {
 class Platform;
+class DataDirectoryLock;
 class World;
 class RenderSystem;
 class UISystem;
@@ -33,6 +34,14 @@ class GameApp {
   ~GameApp();
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
+
+  /// Exit status of a launch refused because another copy of the game holds the data directory.
+  static constexpr int AlreadyRunningStatus = 4;
+  /// Takes the data directory (the given one or the platform's per-user folder) for this copy of
+  /// the game, before anything in it is read or written. 0 when taken (or when locks cannot be
+  /// had there, with a warning); AlreadyRunningStatus when another copy holds it: the player was
+  /// told (a message window, and stderr) and nothing in the folder was touched.
+  int LockDataDirectory();
 
   /// Opens the platform and composes the start scene. False (with the reason logged) when the
   /// platform cannot start.
@@ -62,6 +71,7 @@ class GameApp {
   bool ScreenshotDue() const { return !ScreenshotMoment().empty(); }
   bool _drawing = true;
   std::unique_ptr<RunSession> _session;
+  std::unique_ptr<vengine::DataDirectoryLock> _dataLock;
   std::unique_ptr<DeveloperOverlay> _overlay;  // the developer tools, once shown
   std::string _procedure;
   std::int64_t _procedureFrames = 0;

@@ -11,8 +11,30 @@ SecureStoreSettingHelper::SecureStoreSettingHelper(std::shared_ptr<vengine::Secu
 }
 
 bool SecureStoreSettingHelper::Written(bool ok) const {
-  if (!ok && onWriteFailed) onWriteFailed();
-  return ok;
+  if (ok) return true;
+  // Inside a transaction the failure is told once, when the whole of it is given up.
+  if (_togetherDepth > 0) {
+    _failedInside = true;
+  } else if (onWriteFailed) {
+    onWriteFailed();
+  }
+  return false;
+}
+
+bool SecureStoreSettingHelper::WriteTogether(const std::function<bool()>& writes) {
+  if (_togetherDepth == 0) _failedInside = false;
+  ++_togetherDepth;
+  bool gaveUp = false;
+  const bool ok = _store->WriteTogether([&] {
+    gaveUp = !writes();
+    return !gaveUp;
+  });
+  --_togetherDepth;
+  if (ok) return true;
+  // A transaction the caller gave up on by itself (nothing refused) is no storage failure.
+  if (!gaveUp) _failedInside = true;
+  if (_togetherDepth == 0 && _failedInside) Written(false);
+  return false;
 }
 
 bool SecureStoreSettingHelper::Save() { return Written(_store->Save()); }

@@ -45,9 +45,14 @@ class SecureStoreSettingHelper final : public vengine::ISettingHelper {
   bool SetFloat(std::string_view name, float value) override;
   std::optional<std::string> GetString(std::string_view name) const override;
   bool SetString(std::string_view name, std::string_view value) override;
+  /// One transaction of the store; a refused one runs onWriteFailed once.
+  bool WriteTogether(const std::function<bool()>& writes) override;
 
  private:
   bool Written(bool ok) const;
+
+  int _togetherDepth = 0;
+  mutable bool _failedInside = false;
 
   std::shared_ptr<vengine::SecureKeyValueStore> _store;
 };

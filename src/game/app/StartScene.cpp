@@ -45,6 +45,7 @@
 #include "game/app/CommonComponent.h"
 #include "game/app/GameEntry.h"
 #include "game/app/PhysicsHost.h"
+#include "game/app/SaveNotice.h"
 #include "game/app/SecureStoreSettingHelper.h"
 #include "game/app/StandardForms.h"
 #include "game/app/procedures/ResourceProcedures.h"
@@ -72,7 +73,9 @@ std::shared_ptr<vengine::SecureKeyValueStore>& StoreSlot() {
   return store;
 }
 
-std::string SystemLanguage() {
+}  // namespace
+
+std::string StartScene::SystemLanguage() {
   // The user's preferred languages, most wanted first, as the desktop (or the phone) lists them;
   // the first one the game has texts for wins.
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
@@ -90,6 +93,8 @@ std::string SystemLanguage() {
   }
   return "en";
 }
+
+namespace {
 
 // Texts live in one folder per language (Localization/en/*.json): each part of the game keeps
 // its own file, and the files of a language are merged into one table. A key defined twice is an
@@ -204,10 +209,11 @@ vengine::SceneObject* StartScene::Build(vengine::World& world, const LaunchOptio
   if (resources->ReadAllText("Assets/Project/Config/Config.json", text, error)) {
     if (!config->ParseConfig(text, error)) vengine::Log::Errorf("Config.json: {}", error);
   }
-  LoadTexts(*texts, *resources, options.language.empty() ? SystemLanguage() : options.language);
+  LoadTexts(*texts, *resources, options.language.empty() ? StartScene::SystemLanguage() : options.language);
   if (resources->ReadAllText("Assets/Project/Config/BuildInfo.json", text, error)) builtin->SetBuildInfoText(text);
 
   StoreSlot() = std::make_shared<vengine::SecureKeyValueStore>(dataDir);
+  SaveNotice::Reset();
   auto helper = std::make_unique<SecureStoreSettingHelper>(StoreSlot());
   // A write the disk refused (full, failing, read-only): the game goes on with what it has and
   // says so, at most once every ten seconds, instead of losing progress in silence.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "game/app/LaunchOptions.h"
@@ -25,6 +26,9 @@ class StartScene {
 
   /// The settings store opened by the last Build (for the program's own checks).
   static std::shared_ptr<vengine::SecureKeyValueStore> Store();
+
+  /// The language of the player's system the game has texts for: "zh" or "en".
+  static std::string SystemLanguage();
 
   /// The data directory used when none is given: the platform's per-user folder.
   static std::filesystem::path DefaultDataDir();

@@ -69,8 +69,8 @@ int CurrencyComponent::Get(CurrencyType type, int areaId) const {
   return GameEntry::Setting ? GameEntry::Setting->GetInt(KeyOf(type, areaId), 0) : 0;
 }
 
-void CurrencyComponent::Store(CurrencyType type, int areaId, std::int32_t balance) {
-  if (GameEntry::Setting) GameEntry::Setting->SetInt(KeyOf(type, areaId), balance);
+bool CurrencyComponent::Store(CurrencyType type, int areaId, std::int32_t balance) {
+  return GameEntry::Setting && GameEntry::Setting->SetInt(KeyOf(type, areaId), balance);
 }
 
 void CurrencyComponent::Add(CurrencyType type, int value, bool isNoticed, int areaId, bool manualAdd, int batch) {
@@ -84,7 +84,8 @@ void CurrencyComponent::Add(CurrencyType type, int value, bool isNoticed, int ar
   }
   const auto offset = static_cast<int>(result - before);
   if (offset <= 0) return;
-  Store(type, areaId, static_cast<std::int32_t>(result));
+  // Gold that was not stored is not the player's: no event shows it.
+  if (!Store(type, areaId, static_cast<std::int32_t>(result))) return;
   const auto balance = static_cast<int>(result);
   if (isNoticed) {
     FireQueued(Event::CurrencyChangedEventArgs::Create(type, balance, areaId, offset, manualAdd, batch));
@@ -92,11 +93,21 @@ void CurrencyComponent::Add(CurrencyType type, int value, bool isNoticed, int ar
   FireQueued(Event::CurrencyChangedNowEventArgs::Create(type, balance, areaId, offset));
 }
 
-bool CurrencyComponent::Sub(CurrencyType type, int value, int areaId) {
-  if (value <= 0) return true;
+bool CurrencyComponent::Sub(CurrencyType type, int value, int areaId) { return Sub(type, value, areaId, {}); }
+
+bool CurrencyComponent::Sub(CurrencyType type, int value, int areaId, const std::function<bool()>& storeWhatItBuys) {
+  if (value <= 0) {
+    if (!storeWhatItBuys) return true;
+    return GameEntry::Setting && GameEntry::Setting->WriteTogether(storeWhatItBuys);
+  }
   const std::int64_t result = static_cast<std::int64_t>(Get(type, areaId)) - value;
   if (result < 0) return false;
-  Store(type, areaId, static_cast<std::int32_t>(result));
+  const auto balanceStored = [&] { return Store(type, areaId, static_cast<std::int32_t>(result)); };
+  const bool stored = storeWhatItBuys ? GameEntry::Setting && GameEntry::Setting->WriteTogether([&] {
+    return balanceStored() && storeWhatItBuys();
+  })
+                                      : balanceStored();
+  if (!stored) return false;
   const auto balance = static_cast<int>(result);
   FireQueued(Event::CurrencyChangedEventArgs::Create(type, balance, areaId, 0, false, 0));
   FireQueued(Event::CurrencyChangedNowEventArgs::Create(type, balance, areaId, 0));

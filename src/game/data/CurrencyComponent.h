@@ -7,6 +7,7 @@
 // The area id selects no separate balance; it is only passed on in the events. Callers pass 1.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/framework/FrameworkComponent.h"
@@ -33,19 +34,25 @@ class CurrencyComponent : public vengine::FrameworkComponent {
 
   /// Adds a positive amount. value ≤ 0 does nothing. The sum is capped at MaxBalance (with a
   /// warning); the events carry the amount actually added as Offset. A balance already at the
-  /// cap changes nothing and fires nothing.
+  /// cap, or one the store refuses to write, changes nothing and fires nothing.
   void Add(CurrencyType type, int value, bool isNoticed = true, int areaId = 1, bool manualAdd = false,
            int batch = 0);
 
   /// Spends `value` when the balance covers it. value ≤ 0: true, nothing changes, no event. Too
-  /// small a balance: false, nothing changes.
+  /// small a balance, or a balance the store refuses to write: false, nothing changes, no event.
   bool Sub(CurrencyType type, int value, int areaId = 1);
+  /// A purchase: spends `value` and runs `storeWhatItBuys` (settings writes, true when all were
+  /// stored) as one write, so that the price is never kept without what it bought, nor the
+  /// reverse. False, with nothing stored and no event, when the balance is too small or any of
+  /// it is refused; the caller changes its own state only on true. value ≤ 0 stores only what
+  /// it buys.
+  bool Sub(CurrencyType type, int value, int areaId, const std::function<bool()>& storeWhatItBuys);
 
   /// Re-announces the current balance (Offset 0) without changing it.
   void SendNotice(CurrencyType type, int areaId = 1);
 
  private:
-  void Store(CurrencyType type, int areaId, std::int32_t balance);
+  bool Store(CurrencyType type, int areaId, std::int32_t balance);
 };
 
 }  // namespace Velmora

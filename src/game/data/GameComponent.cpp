@@ -55,8 +55,9 @@ bool GameComponent::CheckAdRewardTime(AdTimeScene scene) const {
   return now - taken >= AdTimeInterval;
 }
 
-void GameComponent::UpdateAdRewardTime(AdTimeScene scene) {
-  if (GameEntry::Setting) GameEntry::Setting->SetString(AdRewardTimeKey(scene), std::to_string(DateUtil::GetTimeStamp(true)));
+bool GameComponent::UpdateAdRewardTime(AdTimeScene scene) {
+  return GameEntry::Setting &&
+         GameEntry::Setting->SetString(AdRewardTimeKey(scene), std::to_string(DateUtil::GetTimeStamp(true)));
 }
 
 bool GameComponent::HasFinishedQuestionnaires() const {

@@ -31,7 +31,8 @@ class GameComponent : public vengine::FrameworkComponent {
   void Init();
   void GameStart();
   bool CheckAdRewardTime(AdTimeScene scene) const;
-  void UpdateAdRewardTime(AdTimeScene scene);
+  /// Stores now as the time the reward of `scene` was taken; false when the store refused it.
+  bool UpdateAdRewardTime(AdTimeScene scene);
   bool HasFinishedQuestionnaires() const;
   void TryShowQuestionnaire(std::function<void()> onAccepted = {});
 

@@ -43,6 +43,14 @@ void MapComponent::Init() {
   std::optional<std::vector<int>> stored;
   if (settings) stored = settings->GetObject<std::vector<int>>(UnlockListKey);
   _unlockList = stored ? *stored : std::vector<int>{1};
+  // A list that is there but cannot be read plays as the default and is kept as it is until the
+  // player buys a map: it may hold more than the default does.
+  const bool keepStored = settings && !stored && settings->HasSetting(UnlockListKey);
+  if (keepStored) {
+    VelmoraLogger::LogWarning(LogTag, fmt::format("Init: '{}' cannot be read; map 1 is owned this session and the "
+                                                  "stored list is kept until a map is bought.",
+                                                  UnlockListKey));
+  }
 
   if (table) {
     for (const DRMapConfig& row : table->GetAllDataRows()) {
@@ -53,7 +61,7 @@ void MapComponent::Init() {
       _maps[info.Id] = std::move(info);
     }
   }
-  if (settings && !stored && !_unlockList.empty()) settings->SetObject(UnlockListKey, _unlockList);
+  if (settings && !stored && !keepStored && !_unlockList.empty()) settings->SetObject(UnlockListKey, _unlockList);
 }
 
 int MapComponent::SelectedId() const { return GameEntry::Setting ? GameEntry::Setting->GetInt(SelectedKey, 1) : 1; }
@@ -95,9 +103,16 @@ void MapComponent::Select(int mapId) {
 bool MapComponent::UnlockMap(int mapId) {
   MapInfo* info = GetMapInfo(mapId);
   if (!info || info->IsUnlock) return false;
-  if (!GameEntry::Currency || !GameEntry::Currency->Sub(CurrencyType::Gold, info->UnlockGold, 1)) return false;
-  _unlockList.push_back(mapId);
-  if (GameEntry::Setting) GameEntry::Setting->SetObject(UnlockListKey, _unlockList);
+  auto* settings = GameEntry::Setting;
+  if (!settings || !GameEntry::Currency) return false;
+  std::vector<int> owned = _unlockList;
+  owned.push_back(mapId);
+  // The price and the list are one write: a refused one leaves both, and the map stays unowned.
+  if (!GameEntry::Currency->Sub(CurrencyType::Gold, info->UnlockGold, 1,
+                                [&] { return settings->SetObject(UnlockListKey, owned); })) {
+    return false;
+  }
+  _unlockList = std::move(owned);
   info->IsUnlock = true;
   return true;
 }

@@ -88,6 +88,14 @@ void VehicleComponent::Init() {
   std::optional<std::vector<int>> stored;
   if (settings) stored = settings->GetObject<std::vector<int>>(UnlockListKey);
   _unlockList = stored ? *stored : std::vector<int>{};
+  // A list that is there but cannot be read plays as the default vehicles and is kept as it is
+  // until the player unlocks one: it may hold more than the defaults do.
+  const bool keepStored = settings && !stored && settings->HasSetting(UnlockListKey);
+  if (keepStored) {
+    VelmoraLogger::LogWarning(LogTag, fmt::format("Init: '{}' cannot be read; the default vehicles are owned this "
+                                                  "session and the stored list is kept until a vehicle is unlocked.",
+                                                  UnlockListKey));
+  }
 
   if (table) {
     for (const DRVehicleConfig& row : table->GetAllDataRows()) {
@@ -119,7 +127,7 @@ void VehicleComponent::Init() {
     }
     if (_unlockList.empty()) VelmoraLogger::LogError(LogTag, "Init: no vehicle is a default one; nothing is owned.");
   }
-  if (settings && !stored && !_unlockList.empty()) settings->SetObject(UnlockListKey, _unlockList);
+  if (settings && !stored && !keepStored && !_unlockList.empty()) settings->SetObject(UnlockListKey, _unlockList);
   InitBreakParts(StoredSelectedId());
 }
 
@@ -190,13 +198,21 @@ bool VehicleComponent::UnlockVehicle(int vehicleId) {
   const auto it = _vehicles.find(vehicleId);
   if (it == _vehicles.end() || IsUnlock(vehicleId)) return false;
   VehicleInfo& info = it->second;
-  if (info.UnlockType == 1) {
-    if (!GameEntry::Currency || !GameEntry::Currency->Sub(CurrencyType::Gold, info.UnlockGold, 1)) return false;
-  }
-  _unlockList.push_back(vehicleId);
-  if (GameEntry::Setting) GameEntry::Setting->SetObject(UnlockListKey, _unlockList);
+  auto* settings = GameEntry::Setting;
+  if (!settings) return false;
+  std::vector<int> owned = _unlockList;
+  owned.push_back(vehicleId);
+  const auto storeWhatItBuys = [&] {
+    return settings->SetObject(UnlockListKey, owned) && settings->SetInt(SelectedKey, vehicleId);
+  };
+  const bool bought = info.UnlockType == 1
+                          ? GameEntry::Currency &&
+                                GameEntry::Currency->Sub(CurrencyType::Gold, info.UnlockGold, 1, storeWhatItBuys)
+                          : settings->WriteTogether(storeWhatItBuys);
+  if (!bought) return false;
+  _unlockList = std::move(owned);
   info.IsUnlock = true;
-  Select(vehicleId);
+  InitBreakParts(vehicleId);
   FireQueued(this, VLM::VehicleUnlockedEventArgs::Create(vehicleId));
   return true;
 }
@@ -249,10 +265,9 @@ std::vector<VehiclePartInfo> VehicleComponent::GetVehiclePartList(int vehicleId,
   return parts;
 }
 
-void VehicleComponent::StoreLevels(const VehiclePartInfo& part) const {
-  if (!GameEntry::Setting) return;
-  GameEntry::Setting->SetInt(PartLevelKey(part.VehicleId, part.Id), part.Level);
-  GameEntry::Setting->SetInt(PartUsedLevelKey(part.VehicleId, part.Id), part.UsedLevel);
+bool VehicleComponent::StoreLevels(const VehiclePartInfo& part) const {
+  return GameEntry::Setting && GameEntry::Setting->SetInt(PartLevelKey(part.VehicleId, part.Id), part.Level) &&
+         GameEntry::Setting->SetInt(PartUsedLevelKey(part.VehicleId, part.Id), part.UsedLevel);
 }
 
 bool VehicleComponent::UpgradeLevel(int vehicleId, int vehiclePartId, bool payWithGold) {
@@ -263,23 +278,35 @@ bool VehicleComponent::UpgradeLevel(int vehicleId, int vehiclePartId, bool payWi
   if (!part) return false;
   // A stored level above a lowered MaxLevel counts as maxed as well.
   if (part->Level >= part->MaxLevel) return false;
+  // Paid with gold, a part on the free offer keeps the offer for its next level.
   const bool wasFree = part->IsFreeUpgraded && !payWithGold;
-  if (!wasFree) {
-    if (!GameEntry::Currency || !GameEntry::Currency->Sub(CurrencyType::Gold, part->UpgradeGold, 1)) return false;
-  }
-  part->Level += 1;
-  part->UsedLevel += 1;
-  part->UpgradeGold = GetVehiclePartUpgradeGold(part->Level, part->UpgradeFactor);
+  auto* settings = GameEntry::Setting;
+  if (!settings) return false;
+  VehiclePartInfo bought = *part;
+  bought.Level += 1;
+  bought.UsedLevel += 1;
+  bought.UpgradeGold = GetVehiclePartUpgradeGold(bought.Level, bought.UpgradeFactor);
+  if (wasFree) bought.IsFreeUpgraded = false;
+  // The price (or the used-up offer) and the new levels are stored together or not at all.
+  const auto storeWhatItBuys = [&] {
+    if (!StoreLevels(bought)) return false;
+    if (!wasFree) return true;
+    if (GameEntry::Game && !GameEntry::Game->UpdateAdRewardTime(AdTimeScene::FreeUpgrade)) return false;
+    settings->RemoveSetting(AdUpgradeIndexKey);  // absent is fine: the next offer draws anew either way
+    return true;
+  };
+  const bool paid = wasFree ? settings->WriteTogether(storeWhatItBuys)
+                            : GameEntry::Currency &&
+                                  GameEntry::Currency->Sub(CurrencyType::Gold, part->UpgradeGold, 1, storeWhatItBuys);
+  if (!paid) return false;
+  *part = std::move(bought);
   if (wasFree) {
     // The offer is used up everywhere: another vehicle shown with the same index keeps no
     // free part until the next offer is drawn.
     for (auto& [id, vehicle] : _vehicles) {
       for (auto& p : vehicle.VehiclePartList) p.IsFreeUpgraded = false;
     }
-    if (GameEntry::Game) GameEntry::Game->UpdateAdRewardTime(AdTimeScene::FreeUpgrade);
-    if (GameEntry::Setting) GameEntry::Setting->RemoveSetting(AdUpgradeIndexKey);
   }
-  StoreLevels(*part);
   FireQueued(this, VLM::VehicleUpgradedEventArgs::Create(vehicleId, vehiclePartId));
   if (info.IsDefault && part->Level <= 2 && GameEntry::Guide) GameEntry::Guide->Complete(GuidePart::UpgradeGuide);
   return true;

@@ -63,7 +63,8 @@ class VehicleComponent : public vengine::FrameworkComponent {
   bool IsUnlock(int vehicleId) const;
   /// Unknown or owned: false. UnlockType 1 charges UnlockGold (too little gold: false, nothing
   /// changes); other types are unlocked after a rewarded ad by the caller and charge nothing.
-  /// Success stores the owned list, selects the vehicle and fires VehicleUnlockedEventArgs.
+  /// Success stores the owned list, selects the vehicle and fires VehicleUnlockedEventArgs. The
+  /// price, the list and the selection are one write: refused, nothing changes and no event fires.
   bool UnlockVehicle(int vehicleId);
   /// The owned ids, in the order they were added.
   const std::vector<int>& UnlockList() const { return _unlockList; }
@@ -74,7 +75,8 @@ class VehicleComponent : public vengine::FrameworkComponent {
   /// MaxLevel, or too little gold. A free offer costs nothing and restarts the ad cool-down,
   /// unless `payWithGold` is set: then the price is paid and the offer is left standing.
   /// Success raises level and level in use, stores both, fires VehicleUpgradedEventArgs and, on
-  /// a default vehicle's first upgrade of a part, completes the upgrade tutorial.
+  /// a default vehicle's first upgrade of a part, completes the upgrade tutorial. The price and
+  /// the levels are one write: when the store refuses it, false, nothing changes, no event.
   bool UpgradeLevel(int vehicleId, int vehiclePartId, bool payWithGold = false);
   /// Level in use + 1 when below the bought level; stored. No event.
   void UsedLevelUp(int vehicleId, int vehiclePartId);
@@ -110,7 +112,7 @@ class VehicleComponent : public vengine::FrameworkComponent {
   void RefreshFreeUpgradeOffer(VehicleInfo& info);
   int FirstOwnedId() const;
   int StoredSelectedId() const;
-  void StoreLevels(const VehiclePartInfo& part) const;
+  bool StoreLevels(const VehiclePartInfo& part) const;
   static std::mt19937& Random();
   static int DrawIndex(int count);
 

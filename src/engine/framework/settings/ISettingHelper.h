@@ -3,6 +3,7 @@
 // service turns them into JSON text and stores them as strings.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ class ISettingHelper {
   /// Nothing when the setting is absent.
   virtual std::optional<std::string> GetString(std::string_view name) const = 0;
   virtual bool SetString(std::string_view name, std::string_view value) = 0;
+
+  /// Runs `writes` (calls of this helper) so that everything they store lands together or not at
+  /// all: nothing is kept when `writes` returns false, a write fails or the commit does.
+  virtual bool WriteTogether(const std::function<bool()>& writes) = 0;
 };
 
 }  // namespace vengine

@@ -33,6 +33,7 @@ constexpr const char* kUpsert =
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM settings";
 constexpr const char* kCount = "SELECT count(*) FROM settings";
+constexpr const char* kSelectAll = "SELECT key, value, mac FROM settings";
 
 std::string UtcStamp() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -44,37 +45,6 @@ std::string UtcStamp() {
 }
 
 std::string ErrnoText() { return std::generic_category().message(errno); }
-
-// Reads exactly `size` bytes from the file; anything else (shorter, longer, unreadable) is a problem.
-bool ReadKeyFile(const fs::path& path, unsigned char* out, std::size_t size, std::string& problem) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    problem = fmt::format("cannot be read ({})", ErrnoText());
-    return false;
-  }
-  unsigned char buffer[64];
-  std::size_t total = 0;
-  while (total < sizeof buffer) {
-    ssize_t n = ::read(fd, buffer + total, sizeof buffer - total);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      problem = fmt::format("cannot be read ({})", ErrnoText());
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    total += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (total != size) {
-    problem = fmt::format("holds {} bytes instead of {}", total, size);
-    sodium_memzero(buffer, sizeof buffer);
-    return false;
-  }
-  std::memcpy(out, buffer, size);
-  sodium_memzero(buffer, sizeof buffer);
-  return true;
-}
 
 // Writes the key to a private temporary file, syncs it and renames it into place.
 bool WriteKeyFile(const fs::path& path, const unsigned char* key, std::size_t size, std::string& problem) {
@@ -118,8 +88,12 @@ SecureKeyValueStore::SecureKeyValueStore(const fs::path& dataDirectory)
       _preferences(std::make_shared<DevicePreferences>(_database)) {
   if (sodium_init() < 0) Log::Error("Settings: libsodium failed to initialise");
   LoadOrCreateDeviceKey(_database->DataDirectory());
+  UseKey();
+}
+
+void SecureKeyValueStore::UseKey() {
   // Keying HMAC costs two hash blocks; do it once and copy the keyed state for every MAC.
-  _keyedState = std::make_unique<crypto_auth_hmacsha256_state>();
+  if (!_keyedState) _keyedState = std::make_unique<crypto_auth_hmacsha256_state>();
   crypto_auth_hmacsha256_init(_keyedState.get(), _macKey, sizeof _macKey);
 }
 
@@ -133,45 +107,139 @@ bool SecureKeyValueStore::IsPersistent() const { return _database->IsPersistent(
 bool SecureKeyValueStore::WasReset() const { return _database->MovedAsidePath().has_value(); }
 const std::optional<fs::path>& SecureKeyValueStore::MovedAsidePath() const { return _database->MovedAsidePath(); }
 
+std::int64_t SecureKeyValueStore::CountRows() {
+  std::int64_t rows = 0;
+  if (sqlite3_stmt* count = _database->Statement(kCount)) {
+    StatementScope scope(count);
+    if (sqlite3_step(count) == SQLITE_ROW) rows = sqlite3_column_int64(count, 0);
+  }
+  return rows;
+}
+
+bool SecureKeyValueStore::AnyRowVerifies() {
+  UseKey();
+  sqlite3_stmt* all = _database->Statement(kSelectAll);
+  if (!all) return true;  // nothing can be said; the rows are left as they are
+  StatementScope scope(all);
+  int rc;
+  while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+    const std::string_view key(name ? name : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 0)));
+    if (Verifies(key, SettingsDatabase::ColumnValue(all, 1), all, 2)) return true;
+  }
+  return rc != SQLITE_DONE;  // a failed read is no verdict on the key
+}
+
+SecureKeyValueStore::KeyFile SecureKeyValueStore::ReadKey(const fs::path& path, std::string& problem) {
+  // The key is opened without following links and checked on the open file, so that a link
+  // planted in its place can neither be read through nor have its target's mode changed.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    problem = errno == ELOOP ? "is a symbolic link, which is refused" : fmt::format("cannot be read ({})", ErrnoText());
+    return KeyFile::Unreadable;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    problem = "is not a regular file";
+    ::close(fd);
+    return KeyFile::Unreadable;
+  }
+  unsigned char buffer[64];
+  std::size_t total = 0;
+  while (total < sizeof buffer) {
+    ssize_t n = ::read(fd, buffer + total, sizeof buffer - total);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      problem = fmt::format("cannot be read ({})", ErrnoText());
+      ::close(fd);
+      sodium_memzero(buffer, sizeof buffer);
+      return KeyFile::Unreadable;
+    }
+    if (n == 0) break;
+    total += static_cast<std::size_t>(n);
+  }
+  KeyFile result = KeyFile::NotAKey;
+  if (total != sizeof _macKey) {
+    problem = fmt::format("holds {} bytes instead of {}", total, sizeof _macKey);
+  } else {
+    std::memcpy(_macKey, buffer, sizeof _macKey);
+    if ((info.st_mode & 077) != 0) ::fchmod(fd, 0600);
+    result = KeyFile::Key;
+  }
+  sodium_memzero(buffer, sizeof buffer);
+  ::close(fd);
+  return result;
+}
+
 void SecureKeyValueStore::LoadOrCreateDeviceKey(const fs::path& dataDirectory) {
   const fs::path path = dataDirectory / DeviceKeyFileName;
-  std::error_code ec;
   std::string problem = "was missing";
-  if (fs::exists(fs::symlink_status(path, ec))) {
-    if (ReadKeyFile(path, _macKey, sizeof _macKey, problem)) {
-      struct stat info {};
-      if (::stat(path.c_str(), &info) == 0 && (info.st_mode & 077) != 0) ::chmod(path.c_str(), 0600);
+  struct stat link {};
+  const bool present = ::lstat(path.c_str(), &link) == 0 || errno != ENOENT;
+
+  if (present) {
+    const KeyFile found = ReadKey(path, problem);
+    if (found == KeyFile::Unreadable) {
+      // Never replaced: the file may be the only copy of the key to every stored row, and become
+      // readable again (its owner, a disk that recovers).
+      _deviceKeyUnreadable = true;
+      randombytes_buf(_macKey, sizeof _macKey);
+      _database->FallBackToMemory(fmt::format("the device key {} {}", path.string(), problem));
       return;
     }
-    // Keep the unusable file: it may be the only copy of a key that becomes readable again.
+    if (found == KeyFile::Key) {
+      // A key of the right size that verifies none of the stored rows belongs to another store:
+      // the rows are kept, moved aside with the database, and the key stays for the fresh one.
+      if (CountRows() > 0 && !AnyRowVerifies()) {
+        _database->SetAsideAndStartFresh(fmt::format(
+            "no stored setting verifies with the device key {}; it belongs to another settings store", path.string()));
+      }
+      return;
+    }
+    // Not a key at all: kept beside, never deleted.
     fs::path aside = path.string() + ".invalid-" + UtcStamp();
+    std::error_code ec;
     for (int attempt = 1; fs::exists(fs::symlink_status(aside, ec)); ++attempt) {
       aside = path.string() + ".invalid-" + UtcStamp() + fmt::format("-{}", attempt);
     }
     if (::rename(path.c_str(), aside.c_str()) == 0) {
       problem += fmt::format(" and was moved to {}", aside.string());
     } else {
-      problem += fmt::format(" and could not be moved aside ({})", ErrnoText());
+      _deviceKeyUnreadable = true;
+      randombytes_buf(_macKey, sizeof _macKey);
+      _database->FallBackToMemory(fmt::format("the device key {} {} and could not be moved aside ({})", path.string(),
+                                              problem, ErrnoText()));
+      return;
     }
   }
 
   randombytes_buf(_macKey, sizeof _macKey);
-  std::string writeProblem;
-  if (!WriteKeyFile(path, _macKey, sizeof _macKey, writeProblem) && _database->IsPersistent()) {
-    Log::Errorf("Settings: cannot store the device key: {}; settings written now will not verify after a restart",
-                writeProblem);
-  }
-
-  std::int64_t rows = 0;
-  if (sqlite3_stmt* count = _database->Statement(kCount)) {
-    StatementScope scope(count);
-    if (sqlite3_step(count) == SQLITE_ROW) rows = sqlite3_column_int64(count, 0);
-  }
-  if (rows > 0) {
+  // Nothing is written to the folder while the store only lives in memory.
+  if (!_database->IsPersistent()) return;
+  if (const std::int64_t rows = CountRows(); rows > 0) {
+    // Rows made with the lost key could never verify again; they go aside with their database
+    // before anything is written under a new key.
     _deviceKeyReplaced = true;
-    Log::Warningf("Settings: the device key {} {}; a new key was made and the {} stored settings read as absent",
-                  path.string(), problem, rows);
+    if (!_database->SetAsideAndStartFresh(
+            fmt::format("the device key {} {}, so its {} stored settings cannot be verified", path.string(), problem,
+                        rows))) {
+      return;
+    }
   }
+  std::string writeProblem;
+  if (!WriteKeyFile(path, _macKey, sizeof _macKey, writeProblem)) {
+    _database->FallBackToMemory(fmt::format("cannot store the device key: {}", writeProblem));
+  }
+}
+
+bool SecureKeyValueStore::Verifies(std::string_view key, const StoredValue& value, sqlite3_stmt* statement,
+                                   int macColumn) const {
+  const void* stored = sqlite3_column_blob(statement, macColumn);
+  const int storedSize = sqlite3_column_bytes(statement, macColumn);
+  const std::string expected = Mac(key, value);
+  return stored != nullptr && storedSize == static_cast<int>(MacSize) &&
+         crypto_verify_32(static_cast<const unsigned char*>(stored),
+                          reinterpret_cast<const unsigned char*>(expected.data())) == 0;
 }
 
 std::string SecureKeyValueStore::Mac(std::string_view key, const StoredValue& value) const {
@@ -208,14 +276,8 @@ std::optional<StoredValue> SecureKeyValueStore::ReadVerified(std::string_view ke
     return std::nullopt;
   }
   StoredValue value = SettingsDatabase::ColumnValue(statement, 0);
-  const void* stored = sqlite3_column_blob(statement, 1);
-  const int storedSize = sqlite3_column_bytes(statement, 1);
-  const std::string expected = Mac(key, value);
-  if (stored == nullptr || storedSize != static_cast<int>(MacSize) ||
-      crypto_verify_32(static_cast<const unsigned char*>(stored),
-                       reinterpret_cast<const unsigned char*>(expected.data())) != 0) {
-    // After a device-key replacement every old row fails; that was reported once already.
-    if (!_deviceKeyReplaced && _warnedKeys.emplace(key).second) {
+  if (!Verifies(key, value, statement, 1)) {
+    if (_warnedKeys.emplace(key).second) {
       Log::Warningf("Settings: the stored value of '{}' failed its integrity check and is ignored", key);
     }
     return std::nullopt;
@@ -306,5 +368,41 @@ std::optional<std::string> SecureKeyValueStore::GetString(std::string_view key) 
 }
 
 bool SecureKeyValueStore::Save() { return _database->Checkpoint(); }
+
+bool SecureKeyValueStore::WriteTogether(const std::function<bool()>& writes) {
+  sqlite3* db = _database->Handle();
+  if (!db) {
+    _database->LogFailure("WriteTogether", {});
+    return false;
+  }
+  // The outermost call holds the write lock from the start, so a busy database fails before
+  // anything was done; nested calls are savepoints inside it.
+  const std::string savepoint = fmt::format("velmora_{}", _transactionDepth);
+  const std::string begin = _transactionDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + savepoint;
+  if (sqlite3_exec(db, begin.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    _database->LogFailure("WriteTogether (begin)", {});
+    return false;
+  }
+  ++_transactionDepth;
+  bool ok = writes();
+  --_transactionDepth;
+  if (ok) {
+    const std::string end = _transactionDepth == 0 ? "COMMIT" : "RELEASE " + savepoint;
+    if (sqlite3_exec(db, end.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      _database->LogFailure("WriteTogether (commit)", {});
+      ok = false;
+    }
+  }
+  if (!ok) {
+    // A failed COMMIT can leave the transaction open; whatever is left of it is undone.
+    if (_transactionDepth == 0) {
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+      const std::string undo = "ROLLBACK TO " + savepoint + "; RELEASE " + savepoint;
+      sqlite3_exec(db, undo.c_str(), nullptr, nullptr, nullptr);
+    }
+  }
+  return ok;
+}
 
 }  // namespace vengine

@@ -8,14 +8,20 @@
 //
 // Each row carries an HMAC-SHA256 of its key and value made with a random per-install key kept in
 // `device.key` (mode 0600) beside the database. A row whose MAC does not verify reads as absent and
-// logs one warning naming the key. A missing or unreadable device key is replaced by a new one (the
-// old file, if any, is moved aside); rows written under the old key then read as absent.
+// logs one warning naming the key.
+//
+// Stored progress is never overwritten because of its key: a device key that exists but cannot be
+// read (another owner, a failing disk, a symbolic link, which is refused) is left alone and the
+// session runs in memory. A missing key, a file that is not a key (moved aside as
+// device.key.invalid-<time>), or a key that verifies none of the stored rows sends the database
+// aside byte for byte (settings.db.corrupt-<time>) before a fresh one is started.
 //
 // No call throws; a failed SQLite call logs once with its context and returns failure.
 // Main thread only.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +31,7 @@
 #include "engine/framework/settings/DevicePreferences.h"
 
 struct crypto_auth_hmacsha256_state;
+struct sqlite3_stmt;
 
 namespace vengine {
 
@@ -49,8 +56,12 @@ class SecureKeyValueStore {
   /// should be told their progress was reset. `MovedAsidePath` says where the old file went.
   bool WasReset() const;
   const std::optional<std::filesystem::path>& MovedAsidePath() const;
-  /// True when the device key had to be made anew while older settings existed.
+  /// True when the device key had to be made anew while older settings existed; those went aside
+  /// with their database (`MovedAsidePath`).
   bool DeviceKeyWasReplaced() const { return _deviceKeyReplaced; }
+  /// True when an existing device key could not be read: it was left alone and the session runs
+  /// in memory (`IsPersistent` is false).
+  bool DeviceKeyUnreadable() const { return _deviceKeyUnreadable; }
 
   bool HasKey(std::string_view key);
   /// Deletes a verified row. False when the key is absent (or its row does not verify).
@@ -70,6 +81,11 @@ class SecureKeyValueStore {
   /// Flushes everything written so far to durable storage.
   bool Save();
 
+  /// Runs `writes` (calls of this store) as one transaction: all it stored is committed together,
+  /// or nothing is when it returns false, a statement fails or the commit does. Nested calls are
+  /// undone with the outer one. False (logged) when the transaction could not be begun or committed.
+  bool WriteTogether(const std::function<bool()>& writes);
+
   /// The plain device preferences kept in the same database. The shared handle stays usable
   /// after the store itself is gone (it keeps the database open).
   DevicePreferences& Preferences() { return *_preferences; }
@@ -77,6 +93,14 @@ class SecureKeyValueStore {
 
  private:
   void LoadOrCreateDeviceKey(const std::filesystem::path& dataDirectory);
+  enum class KeyFile { Key = 0, NotAKey = 1, Unreadable = 2 };
+  /// Reads the key into _macKey when the file holds one; `problem` says what is wrong otherwise.
+  KeyFile ReadKey(const std::filesystem::path& path, std::string& problem);
+  /// Makes the current _macKey the one every MAC is made with.
+  void UseKey();
+  std::int64_t CountRows();
+  bool AnyRowVerifies();
+  bool Verifies(std::string_view key, const StoredValue& value, sqlite3_stmt* statement, int macColumn) const;
   std::string Mac(std::string_view key, const StoredValue& value) const;
   std::optional<StoredValue> ReadVerified(std::string_view key, std::string_view operation);
   bool Write(std::string_view key, const StoredValue& value, std::string_view operation);
@@ -86,6 +110,8 @@ class SecureKeyValueStore {
   unsigned char _macKey[32] = {};
   std::unique_ptr<crypto_auth_hmacsha256_state> _keyedState;
   bool _deviceKeyReplaced = false;
+  bool _deviceKeyUnreadable = false;
+  int _transactionDepth = 0;
   std::unordered_set<std::string> _warnedKeys;
 };
 

@@ -81,5 +81,8 @@ std::string SettingManager::GetString(std::string_view name, std::string_view de
 bool SettingManager::SetString(std::string_view name, std::string_view value) {
   return HasHelper("SetString") && _helper->SetString(name, value);
 }
+bool SettingManager::WriteTogether(const std::function<bool()>& writes) {
+  return HasHelper("WriteTogether") && _helper->WriteTogether(writes);
+}
 
 }  // namespace vengine

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
@@ -67,6 +68,11 @@ class SettingManager {
   std::optional<std::string> GetString(std::string_view name) const;
   std::string GetString(std::string_view name, std::string_view defaultValue) const;
   bool SetString(std::string_view name, std::string_view value);
+
+  /// Runs `writes` (calls of this service) as one write: everything they store is kept together,
+  /// or nothing is when `writes` returns false or any write or the commit fails. Nested calls are
+  /// undone with the outer one. A purchase stores its price and what it buys this way.
+  bool WriteTogether(const std::function<bool()>& writes);
 
   /// Reads the stored JSON text as a T. Missing key: nothing. Text that is not valid JSON for a T:
   /// the JSON reader's error is logged with the key and nothing is returned. A list of integers

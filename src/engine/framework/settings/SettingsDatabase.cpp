@@ -62,6 +62,24 @@ bool IsBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE
 
 }  // namespace
 
+// What an error while opening says about the file. Only SQLite's verdict that the bytes are not a
+// sound database is damage; a plain "read-only" from a file opened read-write is a header whose
+// write version this SQLite does not know. Everything else (I/O errors, a full disk, a missing
+// -shm, permissions, the extended read-only codes of a directory we cannot write) is about the
+// machine, not the file.
+SettingsDatabase::OpenResult SettingsDatabase::Classify(int extendedCode) {
+  const int primary = extendedCode & 0xFF;
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || extendedCode == SQLITE_READONLY) {
+    return OpenResult::Damaged;
+  }
+  if (IsBusy(extendedCode)) return OpenResult::Busy;
+  return OpenResult::Unavailable;
+}
+
+namespace {
+
+}  // namespace
+
 StatementScope::~StatementScope() {
   if (_statement) {
     sqlite3_reset(_statement);
@@ -82,8 +100,11 @@ SettingsDatabase::SettingsDatabase(fs::path dataDirectory)
 
   std::string problem;
   OpenResult result = TryOpen(problem);
-  if (result == OpenResult::CannotCreate) {
-    Log::Errorf("Settings: cannot create {} ({}); progress is kept in memory only", _path.string(), problem);
+  if (result == OpenResult::Unavailable) {
+    // A full disk, a failing one, missing permissions: nothing says the file is bad, and it may
+    // be usable again on the next launch. It stays exactly where and as it is.
+    Log::Errorf("Settings: {} cannot be used now ({}); it is left as it is and progress is kept in memory only",
+                _path.string(), problem);
     OpenInMemory();
     return;
   }
@@ -93,7 +114,7 @@ SettingsDatabase::SettingsDatabase(fs::path dataDirectory)
     OpenInMemory();
     return;
   }
-  if (result == OpenResult::Unusable) {
+  if (result == OpenResult::Damaged) {
     _movedAside = MoveAside();
     if (!_movedAside) {
       OpenInMemory();
@@ -112,6 +133,29 @@ SettingsDatabase::SettingsDatabase(fs::path dataDirectory)
   _persistent = true;
 }
 
+std::optional<fs::path> SettingsDatabase::SetAsideAndStartFresh(std::string_view reason) {
+  if (!_persistent) return std::nullopt;
+  Close();
+  _movedAside = MoveAside();
+  if (!_movedAside) {
+    OpenInMemory();
+    return std::nullopt;
+  }
+  Log::Warningf("Settings: {} ({}); it was moved to {} and a fresh settings store was created", _path.string(), reason,
+                _movedAside->string());
+  std::string problem;
+  if (TryOpen(problem) != OpenResult::Ok) {
+    Log::Errorf("Settings: cannot create a fresh {} ({}); progress is kept in memory only", _path.string(), problem);
+    OpenInMemory();
+  }
+  return _movedAside;
+}
+
+void SettingsDatabase::FallBackToMemory(std::string_view reason) {
+  Log::Errorf("Settings: {} is left as it is ({}); progress is kept in memory only", _path.string(), reason);
+  if (_persistent) OpenInMemory();
+}
+
 SettingsDatabase::~SettingsDatabase() { Close(); }
 
 void SettingsDatabase::Close() {
@@ -124,13 +168,13 @@ void SettingsDatabase::Close() {
 }
 
 SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
-  const bool existed = fs::exists(_path);
   int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
+    // SQLite only reads the file on the first statement: a file it cannot even open is one we may
+    // not read (another owner, a directory in the way), never proof of damage.
     problem = fmt::format("open failed: {}", _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
     Close();
-    // A file that is there but cannot be opened is moved aside; a path we cannot create is not ours to fix.
-    return existed ? OpenResult::Unusable : OpenResult::CannotCreate;
+    return OpenResult::Unavailable;
   }
   // While the file is still under suspicion, closing must not fold a WAL into it.
   sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -140,7 +184,7 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
   if (sqlite3_db_readonly(_db, "main") == 1) {
     problem = "the file is read-only";
     Close();
-    return OpenResult::Unusable;
+    return OpenResult::Unavailable;
   }
 
   // The first statement reads the header: "not a database" surfaces here.
@@ -161,9 +205,8 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
   sqlite3_finalize(check);
   if (rc != SQLITE_OK) {
     problem = fmt::format("integrity check failed: {}", sqlite3_errmsg(_db));
-    bool busy = IsBusy(rc);
     Close();
-    return busy ? OpenResult::Busy : OpenResult::Unusable;
+    return Classify(rc);
   }
   if (verdict != "ok") {
     // The report can run over many lines; one line of it is enough to say what happened.
@@ -171,11 +214,11 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
     if (verdict.size() > 200) verdict = verdict.substr(0, 200) + "...";
     problem = fmt::format("integrity check reported: {}", verdict);
     Close();
-    return OpenResult::Unusable;
+    return OpenResult::Damaged;
   }
-  if (!CheckSchema(problem)) {
+  if (OpenResult schema = CheckSchema(problem); schema != OpenResult::Ok) {
     Close();
-    return OpenResult::Unusable;
+    return schema;
   }
 
   sqlite3_stmt* mode = nullptr;
@@ -189,9 +232,10 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
   sqlite3_finalize(mode);
   if (rc != SQLITE_OK || journal != "wal") {
     problem = fmt::format("cannot switch to WAL journal: {}", rc != SQLITE_OK ? sqlite3_errmsg(_db) : journal);
-    bool busy = IsBusy(rc);
+    // Without an error, SQLite keeps the old journal when the WAL cannot be set up here.
+    const OpenResult walVerdict = rc != SQLITE_OK ? Classify(rc) : OpenResult::Unavailable;
     Close();
-    return busy ? OpenResult::Busy : OpenResult::Unusable;
+    return walVerdict;
   }
 
   // A file can open read-write and pass every check yet refuse every write (a header whose write
@@ -205,15 +249,15 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
       const int code = sqlite3_extended_errcode(_db);
       std::string ignored;
       Exec(_db, "ROLLBACK", ignored);
-      if (!wrote && (code & 0xFF) == SQLITE_READONLY) {
+      if (!wrote && !IsBusy(code)) {
         problem = fmt::format("the file cannot be written: {}", refused);
         Close();
-        return OpenResult::Unusable;
+        return Classify(code);
       }
-    } else if ((sqlite3_extended_errcode(_db) & 0xFF) == SQLITE_READONLY) {
+    } else if (const int code = sqlite3_extended_errcode(_db); !IsBusy(code)) {
       problem = fmt::format("the file cannot be written: {}", refused);
       Close();
-      return OpenResult::Unusable;
+      return Classify(code);
     }
   }
 
@@ -221,21 +265,21 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
   // (with syncs) so it also survives losing power.
   if (!Exec(_db, "PRAGMA synchronous=NORMAL", problem) || !Exec(_db, kCreateSettings, problem) ||
       !Exec(_db, kCreatePrefs, problem)) {
-    bool busy = IsBusy(sqlite3_extended_errcode(_db));
+    const OpenResult createVerdict = Classify(sqlite3_extended_errcode(_db));
     Close();
-    return busy ? OpenResult::Busy : OpenResult::Unusable;
+    return createVerdict;
   }
   sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return OpenResult::Ok;
 }
 
-bool SettingsDatabase::CheckSchema(std::string& problem) {
+SettingsDatabase::OpenResult SettingsDatabase::CheckSchema(std::string& problem) {
   auto check = [&](const char* table, auto const& expected) {
     sqlite3_stmt* info = nullptr;
     std::string sql = fmt::format("PRAGMA table_info({})", table);  // table names are our own constants
-    if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &info, nullptr) != SQLITE_OK) {
+    if (int rc = sqlite3_prepare_v2(_db, sql.c_str(), -1, &info, nullptr); rc != SQLITE_OK) {
       problem = fmt::format("cannot read the columns of {}: {}", table, sqlite3_errmsg(_db));
-      return false;
+      return Classify(rc);
     }
     size_t count = 0;
     bool matches = true;
@@ -259,16 +303,17 @@ bool SettingsDatabase::CheckSchema(std::string& problem) {
     sqlite3_finalize(info);
     if (rc != SQLITE_DONE) {
       problem = fmt::format("cannot read the columns of {}: {}", table, sqlite3_errmsg(_db));
-      return false;
+      return Classify(rc);
     }
     // No rows: the table does not exist yet and is created below.
     if (count != 0 && (!matches || count != expected.size())) {
       problem = fmt::format("table {} has unexpected columns", table);
-      return false;
+      return OpenResult::Damaged;
     }
-    return true;
+    return OpenResult::Ok;
   };
-  return check("settings", kSettingsColumns) && check("device_prefs", kPrefsColumns);
+  const OpenResult settings = check("settings", kSettingsColumns);
+  return settings != OpenResult::Ok ? settings : check("device_prefs", kPrefsColumns);
 }
 
 std::optional<fs::path> SettingsDatabase::MoveAside() {

@@ -2,11 +2,12 @@
 // The SQLite file behind the settings store and the device preferences: `settings.db` in the data
 // directory, WAL journal, one autocommit statement per write.
 //
-// Opening never fails outright. A file that SQLite cannot open for writing, that is not a database,
-// that fails SQLite's integrity check or whose tables have the wrong columns is moved aside together with
-// its -wal/-shm/-journal files (never deleted), a fresh database takes its place and one warning
-// names where the old file went. A database held by another process is left alone. When no file
-// can be used at all the store runs on an in-memory database for this session and says so.
+// Opening never fails outright. Only a damaged file (not a database, failing SQLite's integrity
+// check, tables with the wrong columns, a header that forbids writing) is moved aside together
+// with its -wal/-shm/-journal files (never deleted); a fresh database takes its place and one
+// warning names where the old file went. A file that cannot be used for a reason of the machine
+// (a full or failing disk, permissions, a read-only file, another process holding it) is left
+// exactly as it is and the store runs on an in-memory database for this session, saying so.
 
 #include <filesystem>
 #include <optional>
@@ -38,6 +39,13 @@ class SettingsDatabase {
   /// Where an unusable database was moved at open, if that happened.
   const std::optional<std::filesystem::path>& MovedAsidePath() const { return _movedAside; }
 
+  /// Moves the (healthy) database aside byte for byte and starts a fresh one: for rows that can no
+  /// longer be verified, so that they are kept for a key that may turn up again. Logs one warning
+  /// with `reason`. Nothing when the store is not persistent, or the move failed (then in memory).
+  std::optional<std::filesystem::path> SetAsideAndStartFresh(std::string_view reason);
+  /// Leaves the file as it is and goes on in memory for this session (logged as an error).
+  void FallBackToMemory(std::string_view reason);
+
   /// A cached prepared statement, reset and with its bindings cleared. nullptr (logged) on failure.
   sqlite3_stmt* Statement(const char* sql);
 
@@ -58,10 +66,11 @@ class SettingsDatabase {
   sqlite3* Handle() const { return _db; }
 
  private:
-  enum class OpenResult { Ok = 0, Unusable = 1, Busy = 2, CannotCreate = 3 };
+  enum class OpenResult { Ok = 0, Damaged = 1, Busy = 2, Unavailable = 3 };
 
+  static OpenResult Classify(int extendedCode);
   OpenResult TryOpen(std::string& problem);
-  bool CheckSchema(std::string& problem);
+  OpenResult CheckSchema(std::string& problem);
   void Close();
   std::optional<std::filesystem::path> MoveAside();
   void OpenInMemory();

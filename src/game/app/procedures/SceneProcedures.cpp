@@ -16,6 +16,7 @@
 #include "game/app/ProcedureHooks.h"
 #include "game/app/StartupFailure.h"
 #include "game/ui/framework/UIExtension.h"
+#include "game/app/SaveNotice.h"
 #include "game/data/GameComponent.h"
 #include "game/run/GameController.h"
 
@@ -108,6 +109,8 @@ void ProcedureMain::OnEnter(ProcedureOwner&) {
                         vengine::UserDataOf(this));
   }
   PlayMusic(Constant::Sound::BgmMenu);
+  // What the settings store found at launch, over the first menu the player sees.
+  SaveNotice::ShowOnce();
 }
 
 void ProcedureMain::StartGame() {

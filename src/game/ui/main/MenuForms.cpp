@@ -10,6 +10,7 @@
 #include "game/ui/popups/MapPopup.h"
 #include "game/ui/popups/MapUnlockPopup.h"
 #include "game/ui/popups/QuestionnairePopup.h"
+#include "game/ui/popups/SaveNoticePopup.h"
 #include "game/ui/popups/SettingPopup.h"
 #include "game/ui/popups/TipsPopup.h"
 #include "game/ui/popups/VehiclePartUpgradePopup.h"
@@ -27,6 +28,7 @@ void RegisterMenuForms() {
   UIExtension::RegisterPopup(GameExitConfirmPopup::FormName, &GameExitConfirmPopup::Build);
   UIExtension::RegisterPopup(GameRestartConfirmPopup::FormName, &GameRestartConfirmPopup::Build);
   UIExtension::RegisterPopup(TipsPopup::FormName, &TipsPopup::Build);
+  UIExtension::RegisterPopup(SaveNoticePopup::FormName, &SaveNoticePopup::Build);
   UIExtension::RegisterPopup(SettingPopup::FormName, &SettingPopup::Build);
   UIExtension::RegisterPopup(QuestionnairePopup::FormName, &QuestionnairePopup::Build);
   // The tutorial overlay keeps its own name ("Guide/GuidePopup") in the popup group.

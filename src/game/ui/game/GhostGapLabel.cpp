@@ -19,10 +19,10 @@ GhostGapLabel* GhostGapLabel::Create(vengine::SceneObject* parent, vengine::Vect
   SceneObject* root = UIFactory::CreateRect(parent, "GhostGap", anchor, position, {420, 120});
   auto* label = root->AddComponent<GhostGapLabel>();
   label->_body = UIFactory::CreateRect(root, "Body", {0.5f, 0.5f}, {0, 0}, {420, 120});
-  label->_caption = UIFactory::CreateText(label->_body, "Caption", MenuUi::Text(CaptionKey), 30, {0.5f, 1}, {0, -18},
+  label->_caption = UIFactory::CreateText(label->_body, "Caption", MenuUi::Text(CaptionKey), 30, {0.5f, 1}, {0, 0},
                                           {420, 40}, TextLook::Label);
-  label->_gap = UIFactory::CreateText(label->_body, "Gap", "", 54, {0.5f, 0}, {0, 36}, {300, 70}, TextLook::Title);
-  label->_flag = UIFactory::CreateImage(label->_body, "Flag", GhostRenderer::FlagSprite, {0.5f, 0}, {-170, 40}, {48, 80});
+  label->_gap = UIFactory::CreateText(label->_body, "Gap", "", 54, {0.5f, 0}, {0, 0}, {300, 72}, TextLook::Title);
+  label->_flag = UIFactory::CreateImage(label->_body, "Flag", GhostRenderer::FlagSprite, {0.5f, 0}, {-150, 0}, {44, 72});
   label->_flag->raycastTarget = false;
   label->_flag->sceneObject().SetActive(false);
   label->_body->SetActive(false);

@@ -68,17 +68,22 @@ const GhostRecording* GhostController::Ghost() const {
   return _enabled && _partsMatch && _ghost && !_ghost->Empty() ? &*_ghost : nullptr;
 }
 
-float GhostController::RunTime() const { return _run ? _run->GameTime() : 0.0f; }
+float GhostController::RunTime() const { return _runTime; }
 
 std::optional<float> GhostController::Gap() const {
   const GhostRecording* ghost = Ghost();
-  if (!ghost || !_run) return std::nullopt;
-  return _run->DrivenDistance() - ghost->DistanceAt(RunTime());
+  if (!ghost) return std::nullopt;
+  return _drivenDistance - ghost->DistanceAt(_runTime);
 }
 
 bool GhostController::PassedGhostEnd() const {
   const GhostRecording* ghost = Ghost();
-  return ghost && _run && _run->DrivenDistance() > ghost->FinalDistance();
+  return ghost && _drivenDistance > ghost->FinalDistance();
+}
+
+void GhostController::Race(GhostRecording ghost) {
+  _ghost = std::move(ghost);
+  _partsMatch = _parts.empty() || _ghost->PartCount() == _parts.size();
 }
 
 void GhostController::Start() {
@@ -156,9 +161,12 @@ void GhostController::Sample(float time, bool replaceLast) {
 }
 
 void GhostController::LateUpdate() {
-  if (!_run) return;
-  const GameState state = _run->State();
-  const float t = _run->GameTime();
+  if (_run) Step(_run->State(), _run->GameTime(), _run->DrivenDistance(), _run->Vehicle());
+}
+
+void GhostController::Step(GameState state, float t, float drivenDistance, VehicleEntity* vehicle) {
+  _runTime = t;
+  _drivenDistance = drivenDistance;
   // A restart in place starts the run's clock again: the attempt before it is over.
   if ((_finished || !_recording.Empty()) && (t < _lastTime || state == GameState::None || state == GameState::Restarted)) {
     Finish();
@@ -168,13 +176,11 @@ void GhostController::LateUpdate() {
     }
     PrepareRace();
   }
-  if (_finished || state == GameState::None) return;
-  VehicleEntity* vehicle = _run->Vehicle();
-  if (!vehicle) return;
+  if (_finished || state == GameState::None || !vehicle) return;
   if (_vehicle.get() != vehicle) BeginRecording(*vehicle);
   if (_parts.empty()) return;
   _lastTime = t;
-  _lastDistance = std::max(_lastDistance, _run->DrivenDistance());
+  _lastDistance = std::max(_lastDistance, drivenDistance);
   if (state == GameState::GameOver || state == GameState::Interrupted) {
     // The final pose, at the moment the run ended.
     Sample(t, !_recording.Empty() && t - _recording.Duration() < _recording.Interval() * 0.5f);

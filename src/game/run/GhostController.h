@@ -19,6 +19,7 @@
 
 #include "engine/core/ComponentSingleton.h"
 #include "engine/core/Ref.h"
+#include "game/app/GameEnums.h"
 #include "game/run/GhostRecording.h"
 
 namespace vengine {
@@ -61,6 +62,12 @@ class GhostController : public vengine::ComponentSingleton<GhostController> {
   /// The recording of the run in progress.
   const GhostRecording& Recording() const { return _recording; }
 
+  /// One frame of the run (LateUpdate calls it with the run controller's state): samples the
+  /// vehicle when a sample is due, closes the recording when the run ended or started again.
+  void Step(GameState state, float runTime, float drivenDistance, VehicleEntity* vehicle);
+  /// Races `ghost` from now on instead of the stored one (tools and benchmarks).
+  void Race(GhostRecording ghost);
+
   /// The gap as the HUD shows it: "+12 m", "−5 m" (U+2212 minus), rounded to whole metres.
   static std::string GapText(float metres);
 
@@ -90,6 +97,8 @@ class GhostController : public vengine::ComponentSingleton<GhostController> {
   float _nextSample = 0.0f;
   float _lastTime = 0.0f;
   float _lastDistance = 0.0f;
+  float _runTime = 0.0f;
+  float _drivenDistance = 0.0f;
   bool _finished = false;
   bool _partsMatch = true;
 };

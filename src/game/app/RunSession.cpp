@@ -37,6 +37,7 @@
 #include "game/data/VehicleComponent.h"
 #include "game/data/VehicleInfo.h"
 #include "game/run/GameController.h"
+#include "game/run/GhostController.h"
 #include "game/run/GameScore.h"
 #include "game/vehicle/Autopilot.h"
 #include "game/vehicle/VehicleEntity.h"
@@ -468,6 +469,10 @@ void RunSession::Record(GameController& run, std::int64_t frame) {
   line["balance"] = Gold();
   _spentBeforeRun = 0;
   line["bestDistance"] = map ? std::round(map->MaxDistance * 10.0f) / 10.0f : 0.0f;
+  // Metres ahead of (+) or behind (−) the ghost this run raced when it ended; null without one.
+  const GhostController* ghost = GhostController::Instance();
+  const std::optional<float> gap = ghost ? ghost->Gap() : std::nullopt;
+  line["ghostGap"] = gap ? nlohmann::json(std::round(*gap * 10.0f) / 10.0f) : nlohmann::json();
   if (const auto memory = ProcessMemory::Read()) {
     line["rssKb"] = memory->rssKb;
     line["peakRssKb"] = memory->peakKb;

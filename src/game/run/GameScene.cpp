@@ -8,6 +8,8 @@
 #include "game/data/MapComponent.h"
 #include "game/data/MapInfo.h"
 #include "game/run/GameController.h"
+#include "game/run/GhostController.h"
+#include "game/run/GhostRenderer.h"
 #include "game/world/BackgroundController.h"
 #include "game/world/BridgeController.h"
 #include "game/world/CameraController.h"
@@ -121,6 +123,11 @@ bool BuildGameScene(vengine::World& world, vengine::Scene&, std::string& error) 
 
   auto* controller = world.CreateObject("GameController")->AddComponent<GameController>();
   controller->Link(cameraController, groundController, backgroundController, follower);
+
+  // The ghost of the best earlier run: drawn only, it has no body in the physics world.
+  vengine::SceneObject* ghostObject = world.CreateObject("Ghost");
+  auto* ghostRenderer = ghostObject->AddComponent<GhostRenderer>();
+  ghostObject->AddComponent<GhostController>()->Link(controller, ghostRenderer);
 
   // Every new segment gets its fuel, gold and signs, in that order; they go with it.
   vengine::Ref<FuelController> fuelRef(fuel);

@@ -243,12 +243,14 @@ bool SecureKeyValueStore::Verifies(std::string_view key, const StoredValue& valu
 }
 
 std::string SecureKeyValueStore::Mac(std::string_view key, const StoredValue& value) const {
+  return Mac(key, static_cast<unsigned char>(value.Kind()), value.EncodedBytes());
+}
+
+std::string SecureKeyValueStore::Mac(std::string_view key, unsigned char kind, std::string_view bytes) const {
   // Unambiguous: the key's length (8 bytes little-endian), the key, the kind byte, the value bytes.
   unsigned char length[8];
   std::uint64_t size = key.size();
   for (int i = 0; i < 8; ++i) length[i] = static_cast<unsigned char>((size >> (8 * i)) & 0xFFu);
-  const unsigned char kind = static_cast<unsigned char>(value.Kind());
-  const std::string bytes = value.EncodedBytes();
 
   crypto_auth_hmacsha256_state state = *_keyedState;
   crypto_auth_hmacsha256_update(&state, length, sizeof length);
@@ -403,6 +405,19 @@ bool SecureKeyValueStore::WriteTogether(const std::function<bool()>& writes) {
     }
   }
   return ok;
+}
+
+std::string SecureKeyValueStore::FileMac(std::string_view purpose, std::string_view bytes) const {
+  // Same layout as a row's MAC, with a kind byte no stored value uses: a file's MAC can never be
+  // passed off as a row's, nor one purpose's as another's.
+  return Mac(purpose, FileKind, bytes);
+}
+
+bool SecureKeyValueStore::VerifyFileMac(std::string_view purpose, std::string_view bytes, std::string_view mac) const {
+  if (mac.size() != MacSize) return false;
+  const std::string expected = FileMac(purpose, bytes);
+  return crypto_verify_32(reinterpret_cast<const unsigned char*>(mac.data()),
+                          reinterpret_cast<const unsigned char*>(expected.data())) == 0;
 }
 
 }  // namespace vengine

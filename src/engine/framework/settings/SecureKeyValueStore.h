@@ -85,6 +85,12 @@ class SecureKeyValueStore {
   /// or nothing is when it returns false, a statement fails or the commit does. Nested calls are
   /// undone with the outer one. False (logged) when the transaction could not be begun or committed.
   bool WriteTogether(const std::function<bool()>& writes);
+  /// Seals a file the game keeps beside the database with the same per-install key as the
+  /// settings rows: an HMAC-SHA256 (MacSize bytes) of `bytes`, bound to `purpose` (for example
+  /// "ghost") so a MAC made for one kind of file or for a settings row never verifies another.
+  std::string FileMac(std::string_view purpose, std::string_view bytes) const;
+  /// Whether `mac` is the FileMac of `bytes` for `purpose` (compared in constant time).
+  bool VerifyFileMac(std::string_view purpose, std::string_view bytes, std::string_view mac) const;
 
   /// The plain device preferences kept in the same database. The shared handle stays usable
   /// after the store itself is gone (it keeps the database open).
@@ -101,7 +107,11 @@ class SecureKeyValueStore {
   std::int64_t CountRows();
   bool AnyRowVerifies();
   bool Verifies(std::string_view key, const StoredValue& value, sqlite3_stmt* statement, int macColumn) const;
+  /// The kind byte of a sealed file's MAC; stored values use small numbers.
+  static constexpr unsigned char FileKind = 0xF1;
+
   std::string Mac(std::string_view key, const StoredValue& value) const;
+  std::string Mac(std::string_view key, unsigned char kind, std::string_view bytes) const;
   std::optional<StoredValue> ReadVerified(std::string_view key, std::string_view operation);
   bool Write(std::string_view key, const StoredValue& value, std::string_view operation);
 

@@ -26,6 +26,7 @@
 #include "game/ui/framework/UIExtension.h"
 #include "game/ui/game/DistanceProgress.h"
 #include "game/ui/game/GemBar.h"
+#include "game/ui/game/GhostGapLabel.h"
 #include "game/ui/game/GoldBar.h"
 #include "game/ui/game/HudArt.h"
 #include "game/run/GameTips.h"
@@ -121,6 +122,7 @@ vengine::UIFormLogic* GameView::Build(vengine::World& world, vengine::Transform&
   Text* gemText = UIFactory::CreateCounter(root, "GemBar", "icon/gem", "0", {0, 1}, {400, -170}, 240);
   if (auto* p = gemText->transform().parent()) p->sceneObject().AddComponent<GemBar>()->Bind(gemText);
   view->_distanceProgress = DistanceProgress::Create(root, {0.5f, 1}, {0, -30});
+  GhostGapLabel::Create(root, {0.5f, 1}, {0, -250});
   Button* pause = UIFactory::CreateIconButton(root, "Pause", "icon/pause", ButtonColor::Blue, {1, 1}, {-40, -36}, 120);
   pause->onClick.AddListener([view] { view->Pause(); });
   view->_btnPause = pause;

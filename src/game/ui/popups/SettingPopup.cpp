@@ -9,6 +9,7 @@
 #include "engine/ui/UIFactory.h"
 #include "game/app/GameEntry.h"
 #include "game/audio/SoundExtension.h"
+#include "game/run/GhostController.h"
 #include "game/ui/popups/MenuUi.h"
 
 namespace Velmora {
@@ -16,10 +17,11 @@ namespace Velmora {
 vengine::UIFormLogic* SettingPopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
   using namespace vengine;
   SceneObject* root = nullptr;
-  SceneObject* card = MenuUi::BuildDialog(world, parent, FormName, root, {820, 560}, MenuUi::Text("UI/Setting/Title"));
+  SceneObject* card = MenuUi::BuildDialog(world, parent, FormName, root, {820, 680}, MenuUi::Text("UI/Setting/Title"));
   auto* popup = root->AddComponent<SettingPopup>();
-  popup->_tgMusic = UIFactory::CreateToggle(card, "Music", MenuUi::Text("UI/Setting/MuteMusic"), {0.5f, 0.5f}, {0, 40}, 520);
-  popup->_tgSound = UIFactory::CreateToggle(card, "Sound", MenuUi::Text("UI/Setting/MuteSound"), {0.5f, 0.5f}, {0, -90}, 520);
+  popup->_tgMusic = UIFactory::CreateToggle(card, "Music", MenuUi::Text("UI/Setting/MuteMusic"), {0.5f, 0.5f}, {0, 100}, 520);
+  popup->_tgSound = UIFactory::CreateToggle(card, "Sound", MenuUi::Text("UI/Setting/MuteSound"), {0.5f, 0.5f}, {0, -30}, 520);
+  popup->_tgGhost = UIFactory::CreateToggle(card, "Ghost", MenuUi::Text("UI/Setting/ShowGhost"), {0.5f, 0.5f}, {0, -160}, 520);
   popup->closeBtn = UIFactory::CreateIconButton(card, "Close", "icon/close", ButtonColor::Grey, {1.0f, 1.0f}, {-30, -30}, 96);
   return popup;
 }
@@ -28,6 +30,9 @@ void SettingPopup::OnInit(const std::any& userData) {
   BasePopup::OnInit(userData);
   _tgMusic->onValueChanged.AddListener([this](bool m) { OnMusicChanged(m); });
   _tgSound->onValueChanged.AddListener([this](bool m) { OnSoundChanged(m); });
+  _tgGhost->onValueChanged.AddListener([](bool shown) {
+    if (GameEntry::Setting) GameEntry::Setting->SetBool(GhostController::EnabledKey, shown);
+  });
 }
 
 void SettingPopup::OnOpen(const std::any& userData) {
@@ -35,6 +40,7 @@ void SettingPopup::OnOpen(const std::any& userData) {
   if (!GameEntry::Setting) return;
   _tgMusic->SetIsOnWithoutNotify(GameEntry::Setting->GetBool(MusicMutedKey, false));
   _tgSound->SetIsOnWithoutNotify(GameEntry::Setting->GetBool(SoundMutedKey, false));
+  _tgGhost->SetIsOnWithoutNotify(GameEntry::Setting->GetBool(GhostController::EnabledKey, true));
 }
 
 void SettingPopup::OnMusicChanged(bool muted) {

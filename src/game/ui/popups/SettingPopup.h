@@ -22,6 +22,8 @@ class SettingPopup : public BasePopup {
 
   vengine::Toggle* MusicToggle() const { return _tgMusic; }
   vengine::Toggle* SoundToggle() const { return _tgSound; }
+  /// On: the best earlier run of the map and vehicle drives beside the player.
+  vengine::Toggle* GhostToggle() const { return _tgGhost; }
   void OnMusicChanged(bool muted);
   void OnSoundChanged(bool muted);
 
@@ -31,6 +33,7 @@ class SettingPopup : public BasePopup {
  private:
   vengine::Toggle* _tgMusic = nullptr;
   vengine::Toggle* _tgSound = nullptr;
+  vengine::Toggle* _tgGhost = nullptr;
 };
 
 }  // namespace Velmora

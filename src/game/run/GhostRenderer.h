@@ -1,0 +1,72 @@
+#pragma once
+// Draws the ghost: the vehicle's own sprites in their grey (desaturated) variant, translucent,
+// at the poses of the raced recording interpolated at the run's time, behind the player's vehicle;
+// and a chequered flag planted where the ghost's run ended. Once the ghost's run is over the
+// vehicle fades out and the flag stays.
+//
+// The look (which sprite each recorded part wears, its size and draw order) is copied from the
+// player's vehicle when its recording begins, so the ghost wears exactly the art of the vehicle
+// it was recorded with.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderComponent.h"
+#include "engine/render/SpriteCache.h"
+#include "game/run/GhostRecording.h"
+
+namespace vengine {
+class SpriteCache;
+}
+
+namespace Velmora {
+
+class GhostController;
+
+/// The art of one recorded part.
+struct GhostPartLook {
+  std::string sprite;
+  std::function<vengine::SpriteDefinition()> define;  // makes the sprite when the cache lacks it
+  vengine::Vector2 size{};                           // world size before scale; (0, 0) = the sprite's own
+  vengine::Vector2 scale{1.0f, 1.0f};
+  int order = 0;  // parts draw in this order (lowest first)
+  bool wheel = false;
+};
+
+class GhostRenderer : public vengine::RenderComponent {
+ public:
+  static constexpr const char* FlagSprite = "ghost/flag";
+  static constexpr float Alpha = 0.5f;
+  static constexpr float FadeSeconds = 1.5f;
+  static constexpr float FlagHeight = 1.6f;  // world units
+  static inline const vengine::Color Tint{0.86f, 0.93f, 1.0f, Alpha};
+
+  GhostRenderer();
+
+  void Link(GhostController* controller) { _controller = controller; }
+  /// One look per recorded part, in the recording's part order.
+  void SetLooks(std::vector<GhostPartLook> looks);
+  const std::vector<GhostPartLook>& Looks() const { return _looks; }
+
+  /// Where the ghost's parts are at run time `t` (what Draw uses).
+  void PosesAt(float t, std::vector<GhostPose>& out) const;
+  /// The foot of the flag: under the ghost's last chassis pose, at its lowest wheel's bottom.
+  vengine::Vector2 FlagFoot() const;
+  /// The ghost vehicle's opacity at run time `t` (Alpha, fading to 0 after its run ended).
+  float VehicleAlpha(float t) const;
+
+  /// Defines the flag sprite in `cache` (the HUD shows it too).
+  static void DefineArt(vengine::SpriteCache& cache);
+
+  void Draw(vengine::RenderContext& context) override;
+
+ private:
+  GhostController* _controller = nullptr;
+  std::vector<GhostPartLook> _looks;
+  std::vector<std::size_t> _drawOrder;
+  mutable std::vector<GhostPose> _poses;
+};
+
+}  // namespace Velmora

@@ -133,6 +133,11 @@ std::optional<GhostRecording> GhostStore::Load(int mapId, int vehicleId) const {
 }
 
 bool GhostStore::Save(const GhostRecording& recording) const {
+  // A session that keeps its progress in memory leaves the data folder as it found it.
+  if (!_store->IsPersistent()) {
+    vengine::Log::Warningf("Ghost: progress is not being saved this session; the new ghost is not stored either");
+    return false;
+  }
   const fs::path path = PathOf(recording.MapId(), recording.VehicleId());
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);

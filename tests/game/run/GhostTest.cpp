@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/ScratchDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -210,6 +211,19 @@ TEST_F(GhostStoreTest, ASavedGhostLoadsBackAndReplacesTheOldFileOfItsMapAndVehic
   ExpectSameWithinSteps(longer, *back);
   EXPECT_EQ(std::distance(fs::directory_iterator(_store->Folder()), fs::directory_iterator()), 1);
   EXPECT_EQ(fs::status(_store->PathOf(2, 3)).permissions() & fs::perms::others_read, fs::perms::none);
+}
+
+TEST(GhostStoreMemoryTest, ASessionThatSavesNothingWritesNoGhostEither) {
+  // An existing key that cannot be read keeps the whole session in memory: the folder is left
+  // exactly as it was, ghosts included.
+  const vengine::test::ScratchDir scratch("velmora-ghost-memory");
+  fs::create_directories(scratch.Path() / "device.key");
+  auto keys = std::make_shared<vengine::SecureKeyValueStore>(scratch.Path());
+  ASSERT_FALSE(keys->IsPersistent());
+  GhostStore store(keys);
+  vengine::ScopedLogCapture capture;
+  EXPECT_FALSE(store.Save(SampleRun(10)));
+  EXPECT_FALSE(fs::exists(store.Folder()));
 }
 
 TEST_F(GhostStoreTest, ATamperedTruncatedOrMovedGhostIsIgnoredWithAWarning) {

@@ -101,12 +101,20 @@ std::vector<nlohmann::json> PlayRuns(const std::filesystem::path& dir, int runs)
 
 }  // namespace
 
-TEST(RunSummarySoakTest, FiveRunsCarryMemoryAndCountsAndEveryCountIsBackAtItsBaseline) {
+// A minute of autopilot driving costs some 40 times its normal time under ThreadSanitizer: there
+// the soak plays two runs (the least that shows a second run starting from the first one's world).
+#if defined(__SANITIZE_THREAD__)
+constexpr int kSoakRuns = 2;
+#else
+constexpr int kSoakRuns = 5;
+#endif
+
+TEST(RunSummarySoakTest, RunsCarryMemoryAndCountsAndEveryCountIsBackAtItsBaseline) {
   const auto dir = std::filesystem::temp_directory_path() / "velmora-run-summary-soak";
   std::filesystem::remove_all(dir);
-  const auto lines = PlayRuns(dir, 5);
+  const auto lines = PlayRuns(dir, kSoakRuns);
   std::filesystem::remove_all(dir);
-  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kSoakRuns));
 
   const nlohmann::json& first = lines.front()["physics"];
   for (const auto& line : lines) {

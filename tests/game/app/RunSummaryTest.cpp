@@ -101,7 +101,7 @@ std::vector<nlohmann::json> PlayRuns(const std::filesystem::path& dir, int runs)
 
 }  // namespace
 
-// A minute of autopilot driving costs some 40 times its normal time under ThreadSanitizer: there
+// An autopilot run costs some 50 times its normal time under ThreadSanitizer (14 s a run here): there
 // the soak plays two runs (the least that shows a second run starting from the first one's world).
 #if defined(__SANITIZE_THREAD__)
 constexpr int kSoakRuns = 2;

@@ -2,6 +2,7 @@
 // joints, and a short soak in the real program showing every count back at its baseline.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -110,7 +111,7 @@ constexpr int kSoakRuns = 5;
 #endif
 
 TEST(RunSummarySoakTest, RunsCarryMemoryAndCountsAndEveryCountIsBackAtItsBaseline) {
-  const auto dir = std::filesystem::temp_directory_path() / "velmora-run-summary-soak";
+  const auto dir = std::filesystem::temp_directory_path() / ("velmora-run-summary-soak-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const auto lines = PlayRuns(dir, kSoakRuns);
   std::filesystem::remove_all(dir);

@@ -20,6 +20,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace vengine {
@@ -141,12 +142,34 @@ inline WaitInstruction NextFrame() { return {RoutineWait::None, 0.0f}; }
 inline WaitInstruction WaitEndOfFrame() { return {RoutineWait::EndOfFrame, 0.0f}; }
 /// Resumes after the next physics step.
 inline WaitInstruction WaitFixedUpdate() { return {RoutineWait::FixedUpdate, 0.0f}; }
+namespace detail {
+/// g++ 12 miscompiles a lambda written inside a co_await expression when its captures have
+/// destructors (a shared_ptr, weak_ptr, string, ...): one copy of the closure is destroyed without
+/// having been built, so a captured weak_ptr drops one weak reference too many and the control
+/// block it points at is freed while shared_ptrs to it still exist. Closures that capture only
+/// pointers, references and numbers are unaffected, as is a named lambda passed by name.
+template <typename F>
+inline constexpr bool kSafeAwaitedPredicate =
+    std::is_lvalue_reference_v<F> || std::is_trivially_copyable_v<std::remove_cvref_t<F>> ||
+    std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
+}  // namespace detail
+
 /// Resumes in the first routine phase in which `predicate` is true (checked once per frame).
-inline WaitInstruction WaitUntil(std::function<bool()> predicate) {
-  return {RoutineWait::Predicate, 0.0f, std::move(predicate)};
+/// A lambda capturing objects with destructors must be named first and passed by name:
+///   auto faded = [watch] { return watch.expired(); };
+///   co_await WaitUntil(faded);
+template <typename F>
+WaitInstruction WaitUntil(F&& predicate) {
+  static_assert(detail::kSafeAwaitedPredicate<F&&>,
+                "name a lambda whose captures have destructors before awaiting it (see kSafeAwaitedPredicate)");
+  return {RoutineWait::Predicate, 0.0f, std::function<bool()>(std::forward<F>(predicate))};
 }
-inline WaitInstruction WaitWhile(std::function<bool()> predicate) {
-  return {RoutineWait::Predicate, 0.0f, [p = std::move(predicate)] { return !p(); }};
+template <typename F>
+WaitInstruction WaitWhile(F&& predicate) {
+  static_assert(detail::kSafeAwaitedPredicate<F&&>,
+                "name a lambda whose captures have destructors before awaiting it (see kSafeAwaitedPredicate)");
+  return {RoutineWait::Predicate, 0.0f,
+          [p = std::function<bool()>(std::forward<F>(predicate))] { return !p(); }};
 }
 
 /// Identifies a started routine; 0 is none.

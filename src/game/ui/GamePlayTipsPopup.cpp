@@ -64,7 +64,7 @@ void GamePlayTipsPopup::OnOpen(const std::any& userData) {
 void GamePlayTipsPopup::SetPosition(GamePlayTipsPosition position) {
   const int index = static_cast<int>(position);
   vengine::RectTransform* anchor =
-      _positions[static_cast<std::size_t>(index >= 0 && index < 7 ? index : static_cast<int>(GamePlayTipsPosition::Center))];
+      _positions[static_cast<std::size_t>(index >= 0 && index < 7 ? index : static_cast<int>(GamePlayTipsPosition::Center))].get();
   if (!anchor || !_rtfTips) return;
   _tips->transform().SetParent(&anchor->transform(), false);
   _rtfTips->anchorMin = {0, 0.5f};
@@ -79,9 +79,15 @@ std::shared_ptr<vengine::Tween> GamePlayTipsPopup::Rotate(float from, float to, 
   t->SetLocalRotation(from);
   auto tween = world().tweens().To<float>([t] { return t->localRotation(); }, [t](float r) { t->SetLocalRotation(r); }, to,
                                           seconds);
-  tween->SetLink(lifeLink());
-  _tweens.push_back(tween);
+  Track(*tween, *_tips);
   return tween;
+}
+
+void GamePlayTipsPopup::Track(vengine::Tween& tween, const vengine::Component& target) {
+  // The tween writes into `target`'s object through raw pointers: it dies with that object. The
+  // popup only watches it, to kill it when the popup closes or goes first.
+  tween.SetLink(target.lifeLink());
+  _tweens.push_back(tween.weak_from_this());
 }
 
 vengine::Routine GamePlayTipsPopup::ShowRoutine() {
@@ -90,16 +96,16 @@ vengine::Routine GamePlayTipsPopup::ShowRoutine() {
   co_await vengine::Wait(0.3f);
   if (!self || self->_closed) co_return;
   self->Rotate(60.0f, self->_vo ? self->_vo->Angle : 0.0f, 0.2f);
-  if (vengine::CanvasGroup* cg = self->_cgTips) {
+  if (vengine::CanvasGroup* cg = self->_cgTips.get()) {
     auto fade = self->world().tweens().To<float>([cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 1.0f, 0.2f);
-    fade->SetLink(self->lifeLink());
-    self->_tweens.push_back(fade);
+    self->Track(*fade, *cg);
     std::weak_ptr<vengine::Tween> watch = fade;
     fade.reset();
-    co_await vengine::WaitUntil([watch] {
+    auto faded = [watch] {
       auto t = watch.lock();
       return !t || !t->IsActive();
-    });
+    };
+    co_await vengine::WaitUntil(faded);
     if (!self || self->_closed) co_return;
   }
   self->PlayUISound(Constant::Sound::TextPopup);
@@ -134,31 +140,38 @@ void GamePlayTipsPopup::FadeScaleClose() {
     Close(true, {});
     return;
   }
-  vengine::CanvasGroup* cg = _cgTips;
+  vengine::CanvasGroup* cg = _cgTips.get();
   vengine::Transform* t = &_tips->transform();
   auto fade = world().tweens().To<float>([cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 0.0f, 0.2f);
-  fade->SetLink(lifeLink());
+  Track(*fade, *cg);
   auto grow = world().tweens().To<float>([t] { return t->localScale().x; }, [t](float s) { t->SetLocalScale({s, s, 1}); },
                                          1.5f, 0.2f);
-  grow->SetLink(lifeLink());
-  _tweens.push_back(fade);
-  _tweens.push_back(grow);
+  Track(*grow, *_tips);
   // Closed from the frame update once the growth ends, never from inside a tween's callback.
   _closeWhenGrown = grow;
 }
 
 void GamePlayTipsPopup::Update() {
-  if (_closeWhenGrown && !_closeWhenGrown->IsActive() && !_closed) {
-    _closeWhenGrown.reset();
-    Close(true, {});
+  if (_closingByScale && !_closed && !IsClosing()) {
+    auto grow = _closeWhenGrown.lock();
+    if (!grow || !grow->IsActive()) {
+      _closeWhenGrown.reset();
+      Close(true, {});
+    }
   }
 }
 
+void GamePlayTipsPopup::OnDestroy() {
+  // Destroyed without a close (the component alone, or its object before the form manager).
+  KillTweens();
+  BasePopup::OnDestroy();
+}
+
 void GamePlayTipsPopup::KillTweens() {
-  std::vector<std::shared_ptr<vengine::Tween>> tweens;
+  std::vector<std::weak_ptr<vengine::Tween>> tweens;
   tweens.swap(_tweens);
-  for (auto& t : tweens) {
-    if (t) t->Kill();
+  for (auto& weak : tweens) {
+    if (auto t = weak.lock()) t->Kill();
   }
 }
 
@@ -166,10 +179,8 @@ void GamePlayTipsPopup::OnClose(bool isShutdown, const std::any& userData) {
   _closed = true;
   _closeWhenGrown.reset();
   StopAllRoutines();
-  if (!isShutdown) {
-    KillTweens();
-    if (_vo && _vo->OnClosed) _vo->OnClosed();
-  }
+  KillTweens();
+  if (!isShutdown && _vo && _vo->OnClosed) _vo->OnClosed();
   BasePopup::OnClose(isShutdown, userData);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Tween.h"
 #include "game/ui/framework/BasePopup.h"
 #include "game/ui/framework/BasePopupVo.h"
@@ -43,22 +44,26 @@ class GamePlayTipsPopup : public BasePopup {
 
  protected:
   void Update() override;
+  void OnDestroy() override;
 
  private:
   vengine::Routine ShowRoutine();
   void SetPosition(GamePlayTipsPosition position);
+  void Track(vengine::Tween& tween, const vengine::Component& target);
   void KillTweens();
   std::shared_ptr<vengine::Tween> Rotate(float from, float to, float seconds);
 
-  vengine::Text* _tips = nullptr;
-  std::array<vengine::RectTransform*, 7> _positions{};
-  vengine::CanvasGroup* _cgTips = nullptr;
-  vengine::RectTransform* _rtfTips = nullptr;
+  // Checked references: the text's object may go before the popup does.
+  vengine::Ref<vengine::Text> _tips;
+  std::array<vengine::Ref<vengine::RectTransform>, 7> _positions{};
+  vengine::Ref<vengine::CanvasGroup> _cgTips;
+  vengine::Ref<vengine::RectTransform> _rtfTips;
   std::shared_ptr<GamePlayTipsPopupVo> _vo;
-  std::vector<std::shared_ptr<vengine::Tween>> _tweens;
+  // The world's tween service owns the tweens; the popup only watches the ones it started.
+  std::vector<std::weak_ptr<vengine::Tween>> _tweens;
   bool _closingByScale = false;
   bool _closed = false;
-  std::shared_ptr<vengine::Tween> _closeWhenGrown;
+  std::weak_ptr<vengine::Tween> _closeWhenGrown;
 };
 
 }  // namespace Velmora

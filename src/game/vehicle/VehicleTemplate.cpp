@@ -372,9 +372,7 @@ bool VehicleTemplate::ReadLook(const std::string& templateName, VehicleLook& loo
 }
 
 void VehicleTemplate::RegisterFactory() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  // Registering again puts the game's factory back over any other one for the folder.
   vengine::EntityComponent::RegisterTemplateFactory(
       AssetFolder, [](vengine::World& world, std::string_view assetName, const vengine::AssetLoadResult& asset,
                       std::string& error) -> SceneObject* {

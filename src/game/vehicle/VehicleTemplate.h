@@ -43,7 +43,7 @@ class VehicleTemplate {
   static constexpr const char* AssetFolder = "Assets/Project/Templates/Vehicle/";
   static constexpr const char* PlayerTag = "Player";
 
-  /// Registers the template factory with the entity manager (idempotent).
+  /// Registers the template factory with the entity manager, replacing any other one for the folder.
   static void RegisterFactory();
   /// Builds the tree; null (with `error` naming `where` and the field) on bad input.
   static vengine::SceneObject* Build(vengine::World& world, std::string_view text, const std::string& where,

@@ -2,6 +2,7 @@
 // joints, and a short soak in the real program showing every count back at its baseline.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -102,10 +103,18 @@ std::vector<nlohmann::json> PlayRuns(const std::filesystem::path& dir, int runs)
 
 }  // namespace
 
-TEST(RunSummarySoakTest, FiveRunsCarryMemoryAndCountsAndEveryCountIsBackAtItsBaseline) {
+// An autopilot run costs some 50 times its normal time under ThreadSanitizer (14 s a run here): there
+// the soak plays two runs (the least that shows a second run starting from the first one's world).
+#if defined(__SANITIZE_THREAD__)
+constexpr int kSoakRuns = 2;
+#else
+constexpr int kSoakRuns = 5;
+#endif
+
+TEST(RunSummarySoakTest, RunsCarryMemoryAndCountsAndEveryCountIsBackAtItsBaseline) {
   const vengine::test::ScratchDir dir("velmora-run-summary-soak");
-  const auto lines = PlayRuns(dir.Path(), 5);
-  ASSERT_EQ(lines.size(), 5u);
+  const auto lines = PlayRuns(dir.Path(), kSoakRuns);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kSoakRuns));
 
   const nlohmann::json& first = lines.front()["physics"];
   for (const auto& line : lines) {

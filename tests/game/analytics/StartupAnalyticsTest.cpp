@@ -48,7 +48,9 @@ class StartupAnalyticsTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) world.Tick(1.0f / 60);
     EXPECT_NE(dynamic_cast<TradPlusAdListener*>(GameEntry::Ad->Listener().get()), nullptr);
     EXPECT_NE(GameEntry::Ad->AdManager(), nullptr);
-    if (GameEntry::Ad->AdManager()) EXPECT_EQ(GameEntry::Ad->AdManager()->InterstitialConditions().DelayBetween(), 60);
+    if (GameEntry::Ad->AdManager()) {
+      EXPECT_EQ(GameEntry::Ad->AdManager()->InterstitialConditions().DelayBetween(), 60);
+    }
     EXPECT_TRUE(GameEntry::Analysis->IsInitialized());
     std::vector<nlohmann::json> lines;
     std::ifstream in(_dir / "analytics_firebase.jsonl");

@@ -57,7 +57,9 @@ TEST_F(VehicleFixture, FuelDrainsFromTheFirstLandingAndEmptiesAfterCapacityOverC
   while (!jeep->IsOnGround() && frame < 500) {
     Frame();
     ++frame;
-    if (!jeep->IsOnGround()) EXPECT_EQ(data->_remainFuel, 50.0f) << "no drain before every wheel is down";
+    if (!jeep->IsOnGround()) {
+      EXPECT_EQ(data->_remainFuel, 50.0f) << "no drain before every wheel is down";
+    }
   }
   ASSERT_TRUE(jeep->IsOnGround());
   EXPECT_GT(frame, 10);

@@ -19,10 +19,18 @@ World::World() {
 }
 
 World::~World() {
-  // Destroy every object as if the frame ended: OnDisable/OnDestroy run, routines stop.
+  // Destroy every object as if the frame ended: OnDisable/OnDestroy run, routines stop. Every
+  // OnDisable runs first, while every object still exists, so that one scene's components may
+  // still reach the services of another (the UI, the sound) on their way out, whatever the order
+  // of the roots.
+  std::vector<SceneObject*> roots;
   for (auto& o : _objects) {
-    if (!o->_transform.parent()) Destroy(o.get());
+    if (!o->_transform.parent()) roots.push_back(o.get());
   }
+  for (SceneObject* root : roots) {
+    if (root->activeInHierarchy()) DisableTree(*root);
+  }
+  for (SceneObject* root : roots) Destroy(root);
   FlushDestroyed();
   g_current = _previousCurrent;
 }

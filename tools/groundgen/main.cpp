@@ -6,9 +6,14 @@
 // Segment 1 starts 20 units left of the origin with a flat run-up under the vehicle's start;
 // every later segment continues the previous one's hills, GAP units to its right (the bridge
 // gap on maps with bridges, 0 otherwise). All segments of a map share segment 1's frame.
+//
+// The Countryside (map 1), where every player starts, gets its scenery on the drawn road: a
+// spinning sign beside the start, a ring of coins over segment 1's steepest crest and an arc
+// of coins over segment 2's.
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +64,68 @@ bool ParseMap(const std::string& text, MapSpec& out) {
   return out.id > 0 && out.segments > 0 && out.gap >= 0.0f;
 }
 
+/// The road's height at `x` along the surface points (the last two points close the outline).
+float SurfaceY(const std::vector<Velmora::SplineControlPoint>& surface, float x) {
+  for (std::size_t i = 1; i < surface.size(); ++i) {
+    const vengine::Vector3 a = surface[i - 1].position, b = surface[i].position;
+    if (x <= b.x) return b.x > a.x ? a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x) : b.y;
+  }
+  return surface.back().position.y;
+}
+
+/// The crest a vehicle leaves the road from: the surface peak after the flat start with the
+/// longest climb up to it.
+vengine::Vector3 BestCrest(const std::vector<Velmora::SplineControlPoint>& surface, int from) {
+  vengine::Vector3 best = surface[static_cast<std::size_t>(from)].position;
+  float bestRise = -1.0f;
+  for (int i = std::max(from, 6); i + 3 < static_cast<int>(surface.size()); ++i) {
+    const float y = surface[static_cast<std::size_t>(i)].position.y;
+    if (y < surface[static_cast<std::size_t>(i - 1)].position.y || y < surface[static_cast<std::size_t>(i + 1)].position.y) {
+      continue;
+    }
+    float low = y;
+    for (int k = i - 6; k < i; ++k) low = std::min(low, surface[static_cast<std::size_t>(k)].position.y);
+    if (y - low > bestRise) {
+      bestRise = y - low;
+      best = surface[static_cast<std::size_t>(i)].position;
+    }
+  }
+  return best;
+}
+
+std::vector<Velmora::SceneryPiece> Scenery(int mapId, int segment, const std::vector<Velmora::SplineControlPoint>& surface) {
+  using Velmora::SceneryPiece;
+  std::vector<SceneryPiece> pieces;
+  if (mapId != 1 || surface.size() < 12) return pieces;
+  if (segment == 1) {
+    SceneryPiece sign;
+    sign.kind = SceneryPiece::Kind::SpinningSign;
+    sign.position = {4.0f, SurfaceY(surface, 4.0f), 0.0f};
+    pieces.push_back(sign);
+    // The ring's lowest coins hang just over the crest (the car drives through them); the top
+    // ones take a jump.
+    SceneryPiece ring;
+    ring.kind = SceneryPiece::Kind::GoldRing;
+    ring.radius = 1.6f;
+    ring.coins = 8;
+    ring.value = 5;
+    const vengine::Vector3 crest = BestCrest(surface, kFlatStart + 4);
+    ring.position = {crest.x + 1.0f, crest.y + ring.radius + 0.6f, 0.0f};
+    pieces.push_back(ring);
+  } else if (segment == 2) {
+    SceneryPiece arc;
+    arc.kind = SceneryPiece::Kind::GoldArc;
+    arc.coins = 7;
+    arc.value = 5;
+    const vengine::Vector3 crest = BestCrest(surface, 4);
+    arc.position = {crest.x - 5.0f, SurfaceY(surface, crest.x - 5.0f) + 1.0f, 0.0f};
+    arc.middle = {crest.x + 0.5f, crest.y + 4.5f, 0.0f};
+    arc.end = {crest.x + 6.0f, SurfaceY(surface, crest.x + 6.0f) + 1.0f, 0.0f};
+    pieces.push_back(arc);
+  }
+  return pieces;
+}
+
 bool WriteMap(const MapSpec& map, const std::filesystem::path& out) {
   vengine::World world;
   float x = kStartX;
@@ -82,6 +149,8 @@ bool WriteMap(const MapSpec& map, const std::filesystem::path& out) {
     data.name = o->name();
     data.position = {0, 0, 0};  // points are drawn in the map's shared frame
     data.points = shape->spline().points();
+    const std::vector<Velmora::SplineControlPoint> surface(data.points.begin(), data.points.end() - 2);
+    data.scenery = Scenery(map.id, n, surface);
     const std::filesystem::path file = out / (Velmora::GroundAssetName(map.id, n) + ".json");
     std::filesystem::create_directories(file.parent_path());
     std::ofstream f(file, std::ios::binary | std::ios::trunc);

@@ -5,7 +5,6 @@
 #include "engine/framework/SettingComponent.h"
 #include "engine/framework/sound/SoundComponent.h"
 #include "game/app/GameEntry.h"
-#include "game/app/ProcedureHooks.h"
 #include "game/app/VelmoraLogger.h"
 #include "game/audio/SettingSoundSettings.h"
 #include "game/audio/SoundExtension.h"
@@ -31,17 +30,6 @@ bool SetUpGameSound() {
   }
   SoundExtension::ForgetMusic();
 
-  ProcedureHooks::ApplyStoredSoundSettings = [] {
-    if (GameEntry::Sound) SoundExtension::ApplyStoredSoundSettings(*GameEntry::Sound);
-  };
-  ProcedureHooks::PlayMusic = [](std::string_view name) {
-    if (GameEntry::Sound) SoundExtension::PlayMusic(*GameEntry::Sound, name);
-  };
-  ProcedureHooks::StopAllSounds = [] {
-    if (!GameEntry::Sound) return;
-    GameEntry::Sound->StopAllLoadingSounds();
-    GameEntry::Sound->StopAllLoadedSounds();
-  };
   return true;
 }
 

@@ -2,8 +2,7 @@
 // Connects the game's sound pieces to the registry once it is filled:
 //   - the sound module gets the game's agent helper and the three groups, and loads its
 //     assets through the resource service;
-//   - the sound operations store through the settings service;
-//   - the procedures' sound hooks (apply stored settings at launch, play music, stop all).
+//   - the sound operations store through the settings service.
 // Call once after GameEntry's look-up (GameEntry::Sound and GameEntry::Setting set).
 
 namespace Velmora {

@@ -2,11 +2,14 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/framework/sound/SoundComponent.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "game/app/Constant.h"
+#include "game/app/GameEntry.h"
+#include "game/audio/SoundExtension.h"
 
 namespace Velmora {
 namespace {
@@ -108,7 +111,8 @@ vengine::Routine GamePlayTipsPopup::ShowRoutine() {
     co_await vengine::WaitUntil(faded);
     if (!self || self->_closed) co_return;
   }
-  self->PlayUISound(Constant::Sound::TextPopup);
+  // The tip's sound is a game sound (it lives in the "Sound" group beside the coins), not a UI click.
+  if (GameEntry::Sound) SoundExtension::PlaySound(*GameEntry::Sound, Constant::Sound::TextPopup);
   if (!self->_vo || !self->_vo->IsAutoClosed) co_return;
   co_await vengine::Wait(5.0f);
   if (self && !self->_closed) self->FadeScaleClose();

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
+#include "game/app/QualityLevel.h"
 #include "game/vehicle/GroundCheck.h"
 
 namespace Velmora {
@@ -25,7 +26,7 @@ void WheelDust::Update() {
   }
   _puffs.erase(std::remove_if(_puffs.begin(), _puffs.end(), [](const Puff& p) { return p.age >= p.life; }),
                _puffs.end());
-  if (!_playing) {
+  if (!_playing || !QualityLevel::WheelDust()) {
     _carry = 0.0f;
     return;
   }

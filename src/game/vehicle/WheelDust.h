@@ -1,7 +1,7 @@
 #pragma once
 // The dust a driven wheel throws up: soft puffs born behind the wheel's contact point while
 // playing, `rateOverTime` × `maxRate` per second (none while the wheel's probe finds no road),
-// drifting up and fading out.
+// drifting up and fading out. Devices on a low quality level get no dust.
 
 #include <vector>
 

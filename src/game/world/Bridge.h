@@ -2,7 +2,9 @@
 // A plank bridge: a row of small dynamic bodies hinged to each other and pinned to the world at
 // both ends, so it sags and swings under the vehicle. Planks are on the "Ground" layer (the
 // wheels' ground probes count them) with the tag "Bridge" (not "Ground": a driver's head
-// touching a plank does not end the run).
+// touching a plank does not end the run). The middle plank of a bridge of three or more is
+// rotten: five seconds after the vehicle touched it, it fades and falls away. Water fills the
+// gap below the deck.
 
 #include <vector>
 
@@ -12,6 +14,11 @@
 
 namespace vengine {
 class Rigidbody2D;
+}
+
+namespace Velmora {
+class DestoryInTimeWhenTouched;
+class Water;
 }
 
 namespace Velmora {
@@ -35,6 +42,9 @@ class Bridge : public vengine::Component {
   int blockCount() const { return _blockCount; }
   vengine::Vector3 dir() const { return _dir; }
   const std::vector<vengine::Ref<vengine::Rigidbody2D>>& blocks() const { return _blocks; }
+  /// The rotten plank (null on a bridge of fewer than three planks, or once it fell away).
+  DestoryInTimeWhenTouched* crumblingPlank() const { return _crumbling.get(); }
+  Water* water() const { return _water.get(); }
 
   /// Lays ceil(length / BlockWidth()) planks from `pos` to the right.
   void Init(float length, vengine::Vector3 pos);
@@ -42,9 +52,15 @@ class Bridge : public vengine::Component {
   void Init(float length, vengine::Vector3 pos, vengine::Vector3 dir);
 
  private:
+  static constexpr float kWaterBelowDeck = 2.0f;
+  static constexpr vengine::Color kRotten = vengine::Color{0.42f, 0.40f, 0.36f, 1.0f};
+  void LayWater(float length, vengine::Vector3 pos);
+
   BridgeTemplate _template;
   std::vector<vengine::Ref<vengine::Rigidbody2D>> _blocks;
   vengine::Vector3 _dir{1, 0, 0};
+  vengine::Ref<DestoryInTimeWhenTouched> _crumbling;
+  vengine::Ref<Water> _water;
   int _blockCount = 8;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/MeshRenderer2D.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace Velmora {
@@ -13,6 +14,7 @@ namespace Velmora {
 void DestoryInTimeWhenTouched::OnEnable() {
   _timeInterval = _destoryTime;
   if (_sprite) _sprite->color = vengine::Color::White();
+  if (_mesh) _mesh->color = vengine::Color::White();
 }
 
 void DestoryInTimeWhenTouched::OnCollisionEnter2D(const vengine::Collision2D& collision) {
@@ -35,6 +37,7 @@ void DestoryInTimeWhenTouched::Update() {
   if (!_fading) return;
   _fadeTime += vengine::Time::deltaTime();
   if (_sprite) _sprite->color.a = vengine::Mathf::Lerp(_sprite->color.a, 0.0f, _fadeTime / 1.0f);
+  if (_mesh) _mesh->color.a = vengine::Mathf::Lerp(_mesh->color.a, 0.0f, _fadeTime / 1.0f);
   if (_fadeTime >= 1.0f) {
     _fading = false;
     world().Destroy(&sceneObject());

@@ -8,8 +8,9 @@
 #include "engine/core/Component.h"
 
 namespace vengine {
+class MeshRenderer2D;
 class SpriteRenderer;
-}
+}  // namespace vengine
 
 namespace Velmora {
 
@@ -17,6 +18,8 @@ class DestoryInTimeWhenTouched : public vengine::Component {
  public:
   float _destoryTime = 5.0f;
   vengine::SpriteRenderer* _sprite = nullptr;
+  /// A surface drawn as a mesh (a bridge plank) fades the same way.
+  vengine::MeshRenderer2D* _mesh = nullptr;
   std::vector<std::function<void()>> _beginDestory;
 
   bool Touched() const { return _touched; }

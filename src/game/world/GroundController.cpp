@@ -14,6 +14,7 @@
 #include "game/world/BridgeController.h"
 #include "game/world/Ground.h"
 #include "game/world/GroundRenderer.h"
+#include "game/world/SegmentScenery.h"
 #include "game/world/SplineShape.h"
 
 namespace Velmora {
@@ -138,6 +139,7 @@ void GroundController::SpawnCustomGround() {
     Ground* g = c->CreateSegment(c->_groundId, true);
     g->shape()->spline().SetPoints(data->points);
     c->Place(*g, true);
+    BuildSegmentScenery(g->sceneObject(), data->scenery);
     c->_spawnList.emplace_back(g);
     c->_customIndex += 1;
     c->_groundId += 1;

@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "engine/framework/ResourceComponent.h"
 #include "game/app/VelmoraLogger.h"
 
@@ -37,6 +41,71 @@ bool ReadVector(const json& j, const char* key, Vector3& out, bool required, std
 }
 
 json Array(Vector3 v) { return json::array({v.x, v.y, v.z}); }
+
+constexpr std::pair<SceneryPiece::Kind, const char*> kKinds[] = {{SceneryPiece::Kind::GoldRing, "goldRing"},
+                                                                 {SceneryPiece::Kind::GoldArc, "goldArc"},
+                                                                 {SceneryPiece::Kind::SpinningSign, "spinningSign"}};
+
+bool ReadCount(const json& j, const char* key, int lo, int hi, int& out, std::string& error, const std::string& at) {
+  auto it = j.find(key);
+  if (it == j.end()) return true;
+  if (!it->is_number_integer() || it->get<int>() < lo || it->get<int>() > hi) {
+    error = fmt::format("{}: \"{}\" must be a whole number from {} to {}", at, key, lo, hi);
+    return false;
+  }
+  out = it->get<int>();
+  return true;
+}
+
+bool ReadPiece(const json& p, const std::string& at, SceneryPiece& out, std::string& error) {
+  if (!p.is_object()) {
+    error = at + ": not an object";
+    return false;
+  }
+  const std::string kind = p.value("kind", std::string());
+  const auto* k = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& e) { return kind == e.second; });
+  if (k == std::end(kKinds)) {
+    error = fmt::format("{}: \"kind\" '{}' is not goldRing, goldArc or spinningSign", at, kind);
+    return false;
+  }
+  out.kind = k->first;
+  if (!ReadVector(p, "position", out.position, true, error, at)) return false;
+  const bool arc = out.kind == SceneryPiece::Kind::GoldArc;
+  if (!ReadVector(p, "middle", out.middle, arc, error, at)) return false;
+  if (!ReadVector(p, "end", out.end, arc, error, at)) return false;
+  if (!ReadCount(p, "coins", 1, 64, out.coins, error, at)) return false;
+  if (!ReadCount(p, "value", 5, 500, out.value, error, at)) return false;
+  if (out.value != 5 && out.value != 25 && out.value != 100 && out.value != 500) {
+    error = fmt::format("{}: \"value\" {} is not a coin (5, 25, 100 or 500)", at, out.value);
+    return false;
+  }
+  if (auto r = p.find("radius"); r != p.end()) {
+    if (!r->is_number() || !(r->get<float>() > 0.0f)) {
+      error = fmt::format("{}: \"radius\" must be a positive number", at);
+      return false;
+    }
+    out.radius = r->get<float>();
+  }
+  return true;
+}
+
+json WritePiece(const SceneryPiece& s) {
+  json o;
+  for (const auto& [kind, name] : kKinds) {
+    if (kind == s.kind) o["kind"] = name;
+  }
+  o["position"] = Array(s.position);
+  if (s.kind == SceneryPiece::Kind::GoldArc) {
+    o["middle"] = Array(s.middle);
+    o["end"] = Array(s.end);
+  }
+  if (s.kind == SceneryPiece::Kind::GoldRing) o["radius"] = s.radius;
+  if (s.kind != SceneryPiece::Kind::SpinningSign) {
+    o["coins"] = s.coins;
+    o["value"] = s.value;
+  }
+  return o;
+}
 
 }  // namespace
 
@@ -80,10 +149,23 @@ std::optional<GroundSegmentData> ParseGroundSegment(const std::string& text, con
     cp.mode = static_cast<TangentMode>(mode);
     d.points.push_back(cp);
   }
+  if (auto sc = j.find("scenery"); sc != j.end()) {
+    if (!sc->is_array()) {
+      error = fmt::format("{}: \"scenery\" must be an array", where);
+      return std::nullopt;
+    }
+    for (std::size_t i = 0; i < sc->size(); ++i) {
+      SceneryPiece piece;
+      if (!ReadPiece((*sc)[i], fmt::format("{}: scenery[{}]", where, i), piece, error)) return std::nullopt;
+      d.scenery.push_back(piece);
+    }
+  }
   return d;
 }
 
 std::string WriteGroundSegment(const GroundSegmentData& data) {
+  json scenery = json::array();
+  for (const SceneryPiece& s : data.scenery) scenery.push_back(WritePiece(s));
   json j;
   j["name"] = data.name;
   j["position"] = Array(data.position);
@@ -99,6 +181,7 @@ std::string WriteGroundSegment(const GroundSegmentData& data) {
     pts.push_back(std::move(o));
   }
   j["points"] = std::move(pts);
+  if (!scenery.empty()) j["scenery"] = std::move(scenery);
   return j.dump() + "\n";
 }
 

@@ -14,7 +14,9 @@ void RotatingGoldStacks::Start() {
     if (!instance) continue;
     const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
     instance->transform().SetParent(nullptr, true);
-    instance->transform().SetPosition({_radius * std::cos(angle), _radius * std::sin(angle), 0});
+    // Around this object, wherever it stands.
+    const vengine::Vector3 centre = transform().position();
+    instance->transform().SetPosition({centre.x + _radius * std::cos(angle), centre.y + _radius * std::sin(angle), 0});
     instance->transform().SetRotation(0);
     instance->transform().SetParent(&transform(), true);
   }

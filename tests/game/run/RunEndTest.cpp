@@ -1,9 +1,20 @@
 // The end of a run in the real program: it comes in the frame the tank runs dry, the engine
-// falls silent before the settlement, and the settlement names the real cause.
+// falls silent before the settlement, the settlement names the real cause, and the run's first tip
+// sounds from the sound group that holds it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/framework/sound/SoundAgent.h"
+#include "engine/framework/sound/SoundComponent.h"
+#include "engine/framework/sound/SoundGroup.h"
 #include "engine/ui/Text.h"
+#include "game/app/AssetUtil.h"
+#include "game/app/Constant.h"
+#include "game/audio/SoundConstant.h"
 #include "game/data/VehicleData.h"
 #include "game/ui/settle/SettlePopup.h"
 #include "game/vehicle/VehicleFuelEngine.h"
@@ -41,4 +52,22 @@ TEST_F(RunEndTest, TheEngineStopsBeforeTheSettlementAndATimeLimitIsNamedAsSuch) 
   }, 120));
   EXPECT_EQ(settle->ReasonText()->text, GameTips::Text("UI/Game/TimeUp"));
   EXPECT_NE(settle->ReasonText()->text, GameTips::Text("UI/Game/OutOfFuel"));
+}
+
+TEST_F(RunEndTest, TheTipAtTheStartOfARunPlaysItsSoundFromTheSoundGroup) {
+  // The run has just started and its "reach level" tip is on its way in: the sound module's own
+  // reports say what played and from where.
+  const std::string tipSound = AssetUtil::GetSoundAsset(Constant::Sound::TextPopup);
+  std::vector<std::string> played;
+  std::vector<std::string> failed;
+  const int ok = GameEntry::Sound->AddPlaySoundSuccessHandler([&](const vengine::PlaySoundSuccessEventArgs& e) {
+    played.push_back(e.soundAssetName + " in " + (e.soundAgent ? e.soundAgent->soundGroup().name() : "?"));
+  });
+  const int bad = GameEntry::Sound->AddPlaySoundFailureHandler(
+      [&](const vengine::PlaySoundFailureEventArgs& e) { failed.push_back(e.soundAssetName + ": " + e.errorMessage); });
+  Frames(90);
+  GameEntry::Sound->RemoveHandler(ok);
+  GameEntry::Sound->RemoveHandler(bad);
+  EXPECT_EQ(std::count(played.begin(), played.end(), tipSound + " in " + Constant::SoundGroup::Sound), 1);
+  EXPECT_TRUE(failed.empty()) << failed.front();
 }

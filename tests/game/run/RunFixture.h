@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/Time.h"
 #include "engine/framework/ProcedureComponent.h"
+#include "engine/framework/settings/SecureKeyValueStore.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameEntry.h"
 #include "game/app/procedures/SceneProcedures.h"
@@ -41,6 +43,10 @@ class RunFixture : public ::testing::Test {
            ("velmora-run-" + std::to_string(::getpid()) + "-" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(_dir);
+    if (_prepare) {
+      vengine::SecureKeyValueStore store(_dir);
+      _prepare(store);
+    }
     LaunchOptions options;
     options.headless = true;
     options.dataDir = _dir;
@@ -124,6 +130,8 @@ class RunFixture : public ::testing::Test {
     return FramesUntil([&] { return Procedure() == "ProcedureGame" && Run() && Run()->State() == state; }, 1200);
   }
 
+  /// Stored progress written to the device before the launch (a derived fixture sets it).
+  std::function<void(vengine::SecureKeyValueStore&)> _prepare;
   std::filesystem::path _dir;
   std::unique_ptr<GameApp> _app;
   Autopilot _driver{1};

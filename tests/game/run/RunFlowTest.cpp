@@ -12,9 +12,9 @@
 #include "engine/core/Time.h"
 #include "engine/framework/ProcedureComponent.h"
 #include "engine/framework/UIComponent.h"
+#include "engine/ui/Animator.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameEntry.h"
-#include "game/app/ProcedureHooks.h"
 #include "game/app/procedures/SceneProcedures.h"
 #include "game/data/CurrencyComponent.h"
 #include "game/data/GameComponent.h"
@@ -36,20 +36,16 @@ using RunFlowTest = Velmora::testing::RunFixture;
 
 TEST_F(RunFlowTest, GameOverReachesSettlementAfterFourSecondsWithTheViewHiddenForTheLastOne) {
   int hiddenFrame = -1;
-  auto hide = ProcedureHooks::HideGameView;
-  int frame = 0;
-  ProcedureHooks::HideGameView = [&] {
-    if (hiddenFrame < 0) hiddenFrame = frame;
-    if (hide) hide();
-  };
+  vengine::Animator* anim = View() ? View()->animator() : nullptr;
+  ASSERT_NE(anim, nullptr);
   Run()->EndRun();
   ASSERT_EQ(Run()->State(), GameState::GameOver);
   int settledFrame = -1;
-  for (frame = 1; frame <= 400 && settledFrame < 0; ++frame) {
+  for (int frame = 1; frame <= 400 && settledFrame < 0; ++frame) {
     _app->Frame();
+    if (hiddenFrame < 0 && anim->GetBool("Exit")) hiddenFrame = frame;
     if (Procedure() == "ProcedureSettle") settledFrame = frame;
   }
-  ProcedureHooks::HideGameView = hide;
   ASSERT_GT(settledFrame, 0);
   EXPECT_NEAR(settledFrame / 60.0, 4.0, 0.1) << "settlement about 4 s after the run ended";
   ASSERT_GT(hiddenFrame, 0);

@@ -23,6 +23,16 @@ TEST(GroundSegmentAssetTest, WrittenSegmentsReadBackUnchanged) {
     p.rightTangent = i == 1 ? vengine::Vector3{0.5f, 0.1f, 0} : vengine::Vector3{};
     d.points.push_back(p);
   }
+  SceneryPiece ring;
+  ring.position = {3, 2, 0};
+  ring.radius = 1.25f;
+  ring.coins = 6;
+  ring.value = 25;
+  SceneryPiece arc;
+  arc.kind = SceneryPiece::Kind::GoldArc;
+  arc.middle = {1, 4, 0};
+  arc.end = {2, 1, 0};
+  d.scenery = {ring, arc};
   std::string error;
   auto back = ParseGroundSegment(WriteGroundSegment(d), "mem", error);
   ASSERT_TRUE(back) << error;
@@ -32,6 +42,14 @@ TEST(GroundSegmentAssetTest, WrittenSegmentsReadBackUnchanged) {
   EXPECT_EQ(back->points[1].mode, TangentMode::Continuous);
   EXPECT_EQ(back->points[1].rightTangent, (vengine::Vector3{0.5f, 0.1f, 0}));
   EXPECT_EQ(back->points[3].position, d.points[3].position);
+  ASSERT_EQ(back->scenery.size(), 2u);
+  EXPECT_EQ(back->scenery[0].kind, SceneryPiece::Kind::GoldRing);
+  EXPECT_FLOAT_EQ(back->scenery[0].radius, 1.25f);
+  EXPECT_EQ(back->scenery[0].coins, 6);
+  EXPECT_EQ(back->scenery[0].value, 25);
+  EXPECT_EQ(back->scenery[1].kind, SceneryPiece::Kind::GoldArc);
+  EXPECT_EQ(back->scenery[1].middle, arc.middle);
+  EXPECT_EQ(back->scenery[1].end, arc.end);
   EXPECT_EQ(GroundAssetName(4, 2), "Env/Map_4/Ground_2");
 }
 
@@ -50,6 +68,14 @@ TEST(GroundSegmentAssetTest, BadFilesNameWhereAndWhat) {
        "points[1]: \"mode\" 7"},
       {R"({"position":[0,0],"points":[{"position":[0,0]},{"left":[1]},{"position":[1,-1]},{"position":[0,-1]}]})",
        "points[1]: missing \"position\""},
+      {four.substr(0, four.size() - 1) + R"(,"scenery":{}})", "\"scenery\" must be an array"},
+      {four.substr(0, four.size() - 1) + R"(,"scenery":[{"kind":"tree","position":[0,0]}]})", "scenery[0]: \"kind\" 'tree'"},
+      {four.substr(0, four.size() - 1) + R"(,"scenery":[{"kind":"goldArc","position":[0,0],"end":[1,0]}]})",
+       "scenery[0]: missing \"middle\""},
+      {four.substr(0, four.size() - 1) + R"(,"scenery":[{"kind":"goldRing","position":[0,0],"value":7}]})",
+       "\"value\" 7 is not a coin"},
+      {four.substr(0, four.size() - 1) + R"(,"scenery":[{"kind":"goldRing","position":[0,0],"coins":0}]})",
+       "\"coins\" must be a whole number from 1 to 64"},
   };
   for (const Case& c : cases) {
     std::string error;

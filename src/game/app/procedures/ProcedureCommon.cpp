@@ -2,20 +2,26 @@
 
 #include "engine/framework/ObjectPoolComponent.h"
 #include "engine/framework/UIComponent.h"
+#include "engine/framework/sound/SoundComponent.h"
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/GameEntry.h"
 #include "game/app/ObjectPool.h"
-#include "game/app/ProcedureHooks.h"
+#include "game/audio/SoundExtension.h"
+#include "game/ui/widgets/LoadingPage.h"
 #include "game/ui/framework/UIExtension.h"
 
 namespace Velmora {
 
+namespace {
+LoadingPage* CurrentLoadingPage() { return GameEntry::BuiltinData ? GameEntry::BuiltinData->LoadingPage() : nullptr; }
+}  // namespace
+
 void ShowLoadingTransition() {
-  if (ProcedureHooks::ShowLoadingTransition) ProcedureHooks::ShowLoadingTransition();
+  if (LoadingPage* page = CurrentLoadingPage()) page->ShowTransitions();
 }
 
 void CloseLoadingTransition() {
-  if (ProcedureHooks::CloseLoadingTransition) ProcedureHooks::CloseLoadingTransition();
+  if (LoadingPage* page = CurrentLoadingPage()) page->CloseTransitions();
 }
 
 void CloseUIForms(std::string_view assetName) {
@@ -30,7 +36,13 @@ void DestroyPoolObjectPools() {
 }
 
 void PlayMusic(std::string_view name) {
-  if (ProcedureHooks::PlayMusic) ProcedureHooks::PlayMusic(name);
+  if (GameEntry::Sound) SoundExtension::PlayMusic(*GameEntry::Sound, name);
+}
+
+void StopAllSounds() {
+  if (!GameEntry::Sound) return;
+  GameEntry::Sound->StopAllLoadingSounds();
+  GameEntry::Sound->StopAllLoadedSounds();
 }
 
 }  // namespace Velmora

@@ -19,5 +19,7 @@ void CloseUIForms(std::string_view assetName);
 void DestroyPoolObjectPools();
 /// Plays a music track through the sound operations (nothing without a sound module).
 void PlayMusic(std::string_view name);
+/// Stops every sound, loading or playing (nothing without a sound module).
+void StopAllSounds();
 
 }  // namespace Velmora

@@ -13,18 +13,25 @@
 #include "game/app/AssetUtil.h"
 #include "game/app/Constant.h"
 #include "game/app/GameEntry.h"
-#include "game/app/ProcedureHooks.h"
 #include "game/app/StartupFailure.h"
 #include "game/ui/framework/UIExtension.h"
 #include "game/app/SaveNotice.h"
 #include "game/data/GameComponent.h"
 #include "game/run/GameController.h"
+#include "game/ui/game/GameView.h"
+#include "game/ui/settle/SettlePopup.h"
+#include "game/vehicle/VehicleEntity.h"
 
 namespace Velmora {
 
 namespace {
 std::string NextSceneId(ProcedureOwner& owner) {
   return owner.GetData<std::string>(Constant::ProcedureData::NextSceneId).value_or(std::string());
+}
+
+void HideGameView() {
+  vengine::UIForm* form = GameEntry::UI ? UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName) : nullptr;
+  if (auto* view = form ? dynamic_cast<GameView*>(form->Logic()) : nullptr) view->Hide();
 }
 }  // namespace
 
@@ -58,7 +65,7 @@ void ProcedureChangeScene::OnEnter(ProcedureOwner& owner) {
                                          e.DependencyAssetName, e.LoadedCount, e.TotalCount));
         });
   }
-  if (ProcedureHooks::StopAllSounds) ProcedureHooks::StopAllSounds();
+  StopAllSounds();
   if (auto* entity = GameEntry::Entity) {
     entity->HideAllLoadingEntities();
     entity->HideAllLoadedEntities();
@@ -127,11 +134,7 @@ void ProcedureMain::OnUpdate(ProcedureOwner& owner, float, float) {
 void ProcedureMain::OnLeave(ProcedureOwner&, bool isShutdown) {
   _opened.Reset();
   if (!isShutdown && _mainView) {
-    if (ProcedureHooks::CloseMainView) {
-      ProcedureHooks::CloseMainView();
-    } else if (GameEntry::UI && _mainView->form()) {
-      GameEntry::UI->CloseUIForm(_mainView->form());
-    }
+    if (GameEntry::UI && _mainView->form()) GameEntry::UI->CloseUIForm(_mainView->form());
   }
   _mainView = nullptr;
 }
@@ -178,11 +181,12 @@ void ProcedureGame::OnUpdate(ProcedureOwner& owner, float elapse, float) {
       break;
     case GameState::GameOver:
       if (delayToSettle <= 0.0f) {
-        if (ProcedureHooks::StopVehicle) ProcedureHooks::StopVehicle();
+        // The engine falls silent before the settlement opens over the road.
+        if (VehicleEntity* vehicle = run->Vehicle()) vehicle->Stop();
         ChangeState<ProcedureSettle>(owner);
         return;
       }
-      if (delayToSettle <= 1.0f && ProcedureHooks::HideGameView) ProcedureHooks::HideGameView();
+      if (delayToSettle <= 1.0f) HideGameView();
       delayToSettle -= elapse;
       break;
     default:
@@ -207,12 +211,8 @@ void ProcedureSettle::OnEnter(ProcedureOwner&) {
   _backToMain = false;
   vengine::Time::SetTimeScale(0.0f);
   if (GameController* run = GameEntry::Game ? GameEntry::Game->GamePlay() : nullptr) run->TakePicture();
-  if (ProcedureHooks::OpenSettlePopup) {
-    ProcedureHooks::OpenSettlePopup([this] { BackToMain(); });
-  } else {
-    // Without a settlement screen in this build the run goes straight back to the menu.
-    BackToMain();
-  }
+  // Without a UI to show it on, the popup hands the run straight back to the menu.
+  SettlePopup::OpenForRun([this] { BackToMain(); });
 }
 
 void ProcedureSettle::BackToMain() {

@@ -7,6 +7,7 @@
 #include "engine/framework/FrameworkEvents.h"
 #include "engine/framework/ResourceComponent.h"
 #include "engine/framework/SettingComponent.h"
+#include "engine/framework/sound/SoundComponent.h"
 #include "game/ads/AdComponent.h"
 #include "game/ads/TradPlusAdListener.h"
 #include "game/analytics/AnalysisComponent.h"
@@ -18,10 +19,11 @@
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/Constant.h"
 #include "game/app/GameEntry.h"
-#include "game/app/ProcedureHooks.h"
+#include "game/app/QualityLevel.h"
 #include "game/app/StartupFailure.h"
 #include "game/app/procedures/ResourceProcedures.h"
 #include "game/app/procedures/SceneProcedures.h"
+#include "game/audio/SoundExtension.h"
 #include "game/data/CurrencyComponent.h"
 #include "game/data/DataTableExtension.h"
 #include "game/data/GameComponent.h"
@@ -49,10 +51,10 @@ void ProcedureLaunch::OnEnter(ProcedureOwner&) {
   vengine::Log::SetEnabled(gm);
   if (GameEntry::App) GameEntry::App->Init();
   if (GameEntry::BuiltinData) GameEntry::BuiltinData->InitBuildInfo();
-  if (GameEntry::Setting && ProcedureHooks::ApplyQualityLevel) {
-    ProcedureHooks::ApplyQualityLevel(GameEntry::Setting->GetInt("Setting.QualityLevel", 5));
+  if (GameEntry::Setting) {
+    QualityLevel::Apply(GameEntry::Setting->GetInt("Setting.QualityLevel", QualityLevel::Default));
   }
-  if (ProcedureHooks::ApplyStoredSoundSettings) ProcedureHooks::ApplyStoredSoundSettings();
+  if (GameEntry::Sound) SoundExtension::ApplyStoredSoundSettings(*GameEntry::Sound);
   if (GameEntry::Analysis) GameEntry::Analysis->SetEventEnabled(!gm);
 }
 

@@ -5,7 +5,6 @@
 #include "engine/ui/UIStyle.h"
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/GameEntry.h"
-#include "game/app/ProcedureHooks.h"
 #include "game/ui/FailureDialog.h"
 #include "game/ui/framework/UGuiGroupHelper.h"
 #include "game/ui/framework/UIExtension.h"
@@ -13,26 +12,12 @@
 
 namespace Velmora {
 
-namespace {
-LoadingPage* CurrentPage() { return GameEntry::BuiltinData ? GameEntry::BuiltinData->LoadingPage() : nullptr; }
-}  // namespace
-
 void UIFrameworkSetup::Install(vengine::World& world, vengine::UIComponent& ui, BuiltinDataComponent& builtinData) {
   // The style's panels, buttons and icons every screen is drawn with.
   if (vengine::Renderer* renderer = UIExtension::Renderer()) vengine::UIStyle::RegisterSprites(renderer->sprites());
   UGuiGroupHelper::AttachToGroups(ui);
   builtinData.SetLoadingPage(LoadingPage::Create(world));
   FailureDialog::Create(world);
-  InstallLoadingHooks();
-}
-
-void UIFrameworkSetup::InstallLoadingHooks() {
-  ProcedureHooks::ShowLoadingTransition = [] {
-    if (LoadingPage* page = CurrentPage()) page->ShowTransitions();
-  };
-  ProcedureHooks::CloseLoadingTransition = [] {
-    if (LoadingPage* page = CurrentPage()) page->CloseTransitions();
-  };
 }
 
 }  // namespace Velmora

@@ -1,7 +1,7 @@
 #pragma once
 // Puts the UI framework into the start scene: a canvas per UI group sorted by the group's
-// depth, the loading page (handed to the built-in data and to the procedures' loading hooks)
-// and the load-failure dialog. Called once the UI groups exist.
+// depth, the loading page (handed to the built-in data, where the procedures find it) and the
+// load-failure dialog. Called once the UI groups exist.
 
 namespace vengine {
 class World;
@@ -16,8 +16,6 @@ class LoadingPage;
 class UIFrameworkSetup {
  public:
   static void Install(vengine::World& world, vengine::UIComponent& ui, BuiltinDataComponent& builtinData);
-  /// The loading-transition hooks the procedures call (they find the page through the built-in data).
-  static void InstallLoadingHooks();
 };
 
 }  // namespace Velmora

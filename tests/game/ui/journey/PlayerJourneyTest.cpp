@@ -148,9 +148,21 @@ TEST_F(PlayerJourneyTest, ABoughtVehicleBecomesTheSelectedOne) {
   const int price = target->GetVehicleInfo()->UnlockGold;
   const int gold = Gold();
 
+  // The gold goes elsewhere while the offer is open: the tap buys nothing and reports no purchase.
   Click(view->StartButton()->sceneObject(), 30);
   auto* offer = Popup<VehicleUnlockPopup>(VehicleUnlockPopup::FormName);
   ASSERT_NE(offer, nullptr) << "start on a locked vehicle offers it";
+  ASSERT_TRUE(GameEntry::Currency->Sub(CurrencyType::Gold, gold, 1));
+  Click(offer->GoldButton()->sceneObject(), 30);
+  EXPECT_FALSE(GameEntry::Vehicle->GetVehicle(id)->IsUnlock);
+  EXPECT_EQ(Gold(), 0);
+  EXPECT_EQ(Count("Car_BuySuccess"), 0);
+
+  GameEntry::Currency->Add(CurrencyType::Gold, gold);
+  Frames(2);
+  if (!Popup<VehicleUnlockPopup>(VehicleUnlockPopup::FormName)) Click(view->StartButton()->sceneObject(), 30);
+  offer = Popup<VehicleUnlockPopup>(VehicleUnlockPopup::FormName);
+  ASSERT_NE(offer, nullptr);
   Click(offer->GoldButton()->sceneObject(), 30);
 
   EXPECT_EQ(Gold(), gold - price);

@@ -7,7 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/app/BuiltinDataComponent.h"
-#include "game/app/ProcedureHooks.h"
+#include "game/app/procedures/ProcedureCommon.h"
 #include "game/ui/framework/FormWorld.h"
 #include "game/ui/framework/UIFrameworkSetup.h"
 #include "game/ui/widgets/LoadingPage.h"
@@ -72,7 +72,7 @@ TEST(LoadingPageTest, TransitionsCoverSceneChangesAndCloseLoadingRemovesThePanel
   EXPECT_FALSE(object.activeSelf());
 }
 
-TEST(LoadingPageTest, SetupPutsThePageUnderTheBuiltinDataAndBehindTheProcedureHooks) {
+TEST(LoadingPageTest, SetupPutsThePageUnderTheBuiltinDataWhereTheProceduresFindIt) {
   FormWorld f;
   ASSERT_TRUE(f.ui.platform);
   auto* builtin = f.root->AddComponent<BuiltinDataComponent>();
@@ -82,12 +82,10 @@ TEST(LoadingPageTest, SetupPutsThePageUnderTheBuiltinDataAndBehindTheProcedureHo
   ASSERT_NE(page, nullptr);
   f.Step();
   page->CloseLoading();
-  ASSERT_TRUE(ProcedureHooks::ShowLoadingTransition && ProcedureHooks::CloseLoadingTransition);
-  ProcedureHooks::ShowLoadingTransition();
+  ShowLoadingTransition();
   EXPECT_TRUE(page->sceneObject().activeSelf());
-  ProcedureHooks::CloseLoadingTransition();
+  CloseLoadingTransition();
   f.Step(20, 0.02f);
   EXPECT_FALSE(page->sceneObject().activeSelf());
-  ProcedureHooks::ShowLoadingTransition = nullptr;
-  ProcedureHooks::CloseLoadingTransition = nullptr;
+  GameEntry::BuiltinData = nullptr;
 }

@@ -30,15 +30,18 @@ namespace {
 /// The drawn icon shown until (or instead of) the part's picture file.
 const char* FallbackIcon(VehiclePartType type) {
   switch (type) {
+    case VehiclePartType::Engine: return "icon/engine";
+    case VehiclePartType::Suspension: return "icon/spring";
+    case VehiclePartType::Tires: return "icon/tire";
+    case VehiclePartType::FourWD: return "icon/4wd";
+    case VehiclePartType::DownForce: return "icon/downforce";
     case VehiclePartType::Fuel: return "icon/fuel";
-    case VehiclePartType::Engine:
-    case VehiclePartType::Speed: return "icon/play";
-    case VehiclePartType::Suspension:
-    case VehiclePartType::Stable: return "icon/flag";
-    case VehiclePartType::DownForce:
-    case VehiclePartType::AirSpin: return "icon/crown";
-    default: return "icon/settings";
+    case VehiclePartType::Speed: return "icon/speed";
+    case VehiclePartType::Stable: return "icon/stable";
+    case VehiclePartType::Climb: return "icon/climb";
+    case VehiclePartType::AirSpin: return "icon/airspin";
   }
+  return "icon/settings";  // a part type this build does not know yet
 }
 
 bool UpgradeGuideDone() { return GameEntry::Guide && GameEntry::Guide->IsCompleted(GuidePart::UpgradeGuide); }

@@ -279,6 +279,13 @@ void DrawClose(PixelCanvas& c) {
   Outlined(c, {36, 36, 88, 88}, x, Paint::Solid(kWhite), kInk, 7);
 }
 
+void DrawMinus(PixelCanvas& c) { Outlined(c, {36, 66, 88, 28}, RoundRect({36, 66, 88, 28}, 12), Paint::Solid(kWhite), kInk, 7); }
+
+void DrawPlus(PixelCanvas& c) {
+  const Sdf plus = Union(RoundRect({36, 66, 88, 28}, 12), RoundRect({66, 36, 28, 88}, 12));
+  Outlined(c, {36, 36, 88, 88}, plus, Paint::Solid(kWhite), kInk, 7);
+}
+
 void DrawPlay(PixelCanvas& c) {
   const std::vector<Vector2> tri{{56, 40}, {124, 80}, {56, 120}};
   const Sdf rounded = [poly = Poly(tri)](Vector2 p) { return poly(p) - 8.0f; };
@@ -482,7 +489,8 @@ void UIStyle::RegisterSprites(SpriteCache& cache) {
                         {"icon/close", DrawClose}, {"icon/play", DrawPlay},   {"icon/video", DrawVideo},
                         {"icon/engine", DrawEngine}, {"icon/spring", DrawSpring}, {"icon/tire", DrawTire},
                         {"icon/4wd", DrawFourWheelDrive}, {"icon/downforce", DrawDownForce}, {"icon/speed", DrawSpeed},
-                        {"icon/stable", DrawStable}, {"icon/climb", DrawClimb}, {"icon/airspin", DrawAirSpin}};
+                        {"icon/stable", DrawStable}, {"icon/climb", DrawClimb}, {"icon/airspin", DrawAirSpin},
+                        {"icon/minus", DrawMinus}, {"icon/plus", DrawPlus}};
   for (const Icon& i : icons) cache.Define(i.name, {160, 160, i.draw, {}});
 }
 

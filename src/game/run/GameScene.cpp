@@ -85,6 +85,9 @@ bool BuildGameScene(vengine::World& world, vengine::Scene&, std::string& error) 
   lens->orthographicSize = map->CameraInitOrthographicSize > 0 ? map->CameraInitOrthographicSize : 4.0f;
   auto* rig = cameraObject->AddComponent<FollowCamera>();
   rig->ScreenX = 0.2f;
+  // The pedals take the bottom 29 % of the screen; the vehicle (about an eighth of the view
+  // high) stays above them.
+  rig->MinScreenY = 0.0f;
   vengine::SceneObject* pictureCamera = world.CreateObject("Picture Camera");
   vengine::SceneObject* backgroundCamera = world.CreateObject("Background Camera");
   vengine::SceneObject* cameraControllerObject = world.CreateObject("CameraController");

@@ -56,7 +56,7 @@ vengine::SceneObject* ParallaxLayer(vengine::World& world, vengine::SceneObject*
     vengine::SceneObject* tile = world.CreateObject("Tile", &o->transform());
     tile->transform().SetLocalPosition({kTile * static_cast<float>(i), 0, 0});
     auto* r = tile->AddComponent<vengine::SpriteRenderer>(sprite);
-    r->size = {kTile, kTile * 0.625f};  // the picture's 1024 x 640 px
+    r->size = {kTile + 0.04f, kTile * 0.625f};  // the picture's 1024 x 640 px, a hair wider: no seam between tiles
     r->SetSortingLayer(vengine::SortingLayer::Parallax);
     r->SetOrderInLayer(order);
   }

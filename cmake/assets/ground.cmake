@@ -1,6 +1,7 @@
 # Fixed road segments "Env/Map_{id}/Ground_{n}.json", drawn by tools/groundgen.
 # One entry per map: id, number of fixed segments, bridge gap between them (maps with bridges),
-# hill amplitude. Keep the ids and segment counts in step with the MapConfig table.
+# hill amplitude. The segment counts must match the MapConfig table (groundgen checks); the last
+# segment of each map ends on that table's height formula.
 set(VELMORA_GROUND_MAPS
   "1:2:0:2"
   "2:3:0:2.5"
@@ -22,8 +23,9 @@ endforeach()
 
 add_custom_command(
   OUTPUT ${_ground_outputs}
-  COMMAND groundgen --out ${VELMORA_GENERATED_ASSETS} ${_ground_args}
-  DEPENDS groundgen ${CMAKE_CURRENT_LIST_FILE}
+  COMMAND groundgen --out ${VELMORA_GENERATED_ASSETS} --map-config ${VELMORA_SOURCE_ASSETS}/DataTables/MapConfig.txt
+          ${_ground_args}
+  DEPENDS groundgen ${CMAKE_CURRENT_LIST_FILE} ${VELMORA_SOURCE_ASSETS}/DataTables/MapConfig.txt
   COMMENT "Drawing the fixed road segments"
   VERBATIM)
 list(APPEND VELMORA_ASSET_OUTPUTS ${_ground_outputs})

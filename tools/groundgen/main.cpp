@@ -1,7 +1,7 @@
 // groundgen: draws the fixed road segments of each map with the authoring generator and writes
 // them as "Env/Map_{id}/Ground_{n}.json" under the output folder.
 //
-//   groundgen --out DIR --map ID:SEGMENTS:GAP:AMPLITUDE [--map ...]
+//   groundgen --out DIR --map-config MapConfig.txt --map ID:SEGMENTS:GAP:AMPLITUDE [--map ...]
 //
 // Segment 1 starts 20 units left of the origin with a flat run-up under the vehicle's start;
 // every later segment continues the previous one's hills, GAP units to its right (the bridge
@@ -10,11 +10,16 @@
 // The Countryside (map 1), where every player starts, gets its scenery on the drawn road: a
 // spinning sign beside the start, a ring of coins over segment 1's steepest crest and an arc
 // of coins over segment 2's.
+//
+// The last segment's tail bends onto the map's height formula (its row in the map table), so
+// the generated road that follows it goes on without a step.
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,7 +29,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/framework/datatable/DataTable.h"
+#include "game/data/DRMapConfig.h"
+#include "game/data/MapInfo.h"
+#include "game/run/GameScene.h"
 #include "game/world/GroundGenerator.h"
+#include "game/world/GroundSettings.h"
 #include "game/world/GroundSegmentAsset.h"
 #include "game/world/SplineShape.h"
 
@@ -126,7 +136,31 @@ std::vector<Velmora::SceneryPiece> Scenery(int mapId, int segment, const std::ve
   return pieces;
 }
 
-bool WriteMap(const MapSpec& map, const std::filesystem::path& out) {
+constexpr int kBlendPoints = 12;  // surface points of the last segment's tail that bend onto the formula
+
+/// The height the generated road gives its point with running index n, at the middle of the
+/// roughness range.
+float FormulaHeight(const Velmora::GroundSettings& g, int n) {
+  const float x = static_cast<float>(n);
+  return g.coefA * std::sin(g.coefB * x + g.coefC) + g.coefF * (0.5f * (g.coefD + g.coefE) * x);
+}
+
+/// Bends the last `kBlendPoints` surface points onto the formula: the segment's last point takes
+/// the running index `lastIndex` (the first generated point continues from it), the points
+/// before it the indices before that, eased in so the hills drawn here flow into the formula's.
+void BendTailOntoFormula(Velmora::Spline& spline, int surfaceCount, int lastIndex, const Velmora::GroundSettings& g) {
+  const int k = std::min(kBlendPoints, surfaceCount - 1);
+  for (int j = 0; j < k; ++j) {
+    const int i = surfaceCount - 1 - j;
+    const float t = 1.0f - static_cast<float>(j) / static_cast<float>(k);
+    const float w = t * t * (3.0f - 2.0f * t);
+    vengine::Vector3 p = spline.GetPosition(i);
+    p.y += (FormulaHeight(g, lastIndex - j) - p.y) * w;
+    spline.SetPosition(i, p);
+  }
+}
+
+bool WriteMap(const MapSpec& map, const Velmora::GroundSettings& formula, const std::filesystem::path& out) {
   vengine::World world;
   float x = kStartX;
   for (int n = 1; n <= map.segments; ++n) {
@@ -144,6 +178,11 @@ bool WriteMap(const MapSpec& map, const std::filesystem::path& out) {
     if (!gen->Regenerate()) {
       std::cerr << "groundgen: could not draw map " << map.id << " segment " << n << "\n";
       return false;
+    }
+    if (n == map.segments) {
+      // The generated road numbers its points on from every fixed surface point before it.
+      BendTailOntoFormula(shape->spline(), kLevelLength, kLevelLength * map.segments, formula);
+      shape->Bake();
     }
     Velmora::GroundSegmentData data;
     data.name = o->name();
@@ -166,13 +205,34 @@ bool WriteMap(const MapSpec& map, const std::filesystem::path& out) {
 
 }  // namespace
 
+/// The map rows of the tab-separated map table at `path`; false with a message naming the file.
+bool ReadMapTable(const std::filesystem::path& path, vengine::DataTable<Velmora::DRMapConfig>& table) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << "groundgen: " << path.string() << ": cannot open for reading\n";
+    return false;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (const auto parsed = table.ParseText(text); !parsed) {
+    std::cerr << "groundgen: " << path.string() << ": " << parsed.Message() << "\n";
+    return false;
+  }
+  return true;
+}
+
+constexpr const char* kUsage =
+    "usage: groundgen --out DIR --map-config MapConfig.txt --map ID:SEGMENTS:GAP:AMPLITUDE [--map ...]\n";
+
 int main(int argc, char** argv) {
   std::filesystem::path out;
+  std::filesystem::path mapConfig;
   std::vector<MapSpec> maps;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--out" && i + 1 < argc) {
       out = argv[++i];
+    } else if (arg == "--map-config" && i + 1 < argc) {
+      mapConfig = argv[++i];
     } else if (arg == "--map" && i + 1 < argc) {
       MapSpec m;
       if (!ParseMap(argv[++i], m)) {
@@ -182,16 +242,29 @@ int main(int argc, char** argv) {
       }
       maps.push_back(m);
     } else {
-      std::cerr << "usage: groundgen --out DIR --map ID:SEGMENTS:GAP:AMPLITUDE [--map ...]\n";
+      std::cerr << kUsage;
       return 2;
     }
   }
-  if (out.empty() || maps.empty()) {
-    std::cerr << "usage: groundgen --out DIR --map ID:SEGMENTS:GAP:AMPLITUDE [--map ...]\n";
+  if (out.empty() || mapConfig.empty() || maps.empty()) {
+    std::cerr << kUsage;
     return 2;
   }
+  vengine::DataTable<Velmora::DRMapConfig> table;
+  if (!ReadMapTable(mapConfig, table)) return 1;
   for (const MapSpec& m : maps) {
-    if (!WriteMap(m, out)) return 1;
+    const Velmora::DRMapConfig* row = table.GetDataRow(m.id);
+    if (!row) {
+      std::cerr << "groundgen: " << mapConfig.string() << ": there is no map " << m.id << "\n";
+      return 1;
+    }
+    const Velmora::MapInfo info = Velmora::MapInfo::FromRow(*row);
+    if (info.MapSegmentCount != m.segments) {
+      std::cerr << "groundgen: map " << m.id << ": --map draws " << m.segments << " fixed segments but "
+                << mapConfig.string() << " gives MapSegmentCount " << info.MapSegmentCount << "\n";
+      return 1;
+    }
+    if (!WriteMap(m, Velmora::GroundSettingsOf(info), out)) return 1;
   }
   return 0;
 }

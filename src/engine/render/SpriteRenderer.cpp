@@ -33,8 +33,14 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
 }
 
 bool SpriteRenderer::GetWorldBounds(RectF& bounds) const {
-  // A circle around the pivot that holds the sprite at any rotation.
-  const float r = std::max(_lastWorldSize.x, _lastWorldSize.y) * 1.5f;
+  // A circle around the pivot that holds the sprite at any rotation. With its size set, the
+  // sprite's extent is known before its first draw (one entering the view edge first is seen).
+  Vector2 extent = _lastWorldSize;
+  if (size.x > 0 && size.y > 0) {
+    const Vector3 scale = transform().lossyScale();
+    extent = {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
+  }
+  const float r = std::max(extent.x, extent.y) * 1.5f;
   const Vector2 p = transform().position().XY();
   bounds = {p.x - r, p.y - r, 2 * r, 2 * r};
   return true;

@@ -279,6 +279,13 @@ void DrawClose(PixelCanvas& c) {
   Outlined(c, {36, 36, 88, 88}, x, Paint::Solid(kWhite), kInk, 7);
 }
 
+void DrawMinus(PixelCanvas& c) { Outlined(c, {36, 66, 88, 28}, RoundRect({36, 66, 88, 28}, 12), Paint::Solid(kWhite), kInk, 7); }
+
+void DrawPlus(PixelCanvas& c) {
+  const Sdf plus = Union(RoundRect({36, 66, 88, 28}, 12), RoundRect({66, 36, 28, 88}, 12));
+  Outlined(c, {36, 36, 88, 88}, plus, Paint::Solid(kWhite), kInk, 7);
+}
+
 void DrawPlay(PixelCanvas& c) {
   const std::vector<Vector2> tri{{56, 40}, {124, 80}, {56, 120}};
   const Sdf rounded = [poly = Poly(tri)](Vector2 p) { return poly(p) - 8.0f; };
@@ -290,6 +297,147 @@ void DrawVideo(PixelCanvas& c) {
   Outlined(c, Bounds(lens), [poly = Poly(lens)](Vector2 p) { return poly(p) - 3.0f; }, Paint::Vertical(kWhite, Hex(0xDCE3EC)), kInk, 6);
   Outlined(c, {18, 46, 90, 68}, RoundRect({18, 46, 90, 68}, 14), Paint::Vertical(kWhite, Hex(0xDCE3EC)), kInk, 6);
   c.FillCircle({40, 66}, 8, Paint::Solid(Hex(0xE53935)));
+}
+
+// Part icons: one picture per kind of vehicle part, readable at a garage slot's 76 px.
+
+/// Points along an arc of radius r around o, from `from` to `to` degrees (screen y down).
+std::vector<Vector2> Arc(Vector2 o, float r, float from, float to, int steps = 32) {
+  std::vector<Vector2> pts;
+  for (int i = 0; i <= steps; ++i) {
+    const float a = (from + (to - from) * static_cast<float>(i) / static_cast<float>(steps)) * Mathf::Deg2Rad;
+    pts.push_back({o.x + r * std::cos(a), o.y + r * std::sin(a)});
+  }
+  return pts;
+}
+
+/// A thick line with the icons' ink edge.
+void InkedLine(PixelCanvas& c, const std::vector<Vector2>& pts, float width, const Paint& fill) {
+  c.StrokePolyline(pts, width + 12.0f, Paint::Solid(kInk));
+  c.StrokePolyline(pts, width, fill);
+}
+
+void DrawEngine(PixelCanvas& c) {
+  // Exhaust, block with cooling fins, red cylinder head, pulley.
+  InkedLine(c, {{124, 96}, {146, 96}, {146, 132}}, 10, Paint::Solid(Hex(0x9CA3AF)));
+  Outlined(c, {30, 60, 98, 72}, RoundRect({30, 60, 98, 72}, 10), Paint::Vertical(Hex(0xC9D1DA), Hex(0x6B7785)), kInk, 6);
+  for (float y : {78.0f, 96.0f, 114.0f}) c.FillLine({46, y}, {112, y}, 6, Paint::Solid(Hex(0x4B5563, 0.7f)));
+  Outlined(c, {42, 28, 74, 28}, RoundRect({42, 28, 74, 28}, 8), Paint::Vertical(Hex(0xFF6B5E), Hex(0xC21818)), kInk, 6, false);
+  c.FillRoundedRect({52, 32, 22, 8}, 4, Paint::Solid({1, 1, 1, 0.45f}));
+  Outlined(c, {12, 80, 36, 36}, [](Vector2 p) { return PixelCanvas::SdCircle(p, {30, 98}, 18); },
+           Paint::Vertical(Hex(0x4B5563), Hex(0x1F2937)), kInk, 5, false);
+  c.FillCircle({30, 98}, 6, Paint::Solid(Hex(0xD1D5DB)));
+}
+
+void DrawSpring(PixelCanvas& c) {
+  // A strut: damper rod inside an orange coil between two plates.
+  Outlined(c, {68, 26, 24, 108}, RoundRect({68, 26, 24, 108}, 6), Paint::Vertical(Hex(0x9CA3AF), Hex(0x4B5563)), kInk, 5, false);
+  std::vector<Vector2> coil{{80, 38}};
+  for (int i = 0; i < 6; ++i) coil.push_back({i % 2 == 0 ? 118.0f : 42.0f, 46.0f + 14.0f * static_cast<float>(i)});
+  coil.push_back({80, 124});
+  InkedLine(c, coil, 12, Paint::Vertical(Hex(0xFFD166), Hex(0xF08A00)));
+  Outlined(c, {34, 16, 92, 18}, RoundRect({34, 16, 92, 18}, 6), Paint::Vertical(Hex(0xE5E9EF), Hex(0x9AA3AF)), kInk, 5);
+  Outlined(c, {34, 126, 92, 18}, RoundRect({34, 126, 92, 18}, 6), Paint::Vertical(Hex(0xE5E9EF), Hex(0x9AA3AF)), kInk, 5);
+}
+
+void DrawTire(PixelCanvas& c) {
+  const Vector2 o{80, 80};
+  Outlined(c, {14, 14, 132, 132}, [o](Vector2 p) { return PixelCanvas::SdCircle(p, o, 66); },
+           Paint::Vertical(Hex(0x4A505A), Hex(0x1F2329)), kInk, 5);
+  // Tread blocks round the edge.
+  for (int i = 0; i < 14; ++i) {
+    const float a = 360.0f / 14.0f * static_cast<float>(i) * Mathf::Deg2Rad;
+    const Vector2 d{std::cos(a), std::sin(a)};
+    c.FillLine(o + d * 52.0f, o + d * 64.0f, 9, Paint::Solid(Hex(0x111318)));
+  }
+  Outlined(c, {46, 46, 68, 68}, [o](Vector2 p) { return PixelCanvas::SdCircle(p, o, 34); },
+           Paint::Vertical(Hex(0xF3F4F6), Hex(0x9CA3AF)), Hex(0x111318), 4, false);
+  for (int i = 0; i < 5; ++i) {
+    const float a = (-90.0f + 72.0f * static_cast<float>(i)) * Mathf::Deg2Rad;
+    c.FillCircle(o + Vector2{std::cos(a), std::sin(a)} * 21.0f, 5, Paint::Solid(Hex(0x4B5563)));
+  }
+  c.FillCircle(o, 9, Paint::Solid(Hex(0x374151)));
+  c.FillEllipse({62, 54}, {12, 6}, Paint::Solid({1, 1, 1, 0.5f}));
+}
+
+void DrawFourWheelDrive(PixelCanvas& c) {
+  // Seen from above: a shaft from the engine drives both axles, all four wheels turn.
+  InkedLine(c, {{80, 40}, {80, 120}}, 12, Paint::Solid(Hex(0xF08A00)));
+  for (float y : {40.0f, 120.0f}) InkedLine(c, {{40, y}, {120, y}}, 10, Paint::Solid(Hex(0xC9D1DA)));
+  for (float x : {14.0f, 118.0f}) {
+    for (float y : {16.0f, 96.0f}) {
+      Outlined(c, {x, y, 28, 48}, RoundRect({x, y, 28, 48}, 10), Paint::Vertical(Hex(0x4A505A), Hex(0x1F2329)), kInk, 5);
+      for (float k = 1; k < 4; ++k) c.FillLine({x + 5, y + 12 * k}, {x + 23, y + 12 * k}, 4, Paint::Solid(Hex(0x111318)));
+    }
+  }
+  for (float y : {40.0f, 120.0f}) {
+    Outlined(c, {66, y - 14, 28, 28}, [y](Vector2 p) { return PixelCanvas::SdCircle(p, {80, y}, 14); },
+             Paint::Vertical(Hex(0xFFD166), Hex(0xF08A00)), kInk, 5, false);
+  }
+}
+
+void DrawDownForce(PixelCanvas& c) {
+  // A rear wing pressing down.
+  for (float x : {50.0f, 100.0f}) Outlined(c, {x, 52, 12, 34}, RoundRect({x, 52, 12, 34}, 3), Paint::Solid(Hex(0x4B5563)), kInk, 4, false);
+  const std::vector<Vector2> wing{{14, 48}, {146, 30}, {146, 52}, {14, 64}};
+  Outlined(c, Bounds(wing), Poly(wing), Paint::Vertical(Hex(0xFF6B5E), Hex(0xC21818)), kInk, 6);
+  Outlined(c, {30, 84, 100, 14}, RoundRect({30, 84, 100, 14}, 5), Paint::Vertical(Hex(0x9CA3AF), Hex(0x4B5563)), kInk, 5, false);
+  for (float x : {44.0f, 80.0f, 116.0f}) {
+    const std::vector<Vector2> arrow{{x - 7, 104}, {x + 7, 104}, {x + 7, 122}, {x + 16, 122}, {x, 146}, {x - 16, 122}, {x - 7, 122}};
+    Outlined(c, Bounds(arrow), Poly(arrow), Paint::Vertical(Hex(0x9BE7FF), Hex(0x2F8CE0)), kInk, 4, false);
+  }
+}
+
+void DrawSpeed(PixelCanvas& c) {
+  // A speedometer with the needle high.
+  const Vector2 o{80, 96};
+  const Sdf dial = [o](Vector2 p) { return std::max(PixelCanvas::SdCircle(p, o, 66), p.y - 128.0f); };
+  Outlined(c, {14, 30, 132, 98}, dial, Paint::Vertical(Hex(0x374151), Hex(0x111827)), kInk, 6);
+  const Color bands[3] = {Hex(0x32B54A), Hex(0xFFC83D), Hex(0xE53935)};
+  for (int i = 0; i < 3; ++i) {
+    const float from = 180.0f + 60.0f * static_cast<float>(i);
+    c.StrokePolyline(Arc(o, 52, from + 2, from + 58, 12), 10, Paint::Solid(bands[i]));
+  }
+  for (int i = 0; i <= 6; ++i) {
+    const float a = (180.0f + 30.0f * static_cast<float>(i)) * Mathf::Deg2Rad;
+    const Vector2 d{std::cos(a), std::sin(a)};
+    c.FillLine(o + d * 34.0f, o + d * 42.0f, 4, Paint::Solid(kWhite));
+  }
+  const float needle = -35.0f * Mathf::Deg2Rad;
+  c.FillLine(o, o + Vector2{std::cos(needle), std::sin(needle)} * 50.0f, 7, Paint::Solid(Hex(0xFF4D4D)));
+  c.FillCircle(o, 11, Paint::Solid(Hex(0xE5E9EF)));
+}
+
+void DrawStable(PixelCanvas& c) {
+  // A spirit level with its bubble in the middle.
+  Outlined(c, {10, 54, 140, 52}, RoundRect({10, 54, 140, 52}, 12), Paint::Vertical(Hex(0xFFE066), Hex(0xF0A000)), kInk, 6);
+  for (float x : {26.0f, 134.0f}) c.FillCircle({x, 80}, 5, Paint::Solid(Hex(0x8A5A00)));
+  Outlined(c, {42, 64, 76, 32}, RoundRect({42, 64, 76, 32}, 14), Paint::Vertical(Hex(0xD9F99D), Hex(0x84CC16)), kInk, 4, false);
+  c.FillEllipse({80, 78}, {14, 9}, Paint::Solid(Hex(0xF7FEE7)));
+  for (float x : {60.0f, 100.0f}) c.FillLine({x, 66}, {x, 94}, 4, Paint::Solid(kInk));
+}
+
+void DrawClimb(PixelCanvas& c) {
+  // A steep slope and the way up it.
+  const std::vector<Vector2> hill{{12, 144}, {148, 144}, {148, 28}};
+  Outlined(c, Bounds(hill), Poly(hill), Paint::Vertical(Hex(0x8CC37A), Hex(0x6B4A2B)), kInk, 6);
+  c.FillPolygon(std::vector<Vector2>{{12, 144}, {148, 28}, {148, 44}, {30, 144}}, Paint::Solid(Hex(0x4C8A40)));
+  const std::vector<Vector2> arrow{{30, 112}, {90, 60}, {78, 48}, {124, 34}, {112, 80}, {100, 70}, {40, 122}};
+  Outlined(c, Bounds(arrow), Poly(arrow), Paint::Vertical(kWhite, Hex(0xDCE3EC)), kInk, 5, false);
+}
+
+void DrawAirSpin(PixelCanvas& c) {
+  // A turn in the air: an arrow round a flying wheel.
+  const Vector2 o{80, 82};
+  InkedLine(c, Arc(o, 50, 200, 470), 14, Paint::Vertical(Hex(0x9BE7FF), Hex(0x2F8CE0)));
+  const float a = 470.0f * Mathf::Deg2Rad;
+  const Vector2 tip = o + Vector2{std::cos(a), std::sin(a)} * 50.0f;
+  const Vector2 along{-std::sin(a), std::cos(a)}, out{std::cos(a), std::sin(a)};
+  const std::vector<Vector2> head{tip + along * 26.0f, tip + out * 22.0f - along * 4.0f, tip - out * 22.0f - along * 4.0f};
+  Outlined(c, Bounds(head), Poly(head), Paint::Vertical(Hex(0x9BE7FF), Hex(0x2F8CE0)), kInk, 5, false);
+  Outlined(c, {60, 62, 40, 40}, [o](Vector2 p) { return PixelCanvas::SdCircle(p, o, 20); },
+           Paint::Vertical(Hex(0x4A505A), Hex(0x1F2329)), kInk, 4, false);
+  c.FillCircle(o, 9, Paint::Solid(Hex(0xD1D5DB)));
 }
 
 }  // namespace
@@ -338,7 +486,11 @@ void UIStyle::RegisterSprites(SpriteCache& cache) {
   const Icon icons[] = {{"icon/coin", DrawCoin},   {"icon/gem", DrawGem},     {"icon/fuel", DrawFuel},
                         {"icon/pause", DrawPause}, {"icon/settings", DrawGear}, {"icon/map", DrawMap},
                         {"icon/lock", DrawLock},   {"icon/crown", DrawCrown}, {"icon/flag", DrawFlag},
-                        {"icon/close", DrawClose}, {"icon/play", DrawPlay},   {"icon/video", DrawVideo}};
+                        {"icon/close", DrawClose}, {"icon/play", DrawPlay},   {"icon/video", DrawVideo},
+                        {"icon/engine", DrawEngine}, {"icon/spring", DrawSpring}, {"icon/tire", DrawTire},
+                        {"icon/4wd", DrawFourWheelDrive}, {"icon/downforce", DrawDownForce}, {"icon/speed", DrawSpeed},
+                        {"icon/stable", DrawStable}, {"icon/climb", DrawClimb}, {"icon/airspin", DrawAirSpin},
+                        {"icon/minus", DrawMinus}, {"icon/plus", DrawPlus}};
   for (const Icon& i : icons) cache.Define(i.name, {160, 160, i.draw, {}});
 }
 

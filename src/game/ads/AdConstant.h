@@ -1,8 +1,11 @@
 #pragma once
-// The ad vocabulary. Nothing in the game reads it; the scene ids are build data of the ad
-// SDK's scene reporting (14 upper-case hexadecimal characters each).
+// The ad vocabulary. The scene ids are build data of the ad SDK's scene reporting (14
+// upper-case hexadecimal characters each).
 
 namespace Velmora::Constant::Ad {
+
+/// Height of the bottom banner in reference-layout units (1920 x 1080); popups stay above it.
+inline constexpr float BannerHeight = 112.0f;
 
 inline constexpr int RewardADUnlockLevel = 9;
 inline constexpr int InterADUnlockLevel = 9;

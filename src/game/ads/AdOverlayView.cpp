@@ -1,5 +1,7 @@
 #include "game/ads/AdOverlayView.h"
 
+#include "game/ads/AdConstant.h"
+
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -94,7 +96,7 @@ void AdOverlayView::Build() {
   bannerRect->anchorMin = {0.0f, 0.0f};
   bannerRect->anchorMax = {1.0f, 0.0f};
   bannerRect->pivot = {0.5f, 0.0f};
-  bannerRect->sizeDelta = {0.0f, 112.0f};
+  bannerRect->sizeDelta = {0.0f, Constant::Ad::BannerHeight};
   _bannerRoot->AddComponent<vengine::Image>()->color = vengine::Hex(0x2B5FAF, 0.96f);
   _bannerText = Label(world, "BannerText", _bannerRoot, 40);
   _bannerRoot->SetActive(false);

@@ -63,10 +63,7 @@ void GameController::Start() {
   _vehicleInfo = GameEntry::Vehicle ? GameEntry::Vehicle->GetSelectedVehicle() : nullptr;
   if (_mapInfo) {
     _startPoint = _mapInfo->VehicleInitPos;
-    if (_cameraController) {
-      _cameraController->SetPosition(_mapInfo->CameraInitPos);
-      _cameraController->SetOrthographicSize(_mapInfo->CameraInitOrthographicSize);
-    }
+    FrameStart();
   }
   if (IsThrowIn()) {
     if (vengine::Camera* camera = vengine::Camera::Main()) {
@@ -108,6 +105,12 @@ void GameController::OnDisable() {
   _shownSubscription.Reset();
   _currencySubscription.Reset();
   if (_score) _score->Reset();
+}
+
+void GameController::FrameStart() {
+  if (!_cameraController || !_mapInfo) return;
+  _cameraController->SetPosition(_mapInfo->CameraInitPos);
+  _cameraController->SetOrthographicSize(_mapInfo->CameraInitOrthographicSize);
 }
 
 // --- A run -----------------------------------------------------------------------------------------
@@ -312,6 +315,8 @@ void GameController::RestartGame() {
   if (_score) _score->FinishLevelBonus();
   if (GameEntry::UI) UIExtension::ClosePopups(*GameEntry::UI, Constant::UIForm::GamePlayTipsPopup);
   if (_cameraController) _cameraController->ResetState();
+  // The new run starts in the view the first one did (a thrown-in start was aimed from it).
+  FrameStart();
   if (_distanceFollower) _distanceFollower->ResetState();
   if (_groundController) _groundController->ResetState();
   if (GameEntry::Entity && _vehicle) EntityExtension::HideEntity(*GameEntry::Entity, _vehicle.get());

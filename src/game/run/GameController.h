@@ -81,6 +81,8 @@ class GameController : public vengine::Component {
 
  protected:
   void Start() override;
+  /// Places the camera where the map's runs begin, at the map's start size.
+  void FrameStart();
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

@@ -44,23 +44,27 @@ GroundSettings GroundSettingsOf(const MapInfo& map) {
 
 namespace {
 
+/// One endless parallax layer of tiles. `speedY` is the share of the camera's rise it follows;
+/// `top` is where the picture's top edge stands for a camera at y 0.
 vengine::SceneObject* ParallaxLayer(vengine::World& world, vengine::SceneObject* parent, vengine::Transform* camera,
-                                    int mapId, int layer, float speed, float y, int order) {
+                                    int mapId, int layer, float speedX, float speedY, float top, int order) {
   vengine::SceneObject* o = world.CreateObject(layer == 0 ? "LayerFar" : "LayerNear", &parent->transform());
-  o->transform().SetPosition({0, y, 0});
+  o->transform().SetPosition({0, top, 0});
   const std::string sprite = ParallaxSprite(mapId, layer);
-  constexpr float kTile = 20.0f;
-  for (int i = -2; i <= 2; ++i) {
+  // 12 x 7.5 units: at the run's zoom a tile stays smaller than the screen, so the renderer
+  // keeps one scaled copy of it instead of stretching it every frame.
+  constexpr float kTile = 12.0f;
+  for (int i = -3; i <= 3; ++i) {
     vengine::SceneObject* tile = world.CreateObject("Tile", &o->transform());
     tile->transform().SetLocalPosition({kTile * static_cast<float>(i), 0, 0});
     auto* r = tile->AddComponent<vengine::SpriteRenderer>(sprite);
-    r->size = {kTile, kTile * 0.25f};
+    r->size = {kTile + 0.04f, kTile * 0.625f};  // the picture's 1024 x 640 px, a hair wider: no seam between tiles
     r->SetSortingLayer(vengine::SortingLayer::Parallax);
     r->SetOrderInLayer(order);
   }
   auto* effect = o->AddComponent<ParallaxEffect>();
-  effect->_parallaxSpeedX = speed;
-  effect->_parallaxSpeedY = 0.85f;
+  effect->_parallaxSpeedX = speedX;
+  effect->_parallaxSpeedY = speedY;
   effect->_cameraTransform = camera;
   effect->_spriteSizeX = kTile;
   return o;
@@ -83,6 +87,9 @@ bool BuildGameScene(vengine::World& world, vengine::Scene&, std::string& error) 
   lens->orthographicSize = map->CameraInitOrthographicSize > 0 ? map->CameraInitOrthographicSize : 4.0f;
   auto* rig = cameraObject->AddComponent<FollowCamera>();
   rig->ScreenX = 0.2f;
+  // The pedals take the bottom 29 % of the screen; the vehicle (about an eighth of the view
+  // high) stays above them.
+  rig->MinScreenY = 0.0f;
   vengine::SceneObject* pictureCamera = world.CreateObject("Picture Camera");
   vengine::SceneObject* backgroundCamera = world.CreateObject("Background Camera");
   vengine::SceneObject* cameraControllerObject = world.CreateObject("CameraController");
@@ -100,9 +107,11 @@ bool BuildGameScene(vengine::World& world, vengine::Scene&, std::string& error) 
   backgroundController->_camera = &cameraObject->transform();
   for (int id = 0; id <= 5; ++id) backgroundController->_skySprites.push_back(SkySprite(id < 1 ? 1 : id));
   vengine::SceneObject* parallax = world.CreateObject("Parallax", &background->transform());
-  const float ground = map->VehicleInitPos.y - 4.0f;
-  ParallaxLayer(world, parallax, &cameraObject->transform(), map->Id, 0, 0.8f, ground, 0);
-  ParallaxLayer(world, parallax, &cameraObject->transform(), map->Id, 1, 0.55f, ground - 1.5f, 1);
+  // The pictures hang from their top edge. Their skylines (about 1.5 and 2 units below it)
+  // stand above the middle of the view, over the road, and sink a little as the road climbs.
+  const float rest = map->VehicleInitPos.y;  // about where the view centres at the start
+  ParallaxLayer(world, parallax, &cameraObject->transform(), map->Id, 0, 0.8f, 0.95f, rest * 0.05f + 3.3f, 0);
+  ParallaxLayer(world, parallax, &cameraObject->transform(), map->Id, 1, 0.55f, 0.9f, rest * 0.1f + 2.7f, 1);
   backgroundController->_parallaxBackground = parallax;
 
   // The road.

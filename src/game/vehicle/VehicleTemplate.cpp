@@ -16,6 +16,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "game/vehicle/SuspensionStrut.h"
 #include "game/app/VelmoraLogger.h"
 #include "game/data/VehicleData.h"
 #include "game/vehicle/BreakablePart.h"
@@ -177,6 +178,7 @@ SceneObject* BuildTree(vengine::World& world, const json& doc, const std::string
       joint->SetAnchor(pos);
       joint->SetSuspension({0.7f, 4.0f, 90.0f});
       joint->SetConnectedBody(wheelBody);
+      SuspensionStrut::Create(*root, *joint, *wheel, pos, radius, art);
       rig->wheels.emplace_back(joint);
       rig->anchors.push_back({joint, pos});
       joints.push_back(joint);

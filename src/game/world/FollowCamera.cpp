@@ -1,5 +1,6 @@
 #include "game/world/FollowCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -23,7 +24,8 @@ vengine::Vector2 FollowCamera::Aim() const {
   const vengine::Vector2 t = _target->transform().position().XY();
   const float halfWidth = OrthographicSize() * (_camera ? _camera->aspect() : 16.0f / 9.0f);
   // The target sits at ScreenX of the width: the centre is (0.5 − ScreenX) of the width right of it.
-  return {t.x + (0.5f - ScreenX) * 2.0f * halfWidth, t.y};
+  // ... and at ScreenY of the height: the centre is (ScreenY − 0.5) of the height below it.
+  return {t.x + (0.5f - ScreenX) * 2.0f * halfWidth, t.y - (ScreenY - 0.5f) * 2.0f * OrthographicSize()};
 }
 
 void FollowCamera::Snap() {
@@ -43,6 +45,9 @@ void FollowCamera::LateUpdate() {
   } else {
     p.y = aim.y;
   }
+  // The lag never lets the target sink below MinScreenY of the view.
+  const float targetY = _target->transform().position().y;
+  p.y = std::min(p.y, targetY + OrthographicSize() * (1.0f - 2.0f * MinScreenY));
   p.x = aim.x;
   transform().SetPosition(p);
 }

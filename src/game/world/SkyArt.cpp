@@ -109,10 +109,12 @@ std::string SkySprite(int mapId) {
 
 namespace {
 
-// --- Parallax layers: 1024 x 256 px, seamless across the width (whole periods, wrapped details) --
+// --- Parallax layers: 1024 x 640 px, seamless across the width (whole periods, wrapped details) --
+// The skylines lie in the top 200 px; the ground below reaches far enough down to meet the road
+// at any zoom.
 
 constexpr int LW = 1024;
-constexpr int LH = 256;
+constexpr int LH = 640;
 constexpr float kTurn = 2.0f * 3.1415927f / static_cast<float>(LW);
 
 /// A skyline y(x) filled down to the bottom of the layer.
@@ -250,7 +252,7 @@ std::string ParallaxSprite(int mapId, int layer) {
   GameArt::Ensure(name, {LW, LH, [index, layer](PixelCanvas& c) {
                     c.Clear();
                     kPainters[static_cast<std::size_t>(index)](c, layer);
-                  }, {}, {0.5f, 0.0f}, 51.2f});
+                  }, {}, {0.5f, 0.0f}, static_cast<float>(LW) / 12.0f});
   return name;
 }
 

@@ -89,6 +89,16 @@ TEST(RenderSystemTest, CameraMapsWorldToScreenAndCullsOffscreenSprites) {
   px = platform->renderer().ReadPixels();
   const Vector2 inside = cam->WorldToScreen({8.2f, 1.2f});
   EXPECT_GT(PixelAt(px.get(), static_cast<int>(inside.x), static_cast<int>(inside.y)).r, 200);
+
+  // A wide sprite of a set size whose middle is still right of the view shows in its first frame
+  // (a backdrop tile sliding in from the edge).
+  auto* wide = world.CreateObject("Wide")->AddComponent<SpriteRenderer>("test/white");
+  wide->size = {10, 1};
+  wide->transform().SetPosition({22, 0, 0});
+  world.Tick(1.0f / 60);
+  px = platform->renderer().ReadPixels();
+  const Vector2 edge = cam->WorldToScreen({18, 0});
+  EXPECT_EQ(PixelAt(px.get(), static_cast<int>(edge.x), static_cast<int>(edge.y)), (Rgba8{255, 255, 255, 255}));
 }
 
 TEST(RenderSystemTest, SystemsMayBeDestroyedAfterTheirWorld) {

@@ -139,7 +139,7 @@ TEST_P(DemoScreenTest, SampleScreenRendersAndIsSaved) {
   // Every sprite the style defines can be built.
   EXPECT_EQ(ui.platform->renderer().sprites().BuildAll(), 0);
   EXPECT_GE(ui.platform->renderer().sprites().builtTextureCount(), static_cast<int>(ui.platform->renderer().sprites().Names().size()));
-  EXPECT_EQ(ui.platform->renderer().sprites().Names().size(), 31u);  // 19 parts and 12 icons
+  EXPECT_EQ(ui.platform->renderer().sprites().Names().size(), 42u);  // 19 parts, 12 icons, 9 part icons, minus and plus
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, DemoScreenTest, ::testing::Values(std::pair{1920, 1080}, std::pair{1280, 720},

@@ -67,14 +67,18 @@ class RunFixture : public ::testing::Test {
     return p ? p->Name() : "";
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) _app->Frame();
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void Frame() {
+    _app->Frame();
+    if (_afterFrame) _afterFrame();
   }
   /// Frames until `done` holds (checked after each frame); false when `limit` frames did not do.
   template <typename Pred>
   bool FramesUntil(Pred done, int limit) {
     for (int i = 0; i < limit; ++i) {
       if (done()) return true;
-      _app->Frame();
+      Frame();
     }
     return done();
   }
@@ -87,7 +91,7 @@ class RunFixture : public ::testing::Test {
       view->Gas(pedals.gas);
       view->Brake(pedals.brake);
     }
-    _app->Frame();
+    Frame();
   }
   GameView* View() const {
     vengine::UIForm* form = GameEntry::UI ? UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName) : nullptr;
@@ -134,6 +138,7 @@ class RunFixture : public ::testing::Test {
   std::function<void(vengine::SecureKeyValueStore&)> _prepare;
   std::filesystem::path _dir;
   std::unique_ptr<GameApp> _app;
+  std::function<void()> _afterFrame;  ///< runs after every frame, from the launch on
   Autopilot _driver{1};
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/framework/UIComponent.h"
+#include "engine/render/Camera.h"
 #include "game/data/MapComponent.h"
 #include "game/data/MapInfo.h"
 #include "game/run/GameTips.h"
@@ -103,4 +104,58 @@ TEST_F(RunRestartTest, ARestartRightAfterALevelKeepsItsBonusAndClearsTheOldRunsT
     EXPECT_NE(text, complete);
     EXPECT_NE(text.rfind(bonus, 0), 0u) << text;
   }
+}
+
+namespace {
+
+/// Where the main camera stood, and how wide it looked, in the first frame of a run's vehicle.
+struct StartView {
+  bool seen = false;
+  vengine::Vector3 position;
+  float size = 0.0f;
+};
+
+class RunRestartViewTest : public Velmora::testing::RunFixture {
+ protected:
+  void SetUp() override {
+    _afterFrame = [this] {
+      GameController* run = Run();
+      const bool shown = run && run->State() == GameState::Initialized;
+      if (shown && !_wasShown) {
+        StartView& v = _views.emplace_back();
+        if (vengine::Camera* camera = vengine::Camera::Main()) {
+          v.seen = true;
+          v.position = camera->transform().position();
+          v.size = camera->orthographicSize;
+        }
+      }
+      _wasShown = shown;
+    };
+    RunFixture::SetUp();
+  }
+  std::vector<StartView> _views;
+  bool _wasShown = false;
+};
+
+}  // namespace
+
+TEST_F(RunRestartViewTest, ARestartInPlaceFramesTheStartAsTheFirstRunDid) {
+  ASSERT_EQ(_views.size(), 1u);
+  ASSERT_TRUE(_views[0].seen);
+  for (int i = 0; i < 240; ++i) DriveFrame();
+  ASSERT_TRUE(Tap(View()->PauseButton()));
+  auto paused = [] {
+    return dynamic_cast<GamePausedPopup*>(UIExtension::GetPopup(*GameEntry::UI, GamePausedPopup::FormName));
+  };
+  ASSERT_TRUE(FramesUntil([&] { return paused() != nullptr; }, 30));
+  Frames(5);
+  ASSERT_TRUE(Tap(paused()->RestartButton()));
+  ASSERT_TRUE(FramesUntil([&] { return Run()->State() == GameState::Started; }, 900));
+  ASSERT_EQ(_views.size(), 2u);
+  const StartView& first = _views[0];
+  const StartView& again = _views[1];
+  ASSERT_TRUE(again.seen);
+  EXPECT_NEAR(again.size, first.size, 0.01f);
+  EXPECT_NEAR(again.position.x, first.position.x, 0.01f);
+  EXPECT_NEAR(again.position.y, first.position.y, 0.01f);
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/physics/WheelJoint2D.h"
+#include "game/vehicle/SuspensionStrut.h"
+
 #include <cmath>
 
 #include "engine/physics/BoxCollider2D.h"
@@ -47,6 +52,29 @@ TEST_F(VehicleFixture, DownForceOnlyWithEveryWheelDownAlongTheVehiclesOwnDownAxi
   Frame(1);
   ASSERT_FALSE(jeep->IsOnGround());
   EXPECT_EQ(jeep->CurrentDownForce(), Vector2{});
+}
+
+TEST_F(VehicleFixture, EveryWheelShowsAStrutThatCompressesOnTheLandingAndFollowsTheWheel) {
+  Ground();
+  VehicleEntity* jeep = ShowJeep(JeepData(), {0.0f, 3.0f});
+  const auto struts = jeep->sceneObject().GetComponentsInChildren<SuspensionStrut>();
+  ASSERT_EQ(struts.size(), jeep->sceneObject().GetComponentsInChildren<vengine::WheelJoint2D>().size());
+  ASSERT_GE(struts.size(), 2u);
+  Frame(2);
+  const float hanging = struts[0]->Length();  // the wheels hang at the end of their travel
+  float shortest = hanging;
+  for (int i = 0; i < 120; ++i) {
+    Frame();
+    shortest = std::min(shortest, struts[0]->Length());
+  }
+  ASSERT_TRUE(jeep->IsOnGround());
+  EXPECT_LT(shortest, hanging - 0.02f) << "the landing compresses the strut";
+  // A lifted chassis lets the wheel hang again: the strut stretches back.
+  const float resting = struts[0]->Length();
+  jeep->Body()->SetPosition(jeep->Body()->position() + vengine::Vector2{0.0f, 2.0f});
+  jeep->Body()->SetVelocity({0, 0});
+  Frame(4);
+  EXPECT_GT(struts[0]->Length(), resting + 0.01f);
 }
 
 TEST_F(VehicleFixture, FuelDrainsFromTheFirstLandingAndEmptiesAfterCapacityOverConsumption) {

@@ -98,7 +98,7 @@ vengine::UIFormLogic* GameView::Build(vengine::World& world, vengine::Transform&
   view->_needles.minBoost = -50.0f;
   view->_needles.maxBoost = -250.0f;
 
-  // Fuel gauge top left, the warning under it.
+  // Fuel gauge top left.
   SceneObject* fuel = UIFactory::CreateRect(root, "Fuel", {0, 1}, {40, -36}, {480, 96});
   Image* fuelIcon = UIFactory::CreateImage(fuel, "Icon", "icon/fuel", {0, 0.5f}, {0, 0}, {96, 96});
   fuelIcon->raycastTarget = false;
@@ -109,7 +109,8 @@ vengine::UIFormLogic* GameView::Build(vengine::World& world, vengine::Transform&
   if (auto* track = slider->GetComponent<Image>()) track->raycastTarget = false;
   view->_fuelProgress = slider;
   if (slider->fillRect) view->_imgFuel = slider->fillRect->GetComponent<Image>();
-  Text* warning = UIFactory::CreateText(root, "LowFuelWarning", GameTips::Text("UI/Game/LowFuel"), 52, {0, 1}, {150, -140}, {420, 70}, TextLook::Title);
+  // Under the gold and gem counters (they reach 246 down), clear of both.
+  Text* warning = UIFactory::CreateText(root, "LowFuelWarning", GameTips::Text("UI/Game/LowFuel"), 52, {0, 1}, {56, -262}, {440, 70}, TextLook::Title);
   warning->color = Hex(0xFF5247);
   warning->raycastTarget = false;
   view->_cgLowFuelWarning = warning->sceneObject().AddComponent<CanvasGroup>();

@@ -30,15 +30,18 @@ namespace {
 /// The drawn icon shown until (or instead of) the part's picture file.
 const char* FallbackIcon(VehiclePartType type) {
   switch (type) {
+    case VehiclePartType::Engine: return "icon/engine";
+    case VehiclePartType::Suspension: return "icon/spring";
+    case VehiclePartType::Tires: return "icon/tire";
+    case VehiclePartType::FourWD: return "icon/4wd";
+    case VehiclePartType::DownForce: return "icon/downforce";
     case VehiclePartType::Fuel: return "icon/fuel";
-    case VehiclePartType::Engine:
-    case VehiclePartType::Speed: return "icon/play";
-    case VehiclePartType::Suspension:
-    case VehiclePartType::Stable: return "icon/flag";
-    case VehiclePartType::DownForce:
-    case VehiclePartType::AirSpin: return "icon/crown";
-    default: return "icon/settings";
+    case VehiclePartType::Speed: return "icon/speed";
+    case VehiclePartType::Stable: return "icon/stable";
+    case VehiclePartType::Climb: return "icon/climb";
+    case VehiclePartType::AirSpin: return "icon/airspin";
   }
+  return "icon/settings";  // a part type this build does not know yet
 }
 
 bool UpgradeGuideDone() { return GameEntry::Guide && GameEntry::Guide->IsCompleted(GuidePart::UpgradeGuide); }
@@ -76,8 +79,16 @@ VehiclePartItem* VehiclePartItem::Create(vengine::SceneObject* parent, int index
   Text* max = UIFactory::CreateText(def, "Max", MenuUi::Text("UI/Vehicle/Max"), 44, {0.5f, 0.5f}, {0, -86}, {200, 56},
                                     TextLook::Gold);
   item->_txtMax = &max->sceneObject();
-  item->_btnLevelDown = UIFactory::CreateButton(def, "LevelDown", "-", ButtonColor::Grey, {0.5f, 0.5f}, {-86, -28}, {50, 46}, {}, 40);
+  // Below the level bought, the level in use steps down and back up with the round buttons
+  // beside it, and the badge in the price's place tells the higher level is still owned.
+  item->_btnLevelDown = UIFactory::CreateIconButton(def, "LevelDown", "icon/minus", ButtonColor::Blue, {0.5f, 0.5f}, {-88, -28}, 58);
   item->_btnLevelDown->onClick.AddListener([item] { item->LevelDown(); });
+  item->_btnLevelUp = UIFactory::CreateIconButton(def, "LevelUp", "icon/plus", ButtonColor::Green, {0.5f, 0.5f}, {88, -28}, 58);
+  item->_btnLevelUp->onClick.AddListener([item] { item->LevelUp(); });
+  Image* owned = UIFactory::CreateImage(def, "Owned", "ui/pill_dark", {0.5f, 0.5f}, {0, -86}, {212, 56});
+  item->_goOwned = &owned->sceneObject();
+  item->_txtOwned = UIFactory::CreateText(item->_goOwned, "Text", "", 28, {0.5f, 0.5f}, {0, 0}, {200, 52}, TextLook::Label);
+  item->_txtOwned->bestFit = true;
 
   SceneObject* lock = UIFactory::CreateRect(slot, "LockState", {0.5f, 0.5f}, {0, 0}, {236, 250});
   item->_lockState = lock;
@@ -186,6 +197,9 @@ void VehiclePartItem::UpdateLevelState() {
   }
   // Stepping the level in use down is offered only above level 1.
   MenuUi::SetActive(&_btnLevelDown->sceneObject(), unlocked && _partInfo.UsedLevel > 1);
+  MenuUi::SetActive(&_btnLevelUp->sceneObject(), unlocked && !inUseAtBought);
+  MenuUi::SetActive(_goOwned, unlocked && !inUseAtBought);
+  _txtOwned->text = MenuUi::Format("UI/Vehicle/OwnedLevel", _partInfo.Level);
 }
 
 void VehiclePartItem::Upgrade() {

@@ -49,6 +49,9 @@ class VehiclePartItem : public vengine::Component {
   VehicleItem* GetVehicleItem() const { return _vehicleItem; }
   vengine::Button* SlotButton() const { return _btnItem; }
   vengine::Button* LevelDownButton() const { return _btnLevelDown; }
+  vengine::Button* LevelUpButton() const { return _btnLevelUp; }
+  /// The badge that tells a level above the one in use is owned (shown only then).
+  vengine::SceneObject* OwnedBadge() const { return _goOwned; }
   /// Which background shows: 0 normal, 1 greyed, 2 free upgrade.
   int BackgroundIndex() const { return _bgIndex; }
   vengine::Color PriceColor() const;
@@ -78,6 +81,9 @@ class VehiclePartItem : public vengine::Component {
   vengine::Text* _txtName = nullptr;
   vengine::Button* _btnItem = nullptr;
   vengine::Button* _btnLevelDown = nullptr;
+  vengine::Button* _btnLevelUp = nullptr;
+  vengine::SceneObject* _goOwned = nullptr;
+  vengine::Text* _txtOwned = nullptr;
   vengine::Image* _imgBg = nullptr;
   vengine::SceneObject* _freeState = nullptr;
   vengine::SceneObject* _defaultState = nullptr;

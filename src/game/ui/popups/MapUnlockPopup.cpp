@@ -18,12 +18,13 @@ vengine::UIFormLogic* MapUnlockPopup::Build(vengine::World& world, vengine::Tran
   using namespace vengine;
   SceneObject* root = nullptr;
   vengine::Text* title = nullptr;
-  SceneObject* card = MenuUi::BuildDialog(world, parent, "MapUnlockPopup", root, {940, 700}, "", &title);
+  SceneObject* card = MenuUi::BuildDialog(world, parent, "MapUnlockPopup", root, {940, 760}, "", &title);
   auto* popup = root->AddComponent<MapUnlockPopup>();
   popup->_txtMapName = title;
-  popup->_imgMap = UIFactory::CreateImage(card, "Picture", "", {0.5f, 0.5f}, {0, 100}, {380, 230});
-  popup->_txtMapDesc = UIFactory::CreateText(card, "Desc", "", 38, {0.5f, 0.5f}, {0, -80}, {840, 100}, TextLook::Body);
-  popup->_btnUnlock = UIFactory::CreateButton(card, "Unlock", "0", ButtonColor::Green, {0.5f, 0.0f}, {0, 100}, {400, 130},
+  // Under the title (it takes the card's top 190 units), the picture, the text, the price.
+  popup->_imgMap = UIFactory::CreateImage(card, "Picture", "", {0.5f, 0.5f}, {0, 75}, {380, 230});
+  popup->_txtMapDesc = UIFactory::CreateText(card, "Desc", "", 38, {0.5f, 0.5f}, {0, -112}, {840, 100}, TextLook::Body);
+  popup->_btnUnlock = UIFactory::CreateButton(card, "Unlock", "0", ButtonColor::Green, {0.5f, 0.0f}, {0, 60}, {400, 130},
                                               "icon/coin", 52);
   popup->_txtUnlockGold = popup->_btnUnlock->sceneObject().GetComponentInChildren<vengine::Text>();
   popup->closeBtn = UIFactory::CreateIconButton(card, "Close", "icon/close", ButtonColor::Grey, {1.0f, 1.0f}, {-30, -30}, 96);

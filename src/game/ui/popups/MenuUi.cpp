@@ -1,5 +1,8 @@
 #include "game/ui/popups/MenuUi.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/framework/sound/SoundComponent.h"
@@ -8,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "game/ads/AdConstant.h"
 #include "game/analytics/AnalysisComponent.h"
 #include "game/analytics/AnalysisExtension.h"
 #include "game/app/Constant.h"
@@ -46,7 +50,12 @@ vengine::SceneObject* MenuUi::BuildDialog(vengine::World& world, vengine::Transf
   root->AddComponent<RectTransform>()->SetStretch();
   Image* dim = UIFactory::CreateImage(root, "Dim", "ui/white", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0.05f, 0.08f, 0.15f, 0.6f});
   dim->GetComponent<RectTransform>()->SetStretch();
-  SceneObject* card = UIFactory::CreatePanel(root, "Card", {0.5f, 0.5f}, {0, 0}, size);
+  // The card lies in the space the bottom banner leaves, with a margin above and below.
+  constexpr float kMargin = 24.0f;
+  const float room = 1080.0f - Constant::Ad::BannerHeight - 2.0f * kMargin;
+  assert(size.y <= room && "a dialog taller than the space above the banner");
+  size.y = std::min(size.y, room);
+  SceneObject* card = UIFactory::CreatePanel(root, "Card", {0.5f, 0.5f}, {0, Constant::Ad::BannerHeight * 0.5f}, size);
   vengine::Text* t = UIFactory::CreateText(card, "Title", title, 64, {0.5f, 1.0f}, {0, -70}, {size.x - 80, 100}, TextLook::Title);
   if (titleText) *titleText = t;
   return card;

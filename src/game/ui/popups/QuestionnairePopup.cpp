@@ -24,7 +24,7 @@ constexpr int kOptions = 3;
 vengine::UIFormLogic* QuestionnairePopup::Build(vengine::World& world, vengine::Transform& parent, std::string&) {
   using namespace vengine;
   SceneObject* root = nullptr;
-  SceneObject* card = MenuUi::BuildDialog(world, parent, FormName, root, {1500, 960}, MenuUi::Text("UI/Questionnaire/Title"));
+  SceneObject* card = MenuUi::BuildDialog(world, parent, FormName, root, {1500, 920}, MenuUi::Text("UI/Questionnaire/Title"));
   auto* popup = root->AddComponent<QuestionnairePopup>();
   const auto question = [&](int q, float y, ToggleGroup*& group, std::vector<Toggle*>& options) {
     UIFactory::CreateText(card, fmt::format("Q{}", q), MenuUi::Text(fmt::format("UI/Questionnaire/Q{}", q)), 40, {0.5f, 1.0f},
@@ -47,7 +47,7 @@ vengine::UIFormLogic* QuestionnairePopup::Build(vengine::World& world, vengine::
   popup->_inputField = UIFactory::CreateInputField(card, "Answer3", MenuUi::Text("UI/Questionnaire/Q3Hint"), {0.5f, 1.0f},
                                                    {0, -640}, {1200, 90});
   popup->_btnClaim = UIFactory::CreateButton(card, "Claim", MenuUi::Format("UI/Questionnaire/Claim", _rewardCount),
-                                             ButtonColor::Green, {0.5f, 0.0f}, {0, 100}, {520, 130}, "icon/coin", 48);
+                                             ButtonColor::Green, {0.5f, 0.0f}, {0, 44}, {520, 130}, "icon/coin", 48);
   popup->_btnClose = UIFactory::CreateIconButton(card, "Close", "icon/close", ButtonColor::Grey, {1.0f, 1.0f}, {-30, -30}, 96);
   popup->_btnClose->onClick.AddListener([popup] { popup->ClosePopup(); });
   return popup;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/ui/Text.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -104,10 +105,24 @@ TEST_F(MainViewTest, UsedLevelClimbsBackForFreeBeforeAnotherLevelIsBought) {
   slot->LevelUpgrade();
   const int level = slot->PartInfo().Level;
   ASSERT_GE(level, 2);
-  slot->LevelDown();
+  Frames(2);
+  ASSERT_TRUE(slot->LevelDownButton()->sceneObject().activeInHierarchy());
+  EXPECT_FALSE(slot->LevelUpButton()->sceneObject().activeInHierarchy());
+  EXPECT_FALSE(slot->OwnedBadge()->activeInHierarchy());
+  Tap(slot->LevelDownButton()->sceneObject());
   EXPECT_EQ(slot->PartInfo().UsedLevel, level - 1);
   EXPECT_FALSE(slot->PriceBadgeShown()) << "no price while the part runs below its bought level";
+  // The card tells the higher level is still owned, and offers the way back up.
+  ASSERT_TRUE(slot->OwnedBadge()->activeInHierarchy());
+  auto* owned = slot->OwnedBadge()->GetComponentInChildren<vengine::Text>();
+  ASSERT_NE(owned, nullptr);
+  EXPECT_EQ(owned->text, "Owned: Lv. " + std::to_string(level));
+  ASSERT_TRUE(slot->LevelUpButton()->sceneObject().activeInHierarchy());
   const int gold = GameEntry::Currency->Get(CurrencyType::Gold);
+  Tap(slot->LevelUpButton()->sceneObject());
+  EXPECT_EQ(slot->PartInfo().UsedLevel, level);
+  EXPECT_FALSE(slot->OwnedBadge()->activeInHierarchy());
+  Tap(slot->LevelDownButton()->sceneObject());
   Tap(slot->SlotButton()->sceneObject());
   EXPECT_EQ(slot->PartInfo().UsedLevel, level);
   EXPECT_EQ(slot->PartInfo().Level, level);

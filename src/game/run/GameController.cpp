@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/framework/EventComponent.h"
+#include "engine/framework/SettingComponent.h"
 #include "engine/framework/FrameworkEvents.h"
 #include "engine/framework/sound/SoundComponent.h"
 #include "engine/render/Camera.h"
@@ -115,6 +116,7 @@ void GameController::OnDisable() {
 void GameController::Init() {
   _gameState = GameState::None;
   _hasNewRecord = false;
+  _tiltTipAt = -1.0f;
   _timeUp = false;
   _endReason.clear();
   _drivenDistance = 0.0f;
@@ -185,6 +187,7 @@ void GameController::Update() {
       _drivenDistance = d;
       UpdateDistance(d);
     }
+    if (_tiltTipAt >= 0.0f && (_gameTime >= _tiltTipAt || vehicle->IsNotOnGround())) ShowTiltTip();
   }
   CheckGameOver();
 }
@@ -204,6 +207,19 @@ void GameController::StartRun() {
     vo.IsAutoClosed = true;
     GameTips::Open(vo, true);
   }
+  // A new player learns the tilt in their first run, before the first jump that needs it.
+  if (GameEntry::Setting && GameEntry::Setting->GetInt(TiltTipShownKey, 0) == 0) _tiltTipAt = _gameTime + TiltTipDelay;
+}
+
+void GameController::ShowTiltTip() {
+  _tiltTipAt = -1.0f;
+  GamePlayTipsPopupVo vo;
+  vo.Content = GameTips::Text("UI/Game/TiltTips");
+  vo.TipsPosition = GamePlayTipsPosition::Bottom;
+  vo.FontSize = 60;
+  vo.Angle = 0;
+  vo.IsAutoClosed = true;
+  if (GameTips::Open(vo) != 0 && GameEntry::Setting) GameEntry::Setting->SetInt(TiltTipShownKey, 1);
 }
 
 void GameController::UpdateDistance(float d) {

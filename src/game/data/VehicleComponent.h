@@ -38,11 +38,9 @@ class VehicleComponent : public vengine::FrameworkComponent {
   static std::string PartLevelKey(int vehicleId, int partId);
   static std::string PartUsedLevelKey(int vehicleId, int partId);
 
-  /// Used by the vehicle entity when a pedal held against the spin reverses it in the air. Gentle
-  /// enough that a crest taken with the gas held does not kick the nose over backwards (a first-time
-  /// player holding only the gas gets past the first hills), strong enough to save a bad landing.
-  float AngularVelocityCoef = 0.6f;
-  float AngularVelocityBenchmark = 30.0f;
+  /// Used by the vehicle entity when it damps its spin.
+  float AngularVelocityCoef = 1.5f;
+  float AngularVelocityBenchmark = 100.0f;
 
   /// Seeds the draw of the part offered for a free upgrade (the program passes --seed; 1 until
   /// then). Reseeding restarts the sequence; a 64-bit seed is folded to 32 bits.

@@ -41,6 +41,21 @@
 
 namespace Velmora {
 
+namespace {
+
+/// A tip that closes by itself; its serial id (0 when none could open).
+int OpenPassingTip(std::string content, GamePlayTipsPosition position, int fontSize, float angle, bool singleInstance = false) {
+  GamePlayTipsPopupVo vo;
+  vo.Content = std::move(content);
+  vo.TipsPosition = position;
+  vo.FontSize = fontSize;
+  vo.Angle = angle;
+  vo.IsAutoClosed = true;
+  return GameTips::Open(vo, singleInstance);
+}
+
+}  // namespace
+
 GameController::GameController() = default;
 GameController::~GameController() = default;
 
@@ -199,13 +214,8 @@ void GameController::StartRun() {
     _cameraController->SetYDamping();
   }
   if (_mapInfo) {
-    GamePlayTipsPopupVo vo;
-    vo.Content = GameTips::Text("UI/Game/LevelReachTips", _mapInfo->Level(), _mapInfo->NextLevelDistance);
-    vo.TipsPosition = GamePlayTipsPosition::Center;
-    vo.FontSize = 100;
-    vo.Angle = 0;
-    vo.IsAutoClosed = true;
-    GameTips::Open(vo, true);
+    OpenPassingTip(GameTips::Text("UI/Game/LevelReachTips", _mapInfo->Level(), _mapInfo->NextLevelDistance),
+                   GamePlayTipsPosition::Center, 100, 0, true);
   }
   // A new player learns the tilt in their first run, before the first jump that needs it.
   if (GameEntry::Setting && GameEntry::Setting->GetInt(TiltTipShownKey, 0) == 0) _tiltTipAt = _gameTime + TiltTipDelay;
@@ -213,13 +223,9 @@ void GameController::StartRun() {
 
 void GameController::ShowTiltTip() {
   _tiltTipAt = -1.0f;
-  GamePlayTipsPopupVo vo;
-  vo.Content = GameTips::Text("UI/Game/TiltTips");
-  vo.TipsPosition = GamePlayTipsPosition::Bottom;
-  vo.FontSize = 60;
-  vo.Angle = 0;
-  vo.IsAutoClosed = true;
-  if (GameTips::Open(vo) != 0 && GameEntry::Setting) GameEntry::Setting->SetInt(TiltTipShownKey, 1);
+  if (OpenPassingTip(GameTips::Text("UI/Game/TiltTips"), GamePlayTipsPosition::Bottom, 60, 0) != 0 && GameEntry::Setting) {
+    GameEntry::Setting->SetInt(TiltTipShownKey, 1);
+  }
 }
 
 void GameController::UpdateDistance(float d) {
@@ -227,13 +233,7 @@ void GameController::UpdateDistance(float d) {
   if (_hasNewRecord) {
     GameEntry::Map->UpdateSelectedMapMaxDistance(d);
   } else if (_mapInfo->MaxDistance > 0.0f && d > _mapInfo->MaxDistance) {
-    GamePlayTipsPopupVo vo;
-    vo.Content = GameTips::Text("UI/Game/NewRecordTips");
-    vo.TipsPosition = GamePlayTipsPosition::Bottom;
-    vo.FontSize = 50;
-    vo.Angle = 10;
-    vo.IsAutoClosed = true;
-    GameTips::Open(vo);
+    OpenPassingTip(GameTips::Text("UI/Game/NewRecordTips"), GamePlayTipsPosition::Bottom, 50, 10);
     if (GameEntry::Event) GameEntry::Event->Fire(this, VLM::DrivenDistanceNewRecordEventArgs::Create());
     _hasNewRecord = true;
     GameEntry::Map->UpdateSelectedMapMaxDistance(d);

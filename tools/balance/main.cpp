@@ -1,13 +1,14 @@
 // balance: the game's economy and difficulty, measured by the autopilot.
 //
 //   balance [--velmora PATH] [--seeds 1-5] [--maps 1,2,3,4,5] [--vehicles 1,2,3,4,5,6]
-//           [--levels stock,half,max] [--max-run-seconds S] [--career-runs N] [--jobs N]
+//           [--levels stock,half,max,gas] [--max-run-seconds S] [--career-runs N] [--jobs N]
 //           [--no-grid] [--no-career]
 //
 // The grid: one headless autopilot run (`velmora --headless --autopilot --runs 1 --summary
 // --part-levels L --map M --vehicle V --seed S`) on a fresh data folder per cell, and a table of
 // the medians over the seeds: distance, game time, the commonest end reason, gold earned and gold
-// per minute; then, per vehicle and map, how much further the maxed vehicle goes than the stock one.
+// per minute, and on how many seeds the run got past 100 m and 150 m (level "gas": stock parts,
+// the autopilot only holding the gas as a first-time player does); then, per vehicle and map, how much further the maxed vehicle goes than the stock one.
 // The career: `--career-runs` runs from a fresh data folder per seed, the autopilot shopping as
 // it does; the table gives the distance of the runs in groups, and after how many runs each map
 // and vehicle could have been paid for out of everything earned so far, and after how many the
@@ -55,7 +56,7 @@ namespace {
 int Usage(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "balance: %s\n", why.c_str());
   std::fputs(
-      "usage: balance [--velmora PATH] [--seeds 1-5] [--maps 1,2,3] [--vehicles 1,2] [--levels stock,half,max]\n"
+      "usage: balance [--velmora PATH] [--seeds 1-5] [--maps 1,2,3] [--vehicles 1,2] [--levels stock,half,max,gas]\n"
       "               [--max-run-seconds S] [--career-runs N] [--jobs N] [--no-grid] [--no-career]\n",
       stderr);
   return 2;
@@ -174,7 +175,7 @@ struct Options {
   std::vector<int> seeds{1, 2, 3, 4, 5};
   std::vector<int> maps{1, 2, 3, 4, 5};
   std::vector<int> vehicles;
-  std::vector<std::string> levels{"stock", "half", "max"};
+  std::vector<std::string> levels{"stock", "half", "max", "gas"};
   double maxRunSeconds = 600;
   int careerRuns = 60;
   int jobs = 0;
@@ -210,7 +211,10 @@ void Grid(const Options& o) {
     Cell& c = cells[i];
     const fs::path dir = FreshDir();
     auto args = BaseArgs(o, c.seed, dir, 1);
-    for (const std::string& a : {std::string("--part-levels"), c.level, std::string("--map"), std::to_string(c.map),
+    // "gas": the stock vehicle driven by a first-time player who only holds the gas.
+    if (c.level == "gas") args.push_back("--gas-only");
+    const std::string parts = c.level == "gas" ? "stock" : c.level;
+    for (const std::string& a : {std::string("--part-levels"), parts, std::string("--map"), std::to_string(c.map),
                                  std::string("--vehicle"), std::to_string(c.vehicle)}) {
       args.push_back(a);
     }
@@ -223,8 +227,8 @@ void Grid(const Options& o) {
   });
 
   std::printf("\n## Grid: one run per seed (%zu seeds), medians\n\n", o.seeds.size());
-  std::printf("| parts | vehicle | map | distance m | game time s | end | gold | gold/min | runs |\n");
-  std::printf("|---|---|---|---:|---:|---|---:|---:|---:|\n");
+  std::printf("| parts | vehicle | map | distance m | game time s | end | gold | gold/min | runs | ≥100 m | ≥150 m |\n");
+  std::printf("|---|---|---|---:|---:|---|---:|---:|---:|---:|---:|\n");
   std::map<std::tuple<std::string, int, int>, double> medianDistance;
   for (const auto& level : o.levels) {
     for (int v : o.vehicles) {
@@ -244,9 +248,11 @@ void Grid(const Options& o) {
           reasons.push_back(j.value("reason", std::string("?")));
         }
         medianDistance[{level, v, m}] = Median(dist);
-        std::printf("| %s | %d | %d | %.0f | %.0f | %s | %.0f | %.0f | %zu%s |\n", level.c_str(), v, m, Median(dist),
+        const auto reached = [&](double metres) { return std::count_if(dist.begin(), dist.end(), [&](double d) { return d >= metres; }); };
+        std::printf("| %s | %d | %d | %.0f | %.0f | %s | %.0f | %.0f | %zu%s | %td | %td |\n", level.c_str(), v, m, Median(dist),
                     Median(time), Commonest(reasons).c_str(), Median(gold), Median(perMin), dist.size(),
-                    wrongCell ? fmt::format(" ({} on another map or vehicle)", wrongCell).c_str() : "");
+                    wrongCell ? fmt::format(" ({} on another map or vehicle)", wrongCell).c_str() : "", reached(100.0),
+                    reached(150.0));
       }
     }
   }
@@ -349,7 +355,9 @@ int main(int argc, char** argv) {
       o.levels.clear();
       std::stringstream in(*v);
       for (std::string l; std::getline(in, l, ',');) {
-        if (l != "stock" && l != "half" && l != "max") return Usage(fmt::format("--levels takes stock, half and max, not '{}'", l));
+        if (l != "stock" && l != "half" && l != "max" && l != "gas") {
+          return Usage(fmt::format("--levels takes stock, half, max and gas, not '{}'", l));
+        }
         o.levels.push_back(l);
       }
     } else if (a == "--max-run-seconds" || a == "--career-runs" || a == "--jobs") {

@@ -24,6 +24,7 @@ const char* LaunchOptions::Usage() {
   return "usage: velmora [options]\n"
          "  --headless            no window: offscreen rendering, silent audio, fixed 1/60 s frames\n"
          "  --autopilot           the built-in driver plays\n"
+         "  --gas-only            the autopilot only holds the gas, as a first-time player does\n"
          "  --runs N              play N runs, then quit\n"
          "  --max-run-seconds S   end a run after S seconds of game time\n"
          "  --map ID              play on map ID\n"
@@ -65,6 +66,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
       o.headless = true;
     } else if (arg == "--autopilot") {
       o.autopilot = true;
+    } else if (arg == "--gas-only") {
+      o.gasOnly = true;
     } else if (arg == "--summary") {
       o.summary = true;
     } else if (arg == "--trace") {
@@ -158,6 +161,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
       error = fmt::format("unknown option '{}'", arg);
       return std::nullopt;
     }
+  }
+  if (o.gasOnly && !o.autopilot) {
+    error = "--gas-only needs --autopilot";
+    return std::nullopt;
   }
   return o;
 }

@@ -15,6 +15,8 @@ namespace Velmora {
 struct LaunchOptions {
   bool headless = false;
   bool autopilot = false;
+  /// The autopilot only holds the gas, as a first-time player does (no brake, no tilting).
+  bool gasOnly = false;
   bool summary = false;
   bool trace = false;
   bool gm = false;

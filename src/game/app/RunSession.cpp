@@ -413,7 +413,8 @@ bool RunSession::SpendGold(MainView& view) {
 void RunSession::Drive(GameController& run) {
   VehicleEntity* vehicle = run.Vehicle();
   if (!vehicle) return;
-  const AutopilotPedals pedals = _autopilot->Drive(*vehicle, vengine::Time::deltaTime());
+  const AutopilotPedals pedals =
+      _options.gasOnly ? AutopilotPedals{.gas = true} : _autopilot->Drive(*vehicle, vengine::Time::deltaTime());
   // With the in-game view open its pedals are pressed, and the view hands them on each frame.
   if (GameEntry::UI) {
     vengine::UIForm* form = UIExtension::GetUIForm(*GameEntry::UI, GameView::FormName);

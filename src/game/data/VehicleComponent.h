@@ -38,9 +38,11 @@ class VehicleComponent : public vengine::FrameworkComponent {
   static std::string PartLevelKey(int vehicleId, int partId);
   static std::string PartUsedLevelKey(int vehicleId, int partId);
 
-  /// Used by the vehicle entity when it damps its spin.
-  float AngularVelocityCoef = 1.5f;
-  float AngularVelocityBenchmark = 100.0f;
+  /// Used by the vehicle entity when a pedal held against the spin reverses it in the air. Gentle
+  /// enough that leaving a crest with a pedal held does not kick the nose over (the steep first
+  /// hills of the Mountain threw the stock Jeep on its back), strong enough to save a landing.
+  float AngularVelocityCoef = 0.6f;
+  float AngularVelocityBenchmark = 30.0f;
 
   /// Seeds the draw of the part offered for a free upgrade (the program passes --seed; 1 until
   /// then). Reseeding restarts the sequence; a 64-bit seed is folded to 32 bits.

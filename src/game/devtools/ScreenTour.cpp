@@ -208,7 +208,10 @@ bool Walker::RunScreens() {
   if ((paused = Popup<GamePausedPopup>(GamePausedPopup::FormName))) Tap(paused->ResumeButton(), 30);
   if (!Until([&] { return !Open(GamePausedPopup::FormName); }, "the run resumed", 120)) return false;
 
-  // The end of the run (as when the fuel runs out), the settlement and its bonus offer.
+  // The end of the run (as when the fuel runs out), the settlement and its bonus offer, which
+  // comes only for a run that earned something: a coin's worth is picked up first.
+  if (GameEntry::Currency && Run()->GoldCollected() == 0) GameEntry::Currency->Add(CurrencyType::Gold, 25, true, 1);
+  Frames(2);
   Run()->EndRun();
   Frames(60);
   Shot("run-over");

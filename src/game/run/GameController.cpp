@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/framework/EventComponent.h"
+#include "engine/framework/SettingComponent.h"
 #include "engine/framework/FrameworkEvents.h"
 #include "engine/framework/sound/SoundComponent.h"
 #include "engine/render/Camera.h"
@@ -39,6 +40,21 @@
 #include "engine/framework/UIComponent.h"
 
 namespace Velmora {
+
+namespace {
+
+/// A tip that closes by itself; its serial id (0 when none could open).
+int OpenPassingTip(std::string content, GamePlayTipsPosition position, int fontSize, float angle, bool singleInstance = false) {
+  GamePlayTipsPopupVo vo;
+  vo.Content = std::move(content);
+  vo.TipsPosition = position;
+  vo.FontSize = fontSize;
+  vo.Angle = angle;
+  vo.IsAutoClosed = true;
+  return GameTips::Open(vo, singleInstance);
+}
+
+}  // namespace
 
 GameController::GameController() = default;
 GameController::~GameController() = default;
@@ -118,6 +134,7 @@ void GameController::FrameStart() {
 void GameController::Init() {
   _gameState = GameState::None;
   _hasNewRecord = false;
+  _tiltTipAt = -1.0f;
   _timeUp = false;
   _endReason.clear();
   _drivenDistance = 0.0f;
@@ -188,6 +205,7 @@ void GameController::Update() {
       _drivenDistance = d;
       UpdateDistance(d);
     }
+    if (_tiltTipAt >= 0.0f && (_gameTime >= _tiltTipAt || vehicle->IsNotOnGround())) ShowTiltTip();
   }
   CheckGameOver();
 }
@@ -199,13 +217,17 @@ void GameController::StartRun() {
     _cameraController->SetYDamping();
   }
   if (_mapInfo) {
-    GamePlayTipsPopupVo vo;
-    vo.Content = GameTips::Text("UI/Game/LevelReachTips", _mapInfo->Level(), _mapInfo->NextLevelDistance);
-    vo.TipsPosition = GamePlayTipsPosition::Center;
-    vo.FontSize = 100;
-    vo.Angle = 0;
-    vo.IsAutoClosed = true;
-    GameTips::Open(vo, true);
+    OpenPassingTip(GameTips::Text("UI/Game/LevelReachTips", _mapInfo->Level(), _mapInfo->NextLevelDistance),
+                   GamePlayTipsPosition::Center, 100, 0, true);
+  }
+  // A new player learns the tilt in their first run, before the first jump that needs it.
+  if (GameEntry::Setting && GameEntry::Setting->GetInt(TiltTipShownKey, 0) == 0) _tiltTipAt = _gameTime + TiltTipDelay;
+}
+
+void GameController::ShowTiltTip() {
+  _tiltTipAt = -1.0f;
+  if (OpenPassingTip(GameTips::Text("UI/Game/TiltTips"), GamePlayTipsPosition::Bottom, 60, 0) != 0 && GameEntry::Setting) {
+    GameEntry::Setting->SetInt(TiltTipShownKey, 1);
   }
 }
 
@@ -214,13 +236,7 @@ void GameController::UpdateDistance(float d) {
   if (_hasNewRecord) {
     GameEntry::Map->UpdateSelectedMapMaxDistance(d);
   } else if (_mapInfo->MaxDistance > 0.0f && d > _mapInfo->MaxDistance) {
-    GamePlayTipsPopupVo vo;
-    vo.Content = GameTips::Text("UI/Game/NewRecordTips");
-    vo.TipsPosition = GamePlayTipsPosition::Bottom;
-    vo.FontSize = 50;
-    vo.Angle = 10;
-    vo.IsAutoClosed = true;
-    GameTips::Open(vo);
+    OpenPassingTip(GameTips::Text("UI/Game/NewRecordTips"), GamePlayTipsPosition::Bottom, 50, 10);
     if (GameEntry::Event) GameEntry::Event->Fire(this, VLM::DrivenDistanceNewRecordEventArgs::Create());
     _hasNewRecord = true;
     GameEntry::Map->UpdateSelectedMapMaxDistance(d);

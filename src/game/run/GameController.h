@@ -47,6 +47,11 @@ class GameController : public vengine::Component {
   float DrivenDistance() const { return _drivenDistance; }
   int GoldCollected() const { return _goldCollected; }
   float GameTime() const { return _gameTime; }
+  /// Setting key: the player has been shown how the pedals tilt the vehicle in the air.
+  static constexpr const char* TiltTipShownKey = "tip_tilt_shown";
+  /// Seconds into a player's first run at which the tilt tip shows, unless the vehicle leaves
+  /// the ground before: early enough for the first jump that needs it.
+  static constexpr float TiltTipDelay = 2.5f;
   GameScore* Score() const { return _score.get(); }
   bool IsThrowIn() const;
 
@@ -94,6 +99,7 @@ class GameController : public vengine::Component {
   void OnVehicleShown(VehicleEntity* vehicle);
   void StartRun();
   void UpdateDistance(float d);
+  void ShowTiltTip();
   void CheckGameOver();
   void StoreBestDistance();
   void SendLevelEvent(const char* eventId, bool withReason, bool withPrompts);
@@ -115,6 +121,8 @@ class GameController : public vengine::Component {
   MapInfo* _mapInfo = nullptr;
   VehicleInfo* _vehicleInfo = nullptr;
   bool _hasNewRecord = false;
+  /// Game time at which a new player is told how to tilt; negative once told (or not due).
+  float _tiltTipAt = -1.0f;
   bool _timeUp = false;
   std::string _endReason;
   bool _sceneStarted = false;

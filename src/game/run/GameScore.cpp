@@ -174,7 +174,7 @@ void GameScore::CloseJumpTips() {
 
 vengine::Routine GameScore::UpdateDistanceScore(int mapId, int level) {
   // The bonus is owed from the moment the level is passed; the count-up only shows it arriving.
-  const int bonus = level * 3000 - DistanceScore + 2000;
+  const int bonus = level * LevelBonus - DistanceScore + FirstLevelExtra;
   DistanceScore += bonus;
   _pendingBonus += bonus;
   const std::uint64_t run = _generation;
@@ -198,7 +198,7 @@ vengine::Routine GameScore::UpdateDistanceScore(int mapId, int level) {
   co_await vengine::Wait(0.1f);
   if (!current()) co_return;
   int diff = bonus;
-  const int step = static_cast<int>(std::ceil(static_cast<float>(diff) / 5000.0f)) * 500;
+  const int step = static_cast<int>(std::ceil(static_cast<float>(diff) / (LevelBonusSlices * 50.0f))) * 50;
   while (step > 0 && step < diff) {
     PayBonus(step);
     shown += step;

@@ -25,13 +25,21 @@ class VehicleEntity;
 
 class GameScore {
  public:
-  static constexpr int MaxAirTimeScorePerRound = 25000;
+  // Air time pays like the road: a long flight on the Moon is worth a stretch of coins, not a map.
+  static constexpr int MaxAirTimeScorePerRound = 1000;
   static constexpr float FirstAirTime = 0.7f;
   static constexpr float AirTimeInterval = 0.2f;
-  static constexpr int FlipAddScore = 1000;
-  static constexpr int BackFlipAddScore = 1000;
-  static constexpr int NeckFlipAddScore = 2500;
-  static constexpr std::array<int, 9> AirTimeScores = {25, 25, 25, 25, 100, 100, 100, 100, 500};
+  // A stunt pays about what a tenth of a first run's road does: worth trying, not a way to skip
+  // the road.
+  static constexpr int FlipAddScore = 300;
+  static constexpr int BackFlipAddScore = 300;
+  static constexpr int NeckFlipAddScore = 750;
+  /// Level bonus: each level passed pays LevelBonus; the first one on a map also pays FirstLevelExtra.
+  static constexpr int LevelBonus = 300;
+  static constexpr int FirstLevelExtra = 200;
+  /// The bonus is counted up on screen in slices of this share of it (rounded up to 50 gold).
+  static constexpr int LevelBonusSlices = 10;
+  static constexpr std::array<int, 9> AirTimeScores = {5, 5, 5, 5, 10, 10, 10, 10, 20};
 
   /// `host` runs the score's timed work (tip closing, the level bonus count-up).
   explicit GameScore(vengine::Component& host);

@@ -50,14 +50,14 @@ void PrepareReturningPlayer(const std::filesystem::path& dir, int gold) {
 TEST(RunLineTest, TheAskedVehicleIsSpentBeforeTheRunAndThePickUpsAreCounted) {
   const auto dir = std::filesystem::temp_directory_path() / ("velmora-run-line-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
-  PrepareReturningPlayer(dir, 20000);
+  PrepareReturningPlayer(dir, 30000);
   LaunchOptions options;
   options.headless = true;
   options.autopilot = true;
   options.summary = true;
   options.runs = 1;
   options.maxRunSeconds = 30.0f;
-  options.vehicleId = 3;  // the Monster Truck, 20000 gold
+  options.vehicleId = 3;  // the Monster Truck, 30000 gold
   options.dataDir = dir;
   options.language = "en";
   ::testing::internal::CaptureStdout();
@@ -78,7 +78,7 @@ TEST(RunLineTest, TheAskedVehicleIsSpentBeforeTheRunAndThePickUpsAreCounted) {
   ASSERT_TRUE(line.is_object()) << out;
   SCOPED_TRACE(line.dump());
   EXPECT_EQ(line["vehicle"], 3);
-  EXPECT_EQ(line["spentBefore"], 20000) << "the truck bought for the launch";
+  EXPECT_EQ(line["spentBefore"], 30000) << "the truck bought for the launch";
   EXPECT_EQ(line["reason"], "time_limit");
   EXPECT_GT(line["pickedGold"].get<int>(), 0);
   EXPECT_GE(line["fuelCans"].get<int>(), 1);

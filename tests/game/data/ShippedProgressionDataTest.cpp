@@ -101,11 +101,12 @@ TEST_F(ShippedDataTest, MapsRiseInPriceAndDifferInCharacter) {
 }
 
 TEST_F(ShippedDataTest, EachMapPaysItsGoldForEvenAndOddSpots) {
-  // Worked by hand from the table: D + A·n + C·floor((n − B) / 2); at an even spot with B = 1 the
-  // half is rounded down, so spot 2 pays no C yet and spot 4 pays it once.
+  // Worked by hand from the table: D + A·n + C·floor((n − B) / 2) with A = 0 and B = 1: at an even
+  // spot the half is rounded down, so spot 2 pays no C yet and spot 4 pays it once (rounding up
+  // would pay spot 2 like spot 3).
   const std::map<int, std::vector<int>> perSpot = {
-      {1, {10, 20, 50, 60, 90, 100}},   {2, {17, 29, 66, 78, 115, 127}},  {3, {20, 35, 80, 95, 140, 155}},
-      {4, {25, 40, 90, 105, 155, 170}}, {5, {30, 50, 110, 130, 190, 210}},
+      {1, {20, 20, 25, 25, 30, 30}}, {2, {25, 25, 31, 31, 37, 37}}, {3, {30, 30, 38, 38, 46, 46}},
+      {4, {35, 35, 44, 44, 53, 53}}, {5, {40, 40, 50, 50, 60, 60}},
   };
   const auto maps = w.Map->GetAllMaps();
   ASSERT_EQ(maps.size(), perSpot.size()) << "a new map needs its row here";

@@ -48,13 +48,13 @@ TEST(GameScoreTest, AirTimePaysGrowingTicksUpToTheCap) {
     s.score.UpdateFrame(GameState::Started, dt);
     if (s.Total() != before) cumulative.emplace_back(t, s.Total());
   }
-  const std::vector<int> expected = {25, 50, 75, 100, 200, 300, 400, 500, 1000, 1500};
+  const std::vector<int> expected = {5, 10, 15, 20, 30, 40, 50, 60, 80, 100};
   ASSERT_GE(cumulative.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(cumulative[i].second, expected[i]);
     EXPECT_NEAR(cumulative[i].first, 0.71f + 0.2f * static_cast<float>(i), 0.02f) << "tick " << i;
   }
-  EXPECT_EQ(s.score.AirTimeScorePerRound(), GameScore::MaxAirTimeScorePerRound) << "the phase stops at 25000";
+  EXPECT_EQ(s.score.AirTimeScorePerRound(), GameScore::MaxAirTimeScorePerRound) << "the phase stops at its cap";
   s.airborne = false;
   s.score.UpdateFrame(GameState::Started, dt);
   EXPECT_EQ(s.score.AirTimeCount, 8) << "the phase adds the tick index it reached";
@@ -85,7 +85,7 @@ TEST(GameScoreTest, FlipsBackFlipsAndNeckFlips) {
   turn(355.0f, GameState::Started);
   EXPECT_EQ(s.score.BackFlipTimes, 1);
   EXPECT_NEAR(s.score.FlipRotation(), 5.0f, 1e-3);
-  EXPECT_EQ(s.Total(), 2000);
+  EXPECT_EQ(s.Total(), 600);
   turn(-730.0f, GameState::GameOver);
   EXPECT_EQ(s.score.NeckFlipTimes, 1) << "one full turn counted per step";
   EXPECT_EQ(s.score.FlipTimes, 1) << "no flips after the run ended";
@@ -96,13 +96,13 @@ TEST(GameScoreTest, LevelBonusIsCountedUpInSteps) {
   Scripted s;
   s.host->StartRoutine(s.score.UpdateDistanceScore(1, 1));
   for (int i = 0; i < 400; ++i) s.world.Tick(0.02f);
-  EXPECT_EQ(s.paid, std::vector<int>(10, 500)) << "5000 in ten steps of 500";
+  EXPECT_EQ(s.paid, std::vector<int>(10, 50)) << "500 in ten steps of 50";
   s.paid.clear();
   s.host->StartRoutine(s.score.UpdateDistanceScore(1, 2));
   for (int i = 0; i < 400; ++i) s.world.Tick(0.02f);
-  EXPECT_EQ(s.paid, std::vector<int>(6, 500)) << "the next level pays 3000 in six steps";
+  EXPECT_EQ(s.paid, std::vector<int>(6, 50)) << "the next level pays 300 in six steps";
   s.score.Reset();
-  EXPECT_EQ(s.score.DistanceScore, 8000) << "a reset keeps the level bonus accounted for";
+  EXPECT_EQ(s.score.DistanceScore, 800) << "a reset keeps the level bonus accounted for";
 }
 
 TEST(RunMeasuresTest, DistanceAndAnalyticsTexts) {

@@ -377,6 +377,8 @@ TEST_F(RewardedFlowTest, InterstitialsFollowThePacingFromTheSecondRunOn) {
   // Run 4, past the 60 s: a rewarded video taken at the settlement restarts the clock, so none.
   NextRun();
   _clock.Advance(31);
+  GameEntry::Currency->Add(CurrencyType::Gold, 25, true, 1);  // a coin: there is something to double
+  Frames(2);
   ASSERT_NE(EndRunAndSettle(), nullptr);
   ASSERT_TRUE(FramesUntil([&] { return Popup<SettleMultipleRewardPopup>(SettleMultipleRewardPopup::FormName); }, 120))
       << "the bonus is offered again a minute after it was declined";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "game/ui/settle/SettlePopup.h"
 #include "game/vehicle/VehicleFuelEngine.h"
 #include "game/run/GameTips.h"
+#include "game/ui/GamePlayTipsPopup.h"
+#include "engine/framework/UIComponent.h"
 #include "RunFixture.h"
 
 using namespace Velmora;
@@ -65,9 +68,18 @@ TEST_F(RunEndTest, TheTipAtTheStartOfARunPlaysItsSoundFromTheSoundGroup) {
   });
   const int bad = GameEntry::Sound->AddPlaySoundFailureHandler(
       [&](const vengine::PlaySoundFailureEventArgs& e) { failed.push_back(e.soundAssetName + ": " + e.errorMessage); });
-  Frames(90);
+  // A new player's first run may show the tilt tip right after the level tip: each tip plays once.
+  std::set<const GamePlayTipsPopup*> tips;
+  for (int i = 0; i < 90; ++i) {
+    Frames(1);
+    for (vengine::UIForm* form : GameEntry::UI->GetAllLoadedUIForms()) {
+      if (auto* tip = dynamic_cast<const GamePlayTipsPopup*>(form->Logic())) tips.insert(tip);
+    }
+  }
   GameEntry::Sound->RemoveHandler(ok);
   GameEntry::Sound->RemoveHandler(bad);
-  EXPECT_EQ(std::count(played.begin(), played.end(), tipSound + " in " + Constant::SoundGroup::Sound), 1);
+  ASSERT_FALSE(tips.empty()) << "the run's first tip came";
+  EXPECT_EQ(std::count(played.begin(), played.end(), tipSound + " in " + Constant::SoundGroup::Sound),
+            static_cast<std::ptrdiff_t>(tips.size()));
   EXPECT_TRUE(failed.empty()) << failed.front();
 }

@@ -144,3 +144,42 @@ TEST_F(RunFlowTest, APickUpChangesOnlyItsOwnThing) {
   EXPECT_EQ(afterCoin.gems, beforeCoin.gems);
   EXPECT_LT(afterCoin.fuel, beforeCoin.fuel) << "a coin puts no fuel in the tank";
 }
+
+// A new player's first move: hold the gas and nothing else. The stock Jeep gets past the first
+// level on the Countryside (no backward flip on the first crests), and the tilt is explained on
+// screen before the first jump; the next run does not repeat it.
+TEST_F(RunFlowTest, HoldingOnlyTheGasReachesTheFirstLevelAndTheTiltIsTaughtOnce) {
+  ASSERT_NE(View(), nullptr);
+  const std::string tiltText = GameTips::Text("UI/Game/TiltTips");
+  ASSERT_NE(tiltText, "UI/Game/TiltTips") << "the tip has a text";
+  auto tiltShown = [&] {
+    for (vengine::UIForm* form : GameEntry::UI->GetAllLoadedUIForms()) {
+      if (auto* tip = dynamic_cast<GamePlayTipsPopup*>(form->Logic()); tip && tip->TipsText() == tiltText) return true;
+    }
+    return false;
+  };
+  float tiltAt = -1.0f;
+  int airFrames = 0;
+  VehicleEntity* vehicle = Run()->Vehicle();
+  for (int i = 0; i < 60 * 40 && Run()->State() == GameState::Started && Run()->DrivenDistance() < 100.0f; ++i) {
+    View()->Gas(true);
+    _app->Frame();
+    if (tiltAt < 0.0f && tiltShown()) tiltAt = Run()->DrivenDistance();
+    // The first real jump (a second or more off the road) comes after the tip.
+    airFrames = vehicle && vehicle->IsNotOnGround() ? airFrames + 1 : 0;
+    if (airFrames == 60 && tiltAt < 0.0f) ADD_FAILURE() << "a long jump before the tilt tip";
+  }
+  EXPECT_GE(Run()->DrivenDistance(), 100.0f) << "ended: " << Run()->EndReason();
+  EXPECT_GE(tiltAt, 0.0f) << "the tilt tip showed";
+  EXPECT_LT(tiltAt, 40.0f) << "early, before the first jump";
+
+  // The next run: no tilt tip.
+  Run()->RestartGame();
+  ASSERT_TRUE(FramesUntil([&] { return Run()->State() == GameState::Started; }, 900));
+  bool again = false;
+  for (int i = 0; i < 60 * 6; ++i) {
+    _app->Frame();
+    again = again || tiltShown();
+  }
+  EXPECT_FALSE(again);
+}

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "game/data/MapComponent.h"
 #include "game/data/MapInfo.h"
+#include "game/run/GameScore.h"
 #include "game/run/GameTips.h"
 #include "game/ui/GamePlayTipsPopup.h"
 #include "game/ui/popups/GamePausedPopup.h"
@@ -41,7 +42,7 @@ class RunRestartTest : public Velmora::testing::RunFixture {
     for (int i = 0; i < 3600 && Run()->DrivenDistance() <= _levelDistance; ++i) DriveFrame();
     return Run()->DrivenDistance() > _levelDistance;
   }
-  int LevelBonus() const { return _level * 3000 + 2000; }  // the first bonus of a map
+  int LevelBonus() const { return _level * GameScore::LevelBonus + GameScore::FirstLevelExtra; }  // the first bonus of a map
 
   /// Texts of the tips on screen.
   static std::vector<std::string> Tips() {

@@ -123,8 +123,12 @@ TEST_F(RunSceneryTest, TheRiversFirstBridgeHasWaterBelowAndARottenPlankThatFalls
   ASSERT_GT(Run()->Vehicle()->transform().position().x, bridgeEnd) << "the car crossed the bridge";
   EXPECT_TRUE(waterSeen) << "the water under the bridge is drawn";
   EXPECT_TRUE(touched) << "the car drove over the rotten plank";
-  // Five seconds after the touch it fades out and goes; the rest of the bridge stays.
+  // Five seconds after the touch it fades out and goes; the rest of the bridge stays (unless the
+  // road has moved on and taken the whole bridge with its segment meanwhile).
+  const vengine::Ref<Bridge> bridgeRef(bridge);
   ASSERT_TRUE(FramesUntil([&] { return !plankObject; }, 60 * 8));
   EXPECT_EQ(Run()->State(), GameState::Started);
-  EXPECT_EQ(bridge->crumblingPlank(), nullptr);
+  if (Bridge* still = bridgeRef.get()) {
+    EXPECT_EQ(still->crumblingPlank(), nullptr);
+  }
 }

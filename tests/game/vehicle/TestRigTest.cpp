@@ -29,7 +29,8 @@ TEST(TestRigTest, TheDefaultVehicleGoesTheDistanceAndItsUpgradesTakeItTwiceAsFar
     const VehicleTestRigResult fresh = Drive(1, false, 1, entity);
     const VehicleTestRigResult maxed = Drive(1, true, 1, entity);
     EXPECT_TRUE(fresh.outOfFuel) << entity;
-    EXPECT_GE(fresh.distance, 250.0f) << entity;
+    // One tank of the new Jeep carries it well past the first fuel can at 90 m, with no cans here.
+    EXPECT_GE(fresh.distance, 110.0f) << entity;
     EXPECT_GE(maxed.distance, 2.0f * fresh.distance) << entity;
     EXPECT_GT(maxed.topSpeed, fresh.topSpeed * 1.4f) << entity;
   }

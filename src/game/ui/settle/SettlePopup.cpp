@@ -138,6 +138,8 @@ void SettlePopup::OnOpen(const std::any& userData) {
   const SettleRun run = services.CurrentRun();
   _runGold = run.gold;
   _shownGold = run.gold;
+  // Doubling nothing is no offer: a run that earned no gold shows no video button.
+  if (_btnGet && _runGold <= 0) _btnGet->sceneObject().SetActive(false);
   if (_txtReason) _txtReason->text = GameTips::Text(run.driverDown ? "UI/Game/DriverDown"
                                                          : run.timeUp ? "UI/Game/TimeUp"
                                                                       : "UI/Game/OutOfFuel");
@@ -165,7 +167,7 @@ void SettlePopup::SetContinueInteractable() {
 }
 
 void SettlePopup::CheckRewardBonus() {
-  if (!SettleServices::Current().MayOfferBonus()) {
+  if (_runGold <= 0 || !SettleServices::Current().MayOfferBonus()) {
     SetContinueInteractable();
     return;
   }

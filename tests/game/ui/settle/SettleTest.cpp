@@ -183,5 +183,26 @@ TEST_F(SettleTest, NoVideoReadyTellsThePlayerAndCreditsNothing) {
   EXPECT_TRUE(bonus->WatchButton()->sceneObject().activeSelf());
 }
 
+TEST_F(SettleTest, RunWithoutGoldOffersNoDoubling) {
+  services->run.gold = 0;
+  SettlePopup* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->DoubleButton()->sceneObject().activeSelf());
+  Wait(1.5f);  // past the moment the bonus popup would open
+  EXPECT_EQ(Bonus(), nullptr);
+  EXPECT_TRUE(popup->ContinueButton()->IsInteractable());
+  EXPECT_FALSE(services->bonusTime.has_value());  // the once-a-minute offer is still to come
+  popup->TapToContinue();
+  Wait(1.0f);
+  EXPECT_EQ(closedCount, 1);
+
+  // The next run that earns something gets the offer.
+  services->run.gold = 45;
+  popup = Open();
+  EXPECT_TRUE(popup->DoubleButton()->sceneObject().activeSelf());
+  Wait(1.5f);
+  EXPECT_NE(Bonus(), nullptr);
+}
+
 }  // namespace
 }  // namespace Velmora::test

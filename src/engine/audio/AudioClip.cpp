@@ -3,10 +3,16 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
@@ -18,9 +24,49 @@ namespace vengine {
 
 namespace {
 
-std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
-  static std::map<std::string, std::shared_ptr<AudioClip>> cache;
-  return cache;
+/// The clip cache and the worker that fills it ahead of use. Clips are decoded on the worker
+/// so that a sound's first play does not decode its whole file inside a frame.
+struct ClipStore {
+  std::mutex mutex;
+  std::condition_variable decoded;
+  std::map<std::string, std::shared_ptr<AudioClip>> cache;
+  std::deque<std::string> queue;  // paths waiting for the worker
+  std::set<std::string> busy;     // paths the worker is decoding right now
+  std::thread worker;
+  bool stopping = false;
+
+  ~ClipStore() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+      queue.clear();
+    }
+    decoded.notify_all();
+    if (worker.joinable()) worker.join();
+  }
+
+  void Work() {
+    std::unique_lock lock(mutex);
+    while (!stopping && !queue.empty()) {
+      std::string path = std::move(queue.front());
+      queue.pop_front();
+      if (cache.contains(path)) continue;
+      busy.insert(path);
+      lock.unlock();
+      std::shared_ptr<AudioClip> clip = ReadAndDecode(path, nullptr);
+      lock.lock();
+      if (clip) cache.emplace(path, std::move(clip));
+      busy.erase(path);
+      decoded.notify_all();
+    }
+  }
+
+  static std::shared_ptr<AudioClip> ReadAndDecode(const std::string& path, std::string* error);
+};
+
+ClipStore& Store() {
+  static ClipStore store;
+  return store;
 }
 
 void SetError(std::string* error, std::string message) {
@@ -68,33 +114,79 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& name, const unsi
   return std::make_shared<AudioClip>(name, channels, rate, std::move(samples));
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string* error) {
-  auto& cache = Cache();
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
+std::shared_ptr<AudioClip> ClipStore::ReadAndDecode(const std::string& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     SetError(error, "sound file '" + path + "' cannot be opened");
     return nullptr;
   }
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto clip = Decode(path, bytes.data(), bytes.size(), error);
-  if (clip) cache.emplace(path, clip);
-  return clip;
+  return AudioClip::Decode(path, bytes.data(), bytes.size(), error);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string* error) {
+  ClipStore& store = Store();
+  {
+    std::unique_lock lock(store.mutex);
+    // A file the worker is decoding now is waited for; one still queued is taken off the queue
+    // and decoded here.
+    store.decoded.wait(lock, [&] { return !store.busy.contains(path); });
+    if (auto it = store.cache.find(path); it != store.cache.end()) return it->second;
+    std::erase(store.queue, path);
+  }
+  auto clip = ClipStore::ReadAndDecode(path, error);
+  if (!clip) return nullptr;
+  std::lock_guard lock(store.mutex);
+  return store.cache.emplace(path, clip).first->second;
+}
+
+void AudioClip::Prefetch(const std::vector<std::string>& paths) {
+  ClipStore& store = Store();
+  std::lock_guard lock(store.mutex);
+  if (store.stopping) return;
+  const bool idle = store.queue.empty() && store.busy.empty();
+  for (const std::string& path : paths) {
+    if (!store.cache.contains(path) && !store.busy.contains(path) &&
+        std::find(store.queue.begin(), store.queue.end(), path) == store.queue.end()) {
+      store.queue.push_back(path);
+    }
+  }
+  if (!idle || store.queue.empty()) return;
+  if (store.worker.joinable()) store.worker.join();  // the previous batch has finished
+  store.worker = std::thread([&store] { store.Work(); });
+}
+
+void AudioClip::WaitForPrefetch() {
+  ClipStore& store = Store();
+  std::unique_lock lock(store.mutex);
+  store.decoded.wait(lock, [&] { return store.queue.empty() && store.busy.empty(); });
 }
 
 std::shared_ptr<AudioClip> AudioClip::FindCached(const std::string& key) {
-  auto& cache = Cache();
-  auto it = cache.find(key);
-  return it == cache.end() ? nullptr : it->second;
+  ClipStore& store = Store();
+  std::lock_guard lock(store.mutex);
+  auto it = store.cache.find(key);
+  return it == store.cache.end() ? nullptr : it->second;
 }
 
 void AudioClip::AddToCache(const std::string& key, std::shared_ptr<AudioClip> clip) {
-  if (clip) Cache()[key] = std::move(clip);
+  if (!clip) return;
+  ClipStore& store = Store();
+  std::lock_guard lock(store.mutex);
+  store.cache[key] = std::move(clip);
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() {
+  ClipStore& store = Store();
+  std::lock_guard lock(store.mutex);
+  store.cache.clear();
+}
 
-std::size_t AudioClip::CacheSize() { return Cache().size(); }
+std::size_t AudioClip::CacheSize() {
+  ClipStore& store = Store();
+  std::lock_guard lock(store.mutex);
+  return store.cache.size();
+}
 
 unsigned int AudioClip::BufferName() {
   if (!AudioDevice::IsOpen()) return 0;

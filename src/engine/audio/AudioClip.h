@@ -1,7 +1,8 @@
 #pragma once
 // Decoded sound data: 16-bit PCM, mono or stereo, kept in memory, uploaded to an OpenAL buffer
 // the first time a source on an open device needs it (and again after the device reopens).
-// Clips are loaded from OGG Vorbis files and cached by path.
+// Clips are loaded from OGG Vorbis files and cached by path; Prefetch decodes files ahead of use
+// off the main thread.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,12 @@ class AudioClip {
   /// Decodes an OGG Vorbis file, or returns the cached clip of that path. On failure returns
   /// null and sets `error` to a message naming the file and the reason.
   static std::shared_ptr<AudioClip> Load(const std::string& path, std::string* error = nullptr);
+  /// Decodes the files on a worker thread into the cache, so that their first Load finds them
+  /// ready (a Load of a file the worker holds waits for it; one still queued decodes at once).
+  /// Files that fail are left for Load to report.
+  static void Prefetch(const std::vector<std::string>& paths);
+  /// Returns once every prefetched file is decoded (tests, shutdown order).
+  static void WaitForPrefetch();
   /// Decodes OGG Vorbis data held in memory (not cached).
   static std::shared_ptr<AudioClip> Decode(const std::string& name, const unsigned char* data, std::size_t size,
                                            std::string* error = nullptr);

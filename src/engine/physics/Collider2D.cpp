@@ -136,38 +136,56 @@ void Collider2D::CreateFixtures() {
   }
   Rigidbody2D* rb = sceneObject().GetComponentInParent<Rigidbody2D>();
   if (rb && (rb->isDestroyed() || rb->sceneObject().isDestroyed())) rb = nullptr;
-  b2Body* carrier = nullptr;
+  NativeBody* carrier = nullptr;
   if (rb) {
     // The body is built when its component wakes; it adopts us then.
     if (!rb->_body) return;
-    carrier = B(rb->_body);
+    carrier = rb->_body;
   } else {
-    b2BodyDef def;
-    def.type = b2_staticBody;
     const Vector2 p = transform().position().XY();
-    def.position = ToB2(p);
-    def.angle = transform().rotation() * Deg2Rad;
-    _ownBody = N(im.world.CreateBody(&def));
+    if (_isTrigger) {
+      carrier = N(im.SharedTriggerBody());
+      _onSharedBody = true;
+    } else {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      def.position = ToB2(p);
+      def.angle = transform().rotation() * Deg2Rad;
+      _ownBody = N(im.world.CreateBody(&def));
+      carrier = _ownBody;
+    }
     _syncedPosition = p;
     _syncedRotation = transform().rotation();
     _syncedStamp = Transform::CurrentStamp();
-    carrier = B(_ownBody);
   }
-  b2FixtureDef def;
-  def.density = _density;
-  def.friction = friction();
-  def.restitution = bounciness();
-  def.isSensor = _isTrigger;
-  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-  NativeSink sink(carrier, transform(), _offset, def, _fixtures, sceneObject().name());
-  BuildShapes(sink);
-  for (NativeFixture* f : _fixtures) im.ApplyFilter(F(f), layer());
+  BuildFixtures(carrier);
   if (std::find(im.colliders.begin(), im.colliders.end(), this) == im.colliders.end()) im.colliders.push_back(this);
   if (rb) {
     _body = rb;
     rb->AttachCollider(this);
     rb->ApplyMass();
   }
+}
+
+void Collider2D::BuildFixtures(NativeBody* carrier) {
+  PhysicsWorldImpl& im = _physics->impl();
+  b2FixtureDef def;
+  def.density = _density;
+  def.friction = friction();
+  def.restitution = bounciness();
+  def.isSensor = _isTrigger;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  NativeSink sink(B(carrier), transform(), _offset, def, _fixtures, sceneObject().name());
+  BuildShapes(sink);
+  for (NativeFixture* f : _fixtures) im.ApplyFilter(F(f), layer());
+}
+
+void Collider2D::MoveSharedFixtures() {
+  if (!_onSharedBody || !_physics) return;
+  PhysicsWorldImpl& im = _physics->impl();
+  for (NativeFixture* f : _fixtures) F(f)->GetBody()->DestroyFixture(F(f));
+  _fixtures.clear();
+  BuildFixtures(N(im.SharedTriggerBody()));
 }
 
 void Collider2D::DestroyFixtures(bool updateMass) {
@@ -179,6 +197,7 @@ void Collider2D::DestroyFixtures(bool updateMass) {
     if (!_ownBody) EraseValue(im.colliders, this);
   }
   _fixtures.clear();
+  _onSharedBody = false;
   if (_body) {
     Rigidbody2D* rb = _body;
     _body = nullptr;
@@ -197,6 +216,7 @@ void Collider2D::ReleaseOwnBody() {
 
 void Collider2D::Forget() {
   _fixtures.clear();
+  _onSharedBody = false;
   _ownBody = nullptr;
   _body = nullptr;
   _physics = nullptr;
@@ -206,6 +226,11 @@ void Collider2D::Forget() {
 
 void Collider2D::SetTrigger(bool trigger) {
   _isTrigger = trigger;
+  // A loose collider changes carrier with its kind: triggers share one body, solids own theirs.
+  if (hasShape() && !_body && _onSharedBody != trigger) {
+    Rebuild();
+    return;
+  }
   for (NativeFixture* f : _fixtures) F(f)->SetSensor(trigger);
 }
 

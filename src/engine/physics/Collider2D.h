@@ -1,7 +1,10 @@
 #pragma once
 // Base of the collider components. A collider's shapes become fixtures of the Rigidbody2D on its
 // object or nearest parent; without one it gets a static body of its own that follows the
-// object when code moves it. Tag and layer are the scene object's.
+// object when code moves it. A trigger without a rigidbody (a pick-up, a gate) instead puts its
+// fixtures on one static body the whole world's loose triggers share, so a road strewn with
+// hundreds of coins holds one body for them; moving such a trigger rebuilds its fixtures there.
+// Tag and layer are the scene object's.
 //
 // Activity: fixtures exist only while the collider is enabled on an active object; disabling
 // removes them (touching contacts end and exit records are delivered after the next step).
@@ -75,6 +78,9 @@ class Collider2D : public Component {
   friend struct PhysicsWorldImpl;
 
   void CreateFixtures();
+  void BuildFixtures(NativeBody* carrier);
+  /// Rebuilds a shared-body trigger's fixtures where its transform now is.
+  void MoveSharedFixtures();
   void DestroyFixtures(bool updateMass = true);
   void ReleaseOwnBody();
   void Forget();
@@ -82,12 +88,13 @@ class Collider2D : public Component {
   PhysicsWorldRef _physics;
   Rigidbody2D* _body = nullptr;  // the body whose fixtures these are, or null for an own static body
   NativeBody* _ownBody = nullptr;
+  bool _onSharedBody = false;  // fixtures sit on the world's shared trigger body
   std::vector<NativeFixture*> _fixtures;
   std::shared_ptr<const PhysicsMaterial2D> _material;
   Vector2 _offset;
   float _density = 1.0f;
   bool _isTrigger = false;
-  // Own static body sync bookkeeping.
+  // Own (or shared) static body sync bookkeeping.
   Vector2 _syncedPosition;
   float _syncedRotation = 0.0f;
   std::uint64_t _syncedStamp = 0;  // Transform::CurrentStamp() when the own body last matched the pose

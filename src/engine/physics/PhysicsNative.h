@@ -80,6 +80,10 @@ struct PhysicsWorldImpl : public b2ContactListener {
   PhysicsWorld& owner;
   b2World world;
   b2Body* anchorBody = nullptr;  // static body at the origin for joints pinned to the world
+  /// The static body at the origin that carries every trigger without a rigidbody (built on
+  /// first use; never jointed, so nothing is kept from touching it).
+  b2Body* SharedTriggerBody();
+  b2Body* sharedTriggerBody = nullptr;
   float lastInvDt = 50.0f;
   bool stepping = false;
 

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 
@@ -95,7 +97,11 @@ void PhysicsWorld::SetIterations(int velocity, int position) {
   _positionIterations = std::max(1, position);
 }
 
-int PhysicsWorld::BodyCount() const { return _impl->world.GetBodyCount() - 1; }
+int PhysicsWorld::BodyCount() const {
+  // The anchor is internal; the shared trigger body counts while it carries something.
+  const b2Body* shared = _impl->sharedTriggerBody;
+  return _impl->world.GetBodyCount() - 1 - (shared && !shared->GetFixtureList() ? 1 : 0);
+}
 int PhysicsWorld::JointCount() const { return _impl->world.GetJointCount(); }
 namespace {
 
@@ -116,10 +122,13 @@ int PhysicsWorld::SensorBodyCount() const {
   return n;
 }
 
-int PhysicsWorld::SensorBodyCountLeftOf(float x) const {
+int PhysicsWorld::StaticTriggerCount() const { return StaticTriggerCountLeftOf(std::numeric_limits<float>::infinity()); }
+
+int PhysicsWorld::StaticTriggerCountLeftOf(float x) const {
   int n = 0;
-  for (const b2Body* b = _impl->world.GetBodyList(); b; b = b->GetNext()) {
-    n += IsSensorBody(*b) && b->GetPosition().x < x ? 1 : 0;
+  for (const Collider2D* c : _impl->colliders) {
+    if (c->_body || !c->_isTrigger || c->_fixtures.empty()) continue;
+    n += c->_syncedPosition.x < x ? 1 : 0;
   }
   return n;
 }
@@ -157,6 +166,15 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o, b2Vec2 gravity) : owner(o), 
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() { world.SetContactListener(nullptr); }
+
+b2Body* PhysicsWorldImpl::SharedTriggerBody() {
+  if (!sharedTriggerBody) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    sharedTriggerBody = world.CreateBody(&def);
+  }
+  return sharedTriggerBody;
+}
 
 void PhysicsWorldImpl::ApplyFilter(b2Fixture* fixture, int layer) const {
   b2Filter filter;
@@ -261,18 +279,20 @@ void PhysicsWorldImpl::SyncBeforeStep(float dt) {
       if (rb->_hasMoveRotation) body->SetAngularVelocity((rb->_moveRotation * Deg2Rad - body->GetAngle()) / dt);
     }
   }
-  // Colliders without a rigidbody sit on static bodies of their own: most never move, so only
-  // those whose transform (or an ancestor's) changed since the last look are read.
+  // Colliders without a rigidbody sit on static bodies of their own or, triggers, on the shared
+  // one: most never move, so only those whose transform (or an ancestor's) changed since the
+  // last look are read.
   const std::uint64_t stamp = Transform::CurrentStamp();
   for (Collider2D* c : colliders) {
-    if (!c->_ownBody) continue;
+    if (!c->_ownBody && !c->_onSharedBody) continue;
     const Transform& t = c->transform();
     if (t.poseStamp() <= c->_syncedStamp) continue;
     c->_syncedStamp = stamp;
     const Vector2 p = t.position().XY();
     const float r = t.rotation();
     if (PoseChanged(p, r, c->_syncedPosition, c->_syncedRotation)) {
-      B(c->_ownBody)->SetTransform(ToB2(p), r * Deg2Rad);
+      if (c->_ownBody) B(c->_ownBody)->SetTransform(ToB2(p), r * Deg2Rad);
+      else c->MoveSharedFixtures();
       c->_syncedPosition = p;
       c->_syncedRotation = r;
     }

@@ -50,10 +50,12 @@ class PhysicsWorld : public WorldSystem {
   /// Live Box2D bodies and joints (the internal anchor body for world pins is not counted).
   int BodyCount() const;
   int JointCount() const;
-  /// Live bodies whose every shape is a trigger (pick-ups, gates), and of those the ones whose
-  /// origin lies left of `x` (leak checks: nothing left behind where the road has gone).
+  /// Live bodies whose every shape is a trigger (the shared body of loose triggers among them).
   int SensorBodyCount() const;
-  int SensorBodyCountLeftOf(float x) const;
+  /// Triggers without a rigidbody (pick-ups, gates) holding shapes, and of those the ones whose
+  /// origin lies left of `x` (leak checks: nothing left behind where the road has gone).
+  int StaticTriggerCount() const;
+  int StaticTriggerCountLeftOf(float x) const;
   /// Box2D contacts (touching or only overlapping in the broad phase).
   int ContactCount() const;
   /// Steps taken since creation.

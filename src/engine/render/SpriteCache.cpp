@@ -1,13 +1,174 @@
 #include "engine/render/SpriteCache.h"
 
+#include <link.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <fstream>
+#include <optional>
 
 #include "engine/core/Log.h"
 
 namespace vengine {
 namespace {
 std::atomic<std::uint64_t> g_nextBuild{1};
+
+// --- The bake file ----------------------------------------------------------------------------
+// "VSPB", format, the program version, then per sprite: name, width, height and its ARGB8888
+// pixels, row after row. Integers are 32-bit little-endian as this machine writes them.
+
+constexpr char kBakeMagic[4] = {'V', 'S', 'P', 'B'};
+constexpr std::uint32_t kBakeFormat = 1;
+constexpr std::uint32_t kMaxBakedSide = 8192;
+
+struct BakedSprite {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::string pixels;  // width × height × 4 bytes
+};
+using BakedSprites = std::unordered_map<std::string, BakedSprite>;
+
+/// Reads from a byte string, never past its end.
+class BakeReader {
+ public:
+  explicit BakeReader(const std::string& bytes) : _bytes(bytes) {}
+  bool U32(std::uint32_t& out) {
+    if (_bytes.size() - _at < 4) return false;
+    std::memcpy(&out, _bytes.data() + _at, 4);
+    _at += 4;
+    return true;
+  }
+  bool Bytes(std::size_t n, std::string& out) {
+    if (_bytes.size() - _at < n) return false;
+    out.assign(_bytes, _at, n);
+    _at += n;
+    return true;
+  }
+  bool AtEnd() const { return _at == _bytes.size(); }
+
+ private:
+  const std::string& _bytes;
+  std::size_t _at = 0;
+};
+
+/// The sprites of a bake file written by this program; nothing for a missing, foreign, older or
+/// damaged file (it is painted over).
+BakedSprites ReadBake(const std::filesystem::path& file, const std::string& version) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  BakeReader r(bytes);
+  std::string magic, stamp;
+  std::uint32_t format = 0, length = 0, count = 0;
+  if (!r.Bytes(4, magic) || std::memcmp(magic.data(), kBakeMagic, 4) != 0 || !r.U32(format) ||
+      format != kBakeFormat || !r.U32(length) || !r.Bytes(length, stamp) || stamp != version || !r.U32(count)) {
+    return {};
+  }
+  BakedSprites sprites;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::string name;
+    BakedSprite sprite;
+    if (!r.U32(length) || !r.Bytes(length, name) || !r.U32(sprite.width) || !r.U32(sprite.height) ||
+        sprite.width == 0 || sprite.height == 0 || sprite.width > kMaxBakedSide || sprite.height > kMaxBakedSide ||
+        !r.Bytes(static_cast<std::size_t>(sprite.width) * sprite.height * 4, sprite.pixels)) {
+      Log::Warningf("SpriteCache: the bake file {} is cut short or damaged; every picture is painted anew", file.string());
+      return {};
+    }
+    sprites.emplace(std::move(name), std::move(sprite));
+  }
+  if (!r.AtEnd()) return {};
+  return sprites;
+}
+
+void AppendU32(std::string& out, std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
+
+/// Writes the whole file next to its place and moves it there, so that a reader never meets half
+/// a file. A failure only costs the next launch its head start.
+void WriteBake(const std::filesystem::path& file, const std::string& version, const BakedSprites& sprites) {
+  std::string out(kBakeMagic, 4);
+  AppendU32(out, kBakeFormat);
+  AppendU32(out, static_cast<std::uint32_t>(version.size()));
+  out += version;
+  AppendU32(out, static_cast<std::uint32_t>(sprites.size()));
+  for (const auto& [name, sprite] : sprites) {
+    AppendU32(out, static_cast<std::uint32_t>(name.size()));
+    out += name;
+    AppendU32(out, sprite.width);
+    AppendU32(out, sprite.height);
+    out += sprite.pixels;
+  }
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  {
+    std::ofstream o(temporary, std::ios::binary | std::ios::trunc);
+    o.write(out.data(), static_cast<std::streamsize>(out.size()));
+    if (!o.flush()) {
+      Log::Warningf("SpriteCache: cannot write the bake file {}; pictures are painted again next launch", temporary.string());
+      o.close();
+      std::filesystem::remove(temporary, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) {
+    Log::Warningf("SpriteCache: cannot put the bake file in place at {}: {}", file.string(), ec.message());
+    std::filesystem::remove(temporary, ec);
+  }
+}
+
+std::string ReadProgramVersion() {
+  std::string id;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) -> int {
+        // The first object is the program itself.
+        auto& out = *static_cast<std::string*>(data);
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+          if (ph.p_type != PT_NOTE) continue;
+          const auto* at = reinterpret_cast<const unsigned char*>(info->dlpi_addr + ph.p_vaddr);
+          const unsigned char* end = at + ph.p_memsz;
+          while (at + sizeof(ElfW(Nhdr)) <= end) {
+            const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(at);
+            const unsigned char* name = at + sizeof(ElfW(Nhdr));
+            const unsigned char* desc = name + ((note->n_namesz + 3u) & ~3u);
+            if (desc + note->n_descsz > end) break;
+            if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+              static constexpr char kHex[] = "0123456789abcdef";
+              out = "build-id:";
+              for (std::uint32_t k = 0; k < note->n_descsz; ++k) {
+                out += kHex[desc[k] >> 4];
+                out += kHex[desc[k] & 15];
+              }
+              return 1;
+            }
+            at = desc + ((note->n_descsz + 3u) & ~3u);
+          }
+        }
+        return 1;
+      },
+      &id);
+  if (!id.empty()) return id;
+  struct stat st {};
+  if (::stat("/proc/self/exe", &st) == 0) {
+    return "exe:" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+  }
+  return {};  // unknown: nothing is ever taken from a bake file
+}
+
+}  // namespace
+
+struct SpriteCache::BakeStore {
+  BakedSprites sprites;
+};
+
+const std::string& SpriteCache::ProgramVersion() {
+  static const std::string version = ReadProgramVersion();
+  return version;
 }
 
 void SpriteCache::Define(std::string name, SpriteDefinition definition) {
@@ -58,7 +219,72 @@ static bool IsOpaque(SDL_Surface* surface) {
   return opaque;
 }
 
+SpriteCache::SpriteCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+
+SpriteCache::~SpriteCache() { FlushBake(); }
+
+void SpriteCache::SetBakeFile(std::filesystem::path file) {
+  FlushBake();
+  _bakeFile = std::move(file);
+  _baked.reset();
+}
+
+SpriteCache::BakeStore* SpriteCache::Baked() {
+  if (_bakeFile.empty() || ProgramVersion().empty()) return nullptr;
+  if (!_baked) _baked = std::make_unique<BakeStore>(BakeStore{ReadBake(_bakeFile, ProgramVersion())});
+  return _baked.get();
+}
+
+void SpriteCache::FlushBake() {
+  if (!_bakeDirty || !_baked) return;
+  WriteBake(_bakeFile, ProgramVersion(), _baked->sprites);
+  _bakeDirty = false;
+}
+
 bool SpriteCache::Build(Entry& e, bool grey, std::string_view name) {
+  const bool bakeable = !grey && e.definition.draw && !e.surface && e.definition.bakeable;
+  BakeStore* baked = bakeable ? Baked() : nullptr;
+  if (baked) {
+    auto found = baked->sprites.find(std::string(name));
+    if (found != baked->sprites.end() && found->second.width == static_cast<std::uint32_t>(e.definition.width) &&
+        found->second.height == static_cast<std::uint32_t>(e.definition.height)) {
+      const BakedSprite& b = found->second;
+      SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(b.width), static_cast<int>(b.height), 32,
+                                                        SDL_PIXELFORMAT_ARGB8888));
+      if (surface) {
+        SDL_LockSurface(surface.get());
+        for (std::uint32_t y = 0; y < b.height; ++y) {
+          std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                      b.pixels.data() + static_cast<std::size_t>(y) * b.width * 4, static_cast<std::size_t>(b.width) * 4);
+        }
+        SDL_UnlockSurface(surface.get());
+        if (Upload(e, false, name, std::move(surface))) {
+          ++_bakedCount;
+          return true;
+        }
+      }
+    }
+  }
+  SurfacePtr surface = Paint(e, grey, name);
+  if (baked && surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    BakedSprite b;
+    b.width = static_cast<std::uint32_t>(surface->w);
+    b.height = static_cast<std::uint32_t>(surface->h);
+    b.pixels.resize(static_cast<std::size_t>(b.width) * b.height * 4);
+    SDL_LockSurface(surface.get());
+    for (std::uint32_t y = 0; y < b.height; ++y) {
+      std::memcpy(b.pixels.data() + static_cast<std::size_t>(y) * b.width * 4,
+                  static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                  static_cast<std::size_t>(b.width) * 4);
+    }
+    SDL_UnlockSurface(surface.get());
+    baked->sprites[std::string(name)] = std::move(b);
+    _bakeDirty = true;
+  }
+  return Upload(e, grey, name, std::move(surface));
+}
+
+SurfacePtr SpriteCache::Paint(Entry& e, bool grey, std::string_view name) {
   const SpriteDefinition& d = e.definition;
   SurfacePtr surface;
   if (e.surface) {
@@ -90,13 +316,19 @@ bool SpriteCache::Build(Entry& e, bool grey, std::string_view name) {
   if (!surface) {
     if (!e.warned) Log::Warningf("SpriteCache: sprite '{}' has nothing to draw or its surface failed: {}", name, SDL_GetError());
     e.warned = true;
-    return false;
+    return nullptr;
   }
   // Textures in the layout of the output (ARGB): the software renderer then copies, stretches and
   // blends them on its fast paths instead of converting every pixel of every draw.
   if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
     if (SurfacePtr argb{SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0)}) surface = std::move(argb);
   }
+  return surface;
+}
+
+bool SpriteCache::Upload(Entry& e, bool grey, std::string_view name, SurfacePtr surface) {
+  if (!surface) return false;
+  const SpriteDefinition& d = e.definition;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(_renderer, surface.get());
   if (!tex) {
     if (!e.warned) Log::Warningf("SpriteCache: texture for sprite '{}' failed: {}", name, SDL_GetError());
@@ -156,11 +388,14 @@ std::vector<std::string> SpriteCache::Names() const {
 }
 
 int SpriteCache::BuildAll() {
+  _bakedCount = 0;
   int failed = 0;
   for (auto& [name, e] : _entries) {
     if (!e.definition.draw && !e.surface) continue;
     if (!e.texture && !Build(e, false, name)) ++failed;
   }
+  // What this launch painted is there for the next one.
+  FlushBake();
   return failed;
 }
 

@@ -4,12 +4,19 @@
 // device was reset (the definition is kept, the pixels are not). A grey variant for disabled
 // controls is built on demand from the same definition.
 //
+// Painting every sprite is most of a launch, so BuildAll can keep what it painted in a bake file
+// (in the player's data folder) and take the pixels from there on the next launch: a sprite is
+// taken from the file only when the file was written by this very program (its build id) and
+// the sprite's size matches; anything else is painted and the file written anew.
+//
 //   cache.Define("icon/coin", {96, 96, [](PixelCanvas& c) { ... }});
 //   const Sprite* coin = cache.Get("icon/coin");
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,11 +35,15 @@ struct SpriteDefinition {
   Insets border;
   Vector2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100.0f;
+  /// False for a picture drawn from data that can change without a new program (a vehicle's
+  /// template): it is always painted, never taken from the bake file.
+  bool bakeable = true;
 };
 
 class SpriteCache {
  public:
-  explicit SpriteCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+  explicit SpriteCache(SDL_Renderer* renderer);
+  ~SpriteCache();
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
 
@@ -51,6 +62,16 @@ class SpriteCache {
   /// Builds every defined sprite now (a loading screen), instead of on first use; returns
   /// how many failed.
   int BuildAll();
+  /// Where painted pixels are kept between launches; empty: nowhere (the default). Sprites
+  /// painted after BuildAll join the file when the cache goes or at the next BuildAll.
+  void SetBakeFile(std::filesystem::path file);
+  /// Writes the bake file now if something was painted since it was read.
+  void FlushBake();
+  /// How many sprites were taken from the bake file rather than painted (since BuildAll).
+  int bakedCount() const { return _bakedCount; }
+  /// Identifies the running program's code: its build id where the linker left one, else its
+  /// size and modification time.
+  static const std::string& ProgramVersion();
 
   /// Drops every texture; they are rebuilt lazily. Called on render device/target resets.
   void InvalidateTextures();
@@ -68,10 +89,19 @@ class SpriteCache {
     bool warned = false;
   };
   bool Build(Entry& entry, bool grey, std::string_view name);
+  struct BakeStore;
+  BakeStore* Baked();
+  /// The entry's pixels in the texture layout (ARGB8888), painted or copied; null on failure.
+  SurfacePtr Paint(Entry& entry, bool grey, std::string_view name);
+  bool Upload(Entry& entry, bool grey, std::string_view name, SurfacePtr surface);
 
   SDL_Renderer* _renderer;
   std::unordered_map<std::string, Entry> _entries;
   int _buildCount = 0;
+  std::filesystem::path _bakeFile;
+  std::unique_ptr<BakeStore> _baked;  // read on first need
+  bool _bakeDirty = false;
+  int _bakedCount = 0;
 };
 
 }  // namespace vengine

@@ -83,6 +83,7 @@ void KeepMin(PhysicsCounts& min, PhysicsCounts c) {
   min.joints = min.joints < 0 ? c.joints : std::min(min.joints, c.joints);
   min.sensors = min.sensors < 0 ? c.sensors : std::min(min.sensors, c.sensors);
   min.solid = min.solid < 0 ? c.solid : std::min(min.solid, c.solid);
+  min.triggers = min.triggers < 0 ? c.triggers : std::min(min.triggers, c.triggers);
 }
 
 void KeepMax(PhysicsCounts& max, PhysicsCounts c) {
@@ -90,12 +91,13 @@ void KeepMax(PhysicsCounts& max, PhysicsCounts c) {
   max.joints = std::max(max.joints, c.joints);
   max.sensors = std::max(max.sensors, c.sensors);
   max.solid = std::max(max.solid, c.solid);
+  max.triggers = std::max(max.triggers, c.triggers);
 }
 
 void Say(const std::string& message) { std::fprintf(stderr, "velmora: %s\n", message.c_str()); }
 
 nlohmann::json CountsJson(PhysicsCounts c) {
-  return {{"bodies", c.bodies}, {"joints", c.joints}, {"sensors", c.sensors}, {"solid", c.solid}};
+  return {{"bodies", c.bodies}, {"joints", c.joints}, {"sensors", c.sensors}, {"solid", c.solid}, {"triggers", c.triggers}};
 }
 
 vengine::PhysicsWorld* GamePhysics() {
@@ -185,6 +187,7 @@ PhysicsCounts PhysicsCounts::Sample() {
   c.joints = physics->JointCount();
   c.sensors = physics->SensorBodyCount();
   c.solid = c.bodies - c.sensors;
+  c.triggers = physics->StaticTriggerCount();
   return c;
 }
 
@@ -237,7 +240,7 @@ void RunSession::AfterFrame(const std::string& procedure, std::int64_t framesInP
       ++_swaps;
       // A pick-up a metre or more behind the road's new start was placed for the removed segment.
       if (vengine::PhysicsWorld* physics = GamePhysics()) {
-        _staleSensors = std::max(_staleSensors, physics->SensorBodyCountLeftOf(_swapProbe->removedRightX - 1.0f));
+        _staleSensors = std::max(_staleSensors, physics->StaticTriggerCountLeftOf(_swapProbe->removedRightX - 1.0f));
       }
     }
     if (_options.maxRunSeconds > 0.0f && run->State() == GameState::Started && run->GameTime() >= _options.maxRunSeconds) {

@@ -48,14 +48,16 @@ struct ProcessMemory {
   static std::optional<std::int64_t> LiveHeapKb();
 };
 
-/// Live Box2D bodies and joints of the game's physics world, and how many of the bodies are
-/// trigger-only (the road's pick-ups and signs) or solid (vehicle, road, bridge planks); -1
-/// where there is no world.
+/// Live Box2D bodies and joints of the game's physics world, how many of the bodies are
+/// trigger-only (the one body the road's pick-ups share) or solid (vehicle, road, bridge
+/// planks), and the loose triggers themselves (pick-ups lying on the road); -1 where there is
+/// no world.
 struct PhysicsCounts {
   int bodies = -1;
   int joints = -1;
   int sensors = -1;
   int solid = -1;
+  int triggers = -1;
   bool operator==(const PhysicsCounts&) const = default;
   static PhysicsCounts Sample();
 };

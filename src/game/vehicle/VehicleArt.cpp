@@ -136,6 +136,7 @@ struct Bounds {
 /// A canvas over `b` (vehicle units) with the sprite's pivot at the vehicle's origin.
 SpriteDefinition Canvas(const Bounds& b, std::function<void(const Painter&)> draw, float rotation = 0.0f) {
   SpriteDefinition d;
+  d.bakeable = false;  // drawn from a template, which a resource update can change
   const float ppu = VehicleArt::PixelsPerUnit;
   d.width = static_cast<int>(std::ceil((b.maxX - b.minX) * ppu));
   d.height = static_cast<int>(std::ceil((b.maxY - b.minY) * ppu));
@@ -515,6 +516,7 @@ void AddWheelArt(vengine::SceneObject& wheel, const std::string& style) {
   r->followRadius = wheel.GetComponent<vengine::CircleCollider2D>();
   r->define = [style]() {
     SpriteDefinition d;
+    d.bakeable = false;
     d.width = d.height = 160;
     d.draw = [style](PixelCanvas& c) { PaintWheel(c, {80, 80}, 1.0f, style); };
     return d;
@@ -578,6 +580,7 @@ SpriteDefinition Portrait(const VehicleLook& look, float pixelsPerUnit) {
   b.Add({b.maxX + 0.1f, std::max(b.maxY, chassis.bounds.maxY - 0.2f)});
 
   SpriteDefinition d;
+  d.bakeable = false;  // the template can change with a resource update
   d.width = static_cast<int>(std::ceil((b.maxX - b.minX) * pixelsPerUnit));
   d.height = static_cast<int>(std::ceil((b.maxY - b.minY) * pixelsPerUnit));
   d.pixelsPerUnit = pixelsPerUnit;

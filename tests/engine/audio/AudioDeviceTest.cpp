@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/framework/sound/SoundAssetLoader.h"
 #include "support/ScratchDir.h"
 
 using namespace vengine;
@@ -112,6 +114,46 @@ TEST(AudioClipTest, UnreadableFilesFailNamingTheFile) {
   EXPECT_FALSE(AudioClip::Load(garbage, &error));
   EXPECT_NE(error.find("not a readable OGG Vorbis"), std::string::npos) << error;
   EXPECT_EQ(AudioClip::Load(garbage), nullptr) << "failures are not cached as clips";
+}
+
+TEST(AudioClipTest, PrefetchDecodesAFolderOffTheMainThreadAndLeavesBadFilesForLoadToReport) {
+  AudioClip::ClearCache();
+  const test::ScratchDir generated("velmora-prefetch-generated");
+  const test::ScratchDir authored("velmora-prefetch-authored");
+  std::filesystem::create_directories(generated / "Audio/Sound");
+  std::filesystem::create_directories(authored / "Audio/Sound");
+  std::filesystem::create_directories(authored / "Audio/Music");
+  std::filesystem::copy_file(Asset("Sound/coin.ogg"), generated / "Audio/Sound/coin.ogg");
+  std::ofstream(authored / "Audio/Sound/coin.ogg") << "shadowed by the generated copy";
+  std::filesystem::copy_file(Asset("Sound/fuel.ogg"), authored / "Audio/Music/fuel.ogg");
+  std::ofstream(authored / "Audio/Sound/broken.ogg") << "this is text, not Vorbis";
+  std::ofstream(authored / "Audio/Sound/notes.txt") << "not a sound";
+
+  const FileSoundAssetLoader loader(generated.Path().string(), authored.Path().string());
+  EXPECT_EQ(loader.Prefetch("Assets/Project/../Audio/"), 0) << "outside the asset tree";
+  EXPECT_EQ(loader.Prefetch("Assets/Project/Nowhere/"), 0);
+  EXPECT_EQ(loader.Prefetch("Assets/Project/Audio/"), 3) << "coin once, fuel, broken";
+  AudioClip::WaitForPrefetch();
+
+  // What the player's first play asks for is ready, decoded from the file Resolve picks.
+  const std::string coin = loader.Resolve("Assets/Project/Audio/Sound/coin.ogg");
+  ASSERT_TRUE(AudioClip::FindCached(coin)) << coin;
+  EXPECT_EQ(AudioClip::Load(coin), AudioClip::FindCached(coin)) << "not decoded again";
+  EXPECT_TRUE(AudioClip::FindCached(loader.Resolve("Assets/Project/Audio/Music/fuel.ogg")));
+  const std::string broken = loader.Resolve("Assets/Project/Audio/Sound/broken.ogg");
+  EXPECT_FALSE(AudioClip::FindCached(broken));
+  std::string error;
+  EXPECT_FALSE(AudioClip::Load(broken, &error));
+  EXPECT_NE(error.find("broken.ogg"), std::string::npos) << error;
+
+  // A file queued behind a long batch is decoded by its own Load at once, and only once.
+  AudioClip::ClearCache();
+  loader.Prefetch("Assets/Project/Audio/");
+  const auto fuel = AudioClip::Load(loader.Resolve("Assets/Project/Audio/Music/fuel.ogg"));
+  ASSERT_TRUE(fuel);
+  AudioClip::WaitForPrefetch();
+  EXPECT_EQ(AudioClip::FindCached(loader.Resolve("Assets/Project/Audio/Music/fuel.ogg")), fuel);
+  AudioClip::ClearCache();
 }
 
 TEST(AudioSourceTest, AOneShotEndsByItselfAndALoopKeepsPlaying) {

@@ -234,3 +234,48 @@ TEST_F(PhysicsWorldTest, PhysicsWorldGoingFirstLeavesComponentsInert) {
   world.Destroy(&box->sceneObject());
   Step();
 }
+
+TEST_F(PhysicsWorldTest, LooseTriggersShareOneBodyAndAMovedOneIsMetWhereItNowLies) {
+  const int bodies = physics->BodyCount();
+  std::vector<ContactLog*> logs;
+  std::vector<SceneObject*> zones;
+  for (int i = 0; i < 40; ++i) {
+    SceneObject* zone = Object("Coin" + std::to_string(i), {100.0f + 3.0f * static_cast<float>(i), 0},
+                               "CollectableItem", Physics2D::kCollectableLayer);
+    auto* c = zone->AddComponent<CircleCollider2D>();
+    c->SetRadius(0.5f);
+    c->SetTrigger(true);
+    logs.push_back(zone->AddComponent<ContactLog>());
+    zones.push_back(zone);
+  }
+  Step();
+  EXPECT_EQ(physics->BodyCount(), bodies + 1) << "forty pick-ups, one body";
+  EXPECT_EQ(physics->StaticTriggerCount(), 40);
+
+  // After standing still for a while, one coin is moved under a falling ball: the ball meets it
+  // there, once, and nothing where it was.
+  Step(5);
+  zones[7]->transform().SetPosition(Vector2{0, 0});
+  Rigidbody2D* ball = Ball({0, 3}, 0.25f, "Player");
+  auto* ballLog = ball->sceneObject().AddComponent<ContactLog>();
+  Step(80);
+  EXPECT_EQ(logs[7]->triggerEnter, 1);
+  EXPECT_EQ(logs[7]->triggerExit, 1);
+  EXPECT_EQ(ballLog->triggerEnter, 1);
+  EXPECT_EQ(physics->StaticTriggerCountLeftOf(50.0f), 1);
+  for (int i = 0; i < 40; ++i) {
+    if (i != 7) {
+      EXPECT_EQ(logs[static_cast<std::size_t>(i)]->triggerEnter, 0) << i;
+    }
+  }
+
+  // A trigger turned solid leaves the shared body for one of its own; the last coin gone takes
+  // the shared body out of the count.
+  zones[0]->GetComponent<Collider2D>()->SetTrigger(false);
+  EXPECT_EQ(physics->StaticTriggerCount(), 39);
+  for (SceneObject* z : zones) world.Destroy(z);
+  world.Destroy(&ball->sceneObject());
+  Step();
+  EXPECT_EQ(physics->BodyCount(), bodies);
+  EXPECT_EQ(physics->StaticTriggerCount(), 0);
+}

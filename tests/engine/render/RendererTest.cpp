@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Log.h"
@@ -191,4 +192,67 @@ TEST(RendererTest, FillRectsDrawsEverySpan) {
   EXPECT_EQ(PixelAt(px.get(), 11, 99).g, 0);  // between the spans
   EXPECT_EQ(PixelAt(px.get(), 18, 60).g, 0);  // above that span's top (68)
   EXPECT_EQ(PixelAt(px.get(), 18, 70).g, 0xA0);
+}
+
+TEST(RendererTest, PaintedSpritesAreBakedForTheNextLaunchAndADamagedOrForeignFileIsPaintedOver) {
+  const test::ScratchDir dir("velmora-sprite-bake");
+  const std::filesystem::path file = dir / "pictures.bake";
+  struct Launch {
+    int dots = 0, templated = 0, baked = 0;
+    Rgba8 centre{};
+  };
+  // One launch: two pictures defined, built at the loading screen, the cache gone at exit.
+  auto launch = [&](int dotSize = 32) {
+    Launch l;
+    auto platform = MakeHeadless();
+    EXPECT_TRUE(platform);
+    if (!platform) return l;
+    Renderer& r = platform->renderer();
+    r.sprites().SetBakeFile(file);
+    r.sprites().Define("test/dot", {dotSize, dotSize, [&](PixelCanvas& c) {
+                                      ++l.dots;
+                                      c.FillCircle({16, 16}, 14, Paint::Solid(Hex(0xFF8000)));
+                                    }, {}});
+    SpriteDefinition fromData{16, 16, [&](PixelCanvas& c) {
+                                ++l.templated;
+                                c.Clear(Color::White());
+                              }, {}};
+    fromData.bakeable = false;
+    r.sprites().Define("test/from_data", fromData);
+    EXPECT_EQ(r.sprites().BuildAll(), 0);
+    l.baked = r.sprites().bakedCount();
+    r.Clear(Color::Black());
+    r.DrawSprite(*r.sprites().Get("test/dot"), {100, 100, 64, 64});
+    l.centre = PixelAt(r.ReadPixels().get(), 132, 132);
+    return l;
+  };
+
+  const Launch first = launch();
+  EXPECT_EQ(first.dots, 1);
+  EXPECT_EQ(first.baked, 0);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const Launch second = launch();
+  EXPECT_EQ(second.dots, 0) << "taken from the file";
+  EXPECT_EQ(second.templated, 1) << "a picture drawn from data is always painted";
+  EXPECT_EQ(second.baked, 1);
+  EXPECT_EQ(second.centre.r, first.centre.r);
+  EXPECT_EQ(second.centre.g, first.centre.g);
+  EXPECT_EQ(second.centre.b, first.centre.b);
+  EXPECT_EQ(launch(48).dots, 1) << "a sprite of another size is painted";
+
+  // A file cut short, or written by another program, is painted over and written anew.
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+  {
+    ScopedLogCapture log;
+    EXPECT_EQ(launch().dots, 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  }
+  EXPECT_EQ(launch().dots, 0);
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(12);  // inside the program's version
+    f.put('#');
+  }
+  EXPECT_EQ(launch().dots, 1);
+  EXPECT_EQ(launch().dots, 0);
 }

@@ -43,7 +43,7 @@ TEST(ProcessMemoryTest, ReadsResidentAndPeakFromTheStatusText) {
 #endif
 }
 
-TEST(PhysicsCountsTest, TriggerOnlyBodiesAreToldApartAndFoundBehindAPoint) {
+TEST(PhysicsCountsTest, LooseTriggersShareOneBodyAndAreFoundBehindAPoint) {
   vengine::World world;
   vengine::PhysicsWorld physics(world);
   auto trigger = [&](float x) {
@@ -64,11 +64,12 @@ TEST(PhysicsCountsTest, TriggerOnlyBodiesAreToldApartAndFoundBehindAPoint) {
   mixed->AddComponent<vengine::CircleCollider2D>()->SetTrigger(true);
   world.Tick(0.02f);
 
-  EXPECT_EQ(physics.BodyCount(), 4);
-  EXPECT_EQ(physics.SensorBodyCount(), 2);
-  EXPECT_EQ(physics.SensorBodyCountLeftOf(0.0f), 1) << "the crate behind is solid, the coin ahead is not behind";
-  EXPECT_EQ(physics.SensorBodyCountLeftOf(-10.0f), 0);
-  EXPECT_EQ(physics.SensorBodyCountLeftOf(10.0f), 2);
+  EXPECT_EQ(physics.BodyCount(), 3) << "both coins on one body, the crate, the mixed body";
+  EXPECT_EQ(physics.SensorBodyCount(), 1);
+  EXPECT_EQ(physics.StaticTriggerCount(), 2) << "the mixed body's trigger rides its rigidbody";
+  EXPECT_EQ(physics.StaticTriggerCountLeftOf(0.0f), 1) << "the crate behind is solid, the coin ahead is not behind";
+  EXPECT_EQ(physics.StaticTriggerCountLeftOf(-10.0f), 0);
+  EXPECT_EQ(physics.StaticTriggerCountLeftOf(10.0f), 2);
 }
 
 namespace {
@@ -131,12 +132,14 @@ TEST(RunSummarySoakTest, RunsCarryMemoryAndCountsAndEveryCountIsBackAtItsBaselin
     for (const char* moment : {"start", "end", "menu"}) {
       ASSERT_TRUE(p.contains(moment)) << moment;
       EXPECT_EQ(p[moment]["bodies"].get<int>(), p[moment]["solid"].get<int>() + p[moment]["sensors"].get<int>());
+      EXPECT_LE(p[moment]["sensors"].get<int>(), 1) << "the road's pick-ups share one body";
     }
     // Every run starts from the same world and leaves nothing behind in the menu.
     EXPECT_EQ(p["start"]["solid"], first["start"]["solid"]);
     EXPECT_EQ(p["start"]["joints"], first["start"]["joints"]);
     EXPECT_GT(p["start"]["solid"].get<int>(), 1) << "the vehicle and the first segment are in the world";
     EXPECT_EQ(p["menu"]["bodies"], 0);
+    EXPECT_EQ(p["menu"]["triggers"], 0);
     EXPECT_EQ(p["menu"]["joints"], 0);
     // A minute of driving passes several segments; right after each swap one segment is live, as at
     // the start, so the solid bodies are the start's and no pick-up of a removed segment remains.

@@ -11,7 +11,9 @@
 #include <vector>
 #include <unistd.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/World.h"
+#include "engine/framework/sound/SoundAssetLoader.h"
 #include "engine/framework/LocalizationComponent.h"
 #include "engine/framework/ResourceComponent.h"
 #include "engine/framework/SettingComponent.h"
@@ -68,6 +70,19 @@ std::vector<std::string> With(std::vector<std::string> head, std::initializer_li
 TEST_F(StartupFlowTest, FreshPlayerGoesStraightIntoARunReturningPlayerToTheMenu) {
   EXPECT_EQ(Launch(120), With(kToTheTables, {"ProcedureChangeScene", "ProcedurePreGame", "ProcedureGame"}));
   EXPECT_EQ(Launch(120), With(kToTheTables, {"ProcedureMain"}));
+}
+
+TEST_F(StartupFlowTest, TheGamesSoundsAreDecodedOffTheFrameFromThePreloadOn) {
+  vengine::AudioClip::ClearCache();
+  Launch(120);
+  vengine::AudioClip::WaitForPrefetch();
+  // Found ready without a Load: the first coin, fuel can or click plays without decoding.
+  const vengine::FileSoundAssetLoader files;
+  for (const char* asset : {"Assets/Project/Audio/Sound/coin.ogg", "Assets/Project/Audio/Sound/fuel.ogg",
+                            "Assets/Project/Audio/Sound/engine.ogg", "Assets/Project/Audio/UISound/btn_click.ogg",
+                            "Assets/Project/Audio/Music/bgm_battle.ogg"}) {
+    EXPECT_TRUE(vengine::AudioClip::FindCached(files.Resolve(asset))) << asset;
+  }
 }
 
 TEST_F(StartupFlowTest, FinishedGasTutorialWithoutInstallTimeGoesToTheMenu) {

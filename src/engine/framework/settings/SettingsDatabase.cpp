@@ -8,9 +8,11 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -158,7 +160,108 @@ void SettingsDatabase::FallBackToMemory(std::string_view reason) {
 
 SettingsDatabase::~SettingsDatabase() { Close(); }
 
+// --- Background checkpoints -------------------------------------------------------------------
+
+/// Folds the WAL back into the file on a connection and thread of its own, when asked. A PASSIVE
+/// checkpoint never blocks the main connection's writes; `busy` keeps it and Save() apart.
+class SettingsDatabase::Checkpointer {
+ public:
+  explicit Checkpointer(fs::path path) : _path(std::move(path)), _thread([this] { Run(); }) {}
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(_mutex);
+      _stopping = true;
+    }
+    _wake.notify_all();
+    _thread.join();
+  }
+
+  void Request() {
+    {
+      std::lock_guard lock(_mutex);
+      _requested = true;
+    }
+    _wake.notify_one();
+  }
+
+  std::mutex busy;
+  std::atomic<std::int64_t> done{0};
+
+ private:
+  void Run() {
+    sqlite3* db = nullptr;
+    bool warned = false;
+    std::unique_lock lock(_mutex);
+    while (true) {
+      _wake.wait(lock, [&] { return _stopping || _requested; });
+      if (_stopping) break;
+      _requested = false;
+      lock.unlock();
+      {
+        std::lock_guard guard(busy);
+        if (!db && sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+          sqlite3_close_v2(db);
+          db = nullptr;
+        }
+        if (db && !_opened) {
+          sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+          // A connection learns that the file is in WAL mode only once it has read it.
+          _opened = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        const int rc = db ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr)
+                          : SQLITE_CANTOPEN;
+        if (rc == SQLITE_OK) {
+          done.fetch_add(1);
+        } else if (!warned) {
+          // Nothing is lost: the WAL keeps every write, and the main thread folds it when it
+          // grows too long.
+          warned = true;
+          Log::Warningf("Settings: a background checkpoint of {} failed: {}", _path.string(),
+                        db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        }
+      }
+      lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close_v2(db);
+  }
+
+  fs::path _path;
+  std::mutex _mutex;
+  std::condition_variable _wake;
+  bool _requested = false;
+  bool _stopping = false;
+  bool _opened = false;  // the worker's connection has read the file (worker thread only)
+  std::thread _thread;  // last: starts once everything above is built
+};
+
+int SettingsDatabase::OnWalCommit(void* self, sqlite3* db, const char* schema, int pages) {
+  auto* me = static_cast<SettingsDatabase*>(self);
+  if (pages >= 4 * kCheckpointPages || !me->_checkpointer) {
+    // Far behind: fold here, as SQLite's own automatic checkpoint would.
+    sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  } else if (pages >= kCheckpointPages) {
+    me->_checkpointer->Request();
+  }
+  return SQLITE_OK;
+}
+
+void SettingsDatabase::StartCheckpointer() {
+  _checkpointer = std::make_unique<Checkpointer>(_path);
+  sqlite3_wal_autocheckpoint(_db, 0);
+  sqlite3_wal_hook(_db, &SettingsDatabase::OnWalCommit, this);
+}
+
+void SettingsDatabase::StopCheckpointer() {
+  if (_db) sqlite3_wal_hook(_db, nullptr, nullptr);
+  _checkpointer.reset();
+}
+
+std::int64_t SettingsDatabase::BackgroundCheckpoints() const { return _checkpointer ? _checkpointer->done.load() : 0; }
+
 void SettingsDatabase::Close() {
+  // The worker lets go of the file first: it may be moved aside next.
+  StopCheckpointer();
   for (auto& [sql, statement] : _statements) sqlite3_finalize(statement);
   _statements.clear();
   if (_db) {
@@ -270,6 +373,7 @@ SettingsDatabase::OpenResult SettingsDatabase::TryOpen(std::string& problem) {
     return createVerdict;
   }
   sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  StartCheckpointer();
   return OpenResult::Ok;
 }
 
@@ -430,6 +534,8 @@ bool SettingsDatabase::Checkpoint() {
     return false;
   }
   if (!_persistent) return false;  // nothing can be made durable; the fallback was reported when it happened
+  std::unique_lock<std::mutex> apart;
+  if (_checkpointer) apart = std::unique_lock(_checkpointer->busy);
   int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     LogFailure("Save (WAL checkpoint)", {});

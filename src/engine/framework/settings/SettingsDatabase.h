@@ -2,6 +2,11 @@
 // The SQLite file behind the settings store and the device preferences: `settings.db` in the data
 // directory, WAL journal, one autocommit statement per write.
 //
+// A write on the main thread only appends to the WAL (synchronous=NORMAL: no sync, yet every
+// commit that returned survives the program being killed). Folding the WAL back into the file,
+// which syncs, runs on a worker of its own once the WAL has grown, so no write waits for a disk
+// sync; Save() still folds and syncs everything at once, on the caller's thread.
+//
 // Opening never fails outright. Only a damaged file (not a database, failing SQLite's integrity
 // check, tables with the wrong columns, a header that forbids writing) is moved aside together
 // with its -wal/-shm/-journal files (never deleted); a fresh database takes its place and one
@@ -9,7 +14,11 @@
 // (a full or failing disk, permissions, a read-only file, another process holding it) is left
 // exactly as it is and the store runs on an in-memory database for this session, saying so.
 
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,7 +74,18 @@ class SettingsDatabase {
 
   sqlite3* Handle() const { return _db; }
 
+  /// Background checkpoints run so far (tests, benches).
+  std::int64_t BackgroundCheckpoints() const;
+  /// WAL size in pages at which the worker folds it back; the main thread folds it itself when
+  /// the WAL reaches four times this (the worker cannot keep up or cannot open the file).
+  static constexpr int kCheckpointPages = 1000;
+
  private:
+  class Checkpointer;
+  static int OnWalCommit(void* self, sqlite3* db, const char* schema, int pages);
+  void StartCheckpointer();
+  void StopCheckpointer();
+
   enum class OpenResult { Ok = 0, Damaged = 1, Busy = 2, Unavailable = 3 };
 
   static OpenResult Classify(int extendedCode);
@@ -81,6 +101,7 @@ class SettingsDatabase {
   bool _persistent = false;
   std::optional<std::filesystem::path> _movedAside;
   std::unordered_map<const char*, sqlite3_stmt*> _statements;
+  std::unique_ptr<Checkpointer> _checkpointer;
 };
 
 /// Resets a statement and clears its bindings when it goes out of scope.

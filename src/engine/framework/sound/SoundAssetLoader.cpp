@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -34,6 +36,30 @@ std::string FileSoundAssetLoader::Resolve(const std::string& assetName, std::str
     if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
   }
   return fail("was found neither in '" + _generatedRoot + "' nor in '" + _sourceRoot + "'");
+}
+
+int FileSoundAssetLoader::Prefetch(const std::string& assetFolder) const {
+  if (assetFolder.rfind(kAssetPrefix, 0) != 0) return 0;
+  const std::filesystem::path folder(assetFolder.substr(kAssetPrefix.size()));
+  if (folder.is_absolute() || folder.has_root_name()) return 0;
+  for (const auto& part : folder) {
+    if (part == "..") return 0;
+  }
+  // The generated root wins for a file both hold, as in Resolve.
+  std::set<std::filesystem::path> seen;
+  std::vector<std::string> paths;
+  for (const std::string* root : {&_generatedRoot, &_sourceRoot}) {
+    if (root->empty()) continue;
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(std::filesystem::path(*root) / folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      if (!it->is_regular_file(ec) || it->path().extension() != ".ogg") continue;
+      const auto relative = it->path().lexically_relative(*root);
+      if (seen.insert(relative).second) paths.push_back((std::filesystem::path(*root) / relative).string());
+    }
+  }
+  AudioClip::Prefetch(paths);
+  return static_cast<int>(paths.size());
 }
 
 void FileSoundAssetLoader::operator()(const std::string& assetName, int /*priority*/,

@@ -29,6 +29,10 @@ class FileSoundAssetLoader {
   /// The file an asset name maps to, or "" (with `error` set) when it has none.
   std::string Resolve(const std::string& assetName, std::string* error = nullptr) const;
   void operator()(const std::string& assetName, int priority, SoundAssetLoadCallbacks callbacks) const;
+  /// Starts decoding every OGG file under an asset folder ("Assets/Project/Audio/") off the main
+  /// thread, so that a sound's first play finds it ready. Returns how many files were handed
+  /// over; a folder outside the asset tree or found in no root hands over none.
+  int Prefetch(const std::string& assetFolder) const;
 
  private:
   std::string _generatedRoot;

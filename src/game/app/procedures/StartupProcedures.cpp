@@ -7,6 +7,7 @@
 #include "engine/framework/FrameworkEvents.h"
 #include "engine/framework/ResourceComponent.h"
 #include "engine/framework/SettingComponent.h"
+#include "engine/framework/sound/SoundAssetLoader.h"
 #include "engine/framework/sound/SoundComponent.h"
 #include "game/ads/AdComponent.h"
 #include "game/ads/TradPlusAdListener.h"
@@ -116,6 +117,9 @@ void ProcedurePreload::OnEnter(ProcedureOwner&) {
           StartupFailure::Report(e.DataTableAssetName, e.ErrorMessage);
         });
   }
+  // The sounds decode on a worker while the tables load, so that no first play of a sound
+  // decodes its file inside a frame.
+  if (GameEntry::Sound) vengine::FileSoundAssetLoader().Prefetch("Assets/Project/Audio/");
   m_LoadedFlag.clear();
   for (std::string_view name : AssetUtil::GetDataTableNames()) {
     const std::string asset = AssetUtil::GetDataTableAsset(name, true);

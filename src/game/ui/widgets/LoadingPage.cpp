@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/framework/LocalizationComponent.h"
+#include "engine/framework/settings/SecureKeyValueStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/UIRaycaster.h"
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/GameEntry.h"
+#include "game/app/StartScene.h"
 #include "game/ui/framework/UIExtension.h"
 #include "game/ui/framework/UIFormSupport.h"
 
@@ -64,6 +66,12 @@ void LoadingPage::Start() {
 vengine::Routine LoadingPage::BuildPictures() {
   co_await vengine::NextFrame();
   if (vengine::Renderer* renderer = UIExtension::Renderer()) {
+    // The pictures painted at a launch are kept in the data folder for the next one, unless this
+    // session leaves the folder as it found it.
+    const auto store = StartScene::Store();
+    if (store && store->IsPersistent()) {
+      renderer->sprites().SetBakeFile(store->DatabasePath().parent_path() / SpriteBakeFile);
+    }
     const int failed = renderer->sprites().BuildAll();
     if (failed > 0) vengine::Log::Warningf("LoadingPage: {} pictures could not be drawn", failed);
   }

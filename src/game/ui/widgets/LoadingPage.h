@@ -26,6 +26,9 @@ namespace Velmora {
 
 class LoadingPage : public UGuiForm {
  public:
+  /// The file in the data folder that keeps the launch's painted pictures for the next launch.
+  static constexpr const char* SpriteBakeFile = "pictures.bake";
+
   static constexpr float FakeProgressTime = 5.0f;
   static constexpr float FakeProgressEnd = 0.9f;
   static constexpr int SortingOrder = 5000;

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FaultyVfs.h"
@@ -190,6 +192,35 @@ TEST_F(SettingsFaultInjectionTest, AWriteThatFailsReturnsFalseAndLogsTheKey) {
   g_fault.Arm(FaultMode::Off);
   EXPECT_TRUE(log.Contains("SetInt of 'currency_1' failed")) << (log.Lines().empty() ? "" : log.Lines().front().text);
   EXPECT_EQ(store.GetInt("currency_1"), 1500);
+}
+
+TEST_F(SettingsFaultInjectionTest, AStreamOfWritesNeverCheckpointsOnTheWritingThreadAndTheWalIsFoldedBehindIt) {
+  testing::ScratchDirectory dir;
+  Prepare(dir.Path());
+  const auto wal = dir.Path() / "settings.db-wal";
+  {
+    SecureKeyValueStore store(dir.Path());
+    testing::g_watchedThread = std::this_thread::get_id();
+    testing::g_databaseSyncsOnWatchedThread = 0;
+    // A long run's pick-ups: thousands of small writes, each returned only once committed, in
+    // bursts with a breath between them (a frame's worth), as coins come.
+    const std::string padding(600, 'x');
+    constexpr int kWrites = 4000;
+    for (int i = 0; i < kWrites; ++i) {
+      ASSERT_TRUE(store.SetInt("currency_1", 1500 + i));
+      ASSERT_TRUE(store.SetString("pad_" + std::to_string(i % 97), padding));
+      if (i % 250 == 249) std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    const int syncs = testing::g_databaseSyncsOnWatchedThread.load();
+    testing::g_watchedThread = {};
+    // (A WAL that starts over syncs its one-page header on the writing thread; that stays.)
+    EXPECT_EQ(syncs, 0) << "the WAL was folded into the file (and synced) on the writing thread";
+    EXPECT_LT(std::filesystem::file_size(wal), 5u * 1000u * 4096u) << "the worker kept the WAL short";
+    EXPECT_EQ(store.GetInt("currency_1"), 1500 + kWrites - 1);
+    ASSERT_TRUE(store.Save());
+  }
+  SecureKeyValueStore reopened(dir.Path());
+  EXPECT_EQ(reopened.GetInt("currency_1"), 1500 + 3999);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace vengine::testing {
 
@@ -53,6 +55,10 @@ struct FaultState {
 };
 
 inline FaultState g_fault;
+/// Syncs of the database file itself (a checkpoint's) asked for on one thread: the test's own,
+/// to tell them from a worker's.
+inline std::thread::id g_watchedThread;
+inline std::atomic<int> g_databaseSyncsOnWatchedThread{0};
 inline sqlite3_vfs* g_real = nullptr;
 inline sqlite3_vfs g_faulty{};
 inline sqlite3_io_methods g_methods{};
@@ -60,6 +66,7 @@ inline sqlite3_io_methods g_methods{};
 struct FaultFile {
   sqlite3_file base;
   sqlite3_file* real;  ///< lives right after this struct, in the same allocation
+  bool mainDatabase;   ///< the database file, not its WAL or journal
 };
 
 inline sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<FaultFile*>(f)->real; }
@@ -75,6 +82,9 @@ inline int FaultTruncate(sqlite3_file* f, sqlite3_int64 size) {
   return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 inline int FaultSync(sqlite3_file* f, int flags) {
+  if (reinterpret_cast<FaultFile*>(f)->mainDatabase && std::this_thread::get_id() == g_watchedThread) {
+    ++g_databaseSyncsOnWatchedThread;
+  }
   if (g_fault.Fails()) return g_fault.failCode == SQLITE_FULL ? SQLITE_FULL : SQLITE_IOERR_FSYNC;
   return Real(f)->pMethods->xSync(Real(f), flags);
 }
@@ -100,6 +110,7 @@ inline int FaultOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, in
   wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
   std::memset(wrapper->real, 0, static_cast<size_t>(g_real->szOsFile));
   wrapper->base.pMethods = nullptr;
+  wrapper->mainDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
   if ((flags & SQLITE_OPEN_MAIN_DB) != 0) {
     if (g_fault.openFault == OpenFault::MainCannotOpen) return SQLITE_CANTOPEN;
     if (g_fault.openFault == OpenFault::MainReadOnly) {

@@ -25,8 +25,9 @@ FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 # Executions per fuzz target for `make fuzz` (FUZZ_RUNS=1000000 FUZZ_JOBS=4 for a long session).
 FUZZ_RUNS ?= 20000
 FUZZ_JOBS ?= 2
-# Test programs with threads of their own (worker threads, simulated SDK callbacks, dispatcher).
-TSAN_TESTS ?= test_engine_core test_engine_framework_basics test_engine_framework_services test_game_ads test_game_analytics test_game_remote_config test_game_app test_game_run
+# Test programs with threads of their own (web and download watchers, sound decoding, the settings
+# checkpointer, simulated SDK callbacks, the dispatcher).
+TSAN_TESTS ?= test_engine_core test_engine_audio test_engine_framework_resource test_engine_framework_settings test_engine_framework_basics test_engine_framework_services test_game_ads test_game_analytics test_game_remote_config test_game_app test_game_run
 
 .PHONY: deps fuzz-deps configure build run test asan tsan fuzz bench balance pictures clean
 

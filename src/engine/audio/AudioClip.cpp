@@ -97,7 +97,14 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& name, const unsi
   int channels = 0;
   int rate = 0;
   short* pcm = nullptr;
-  const int frames = stb_vorbis_decode_memory(data, static_cast<int>(size), &channels, &rate, &pcm);
+  int frames = -1;
+  {
+    // stb_vorbis fills a shared CRC table each time a stream is opened: one decode at a time,
+    // whichever thread (the prefetch worker or a sound needed at once) asks.
+    static std::mutex decoding;
+    std::lock_guard lock(decoding);
+    frames = stb_vorbis_decode_memory(data, static_cast<int>(size), &channels, &rate, &pcm);
+  }
   if (frames < 0 || !pcm) {
     SetError(error, "'" + name + "' is not a readable OGG Vorbis file");
     std::free(pcm);

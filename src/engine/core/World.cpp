@@ -289,7 +289,9 @@ void World::FlushDestroyed() {
       for (SceneObject* o : tree) {
         for (auto& c : o->_components) {
           _routines.StopAll(c.get());
-          if (c->_awoken && !c->_destroyed) c->_destroyed = true;
+          // Marked even when it never woke: a component added and gone within one frame may still
+          // wait in the start or join lists, which must drop it before it is freed.
+          c->_destroyed = true;
           if (c->_awoken) c->OnDestroy();
         }
       }

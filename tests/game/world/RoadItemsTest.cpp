@@ -158,9 +158,10 @@ TEST_F(RoadItemsTest, SignCelebratesOnceAndComesBackUnpassed) {
   ASSERT_EQ(boards.size(), 2u);
   EXPECT_EQ(boards[0]->sceneObject().GetComponentInChildren<WorldText>()->text, "500M");
   EXPECT_EQ(boards[1]->sceneObject().GetComponentInChildren<WorldText>()->text, "1000M");
-  vengine::SceneObject player(world, nullptr, "P");
-  player.SetTag("Player");
-  auto* otherCollider = player.AddComponent<vengine::BoxCollider2D>();
+  // The world owns it, as every object of a scene: its components are in the world's frame lists.
+  vengine::SceneObject* player = world.CreateObject("P");
+  player->SetTag("Player");
+  auto* otherCollider = player->AddComponent<vengine::BoxCollider2D>();
   boards[0]->OnTriggerEnter2D(*otherCollider);
   EXPECT_TRUE(boards[0]->Finished());
   EXPECT_TRUE(boards[0]->sceneObject().transform().Find("Effect")->sceneObject().activeSelf());

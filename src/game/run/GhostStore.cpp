@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/framework/settings/SecureKeyValueStore.h"
 #include "game/app/StartScene.h"
@@ -51,42 +52,6 @@ bool ReadWhole(const fs::path& path, std::string& out, std::string& problem) {
   return true;
 }
 
-bool WriteAtomically(const fs::path& path, std::string_view bytes, std::string& problem) {
-  const fs::path temporary = path.string() + fmt::format(".tmp-{}", ::getpid());
-  ::unlink(temporary.c_str());
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    problem = fmt::format("cannot create {} ({})", temporary.string(), ErrnoText());
-    return false;
-  }
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  bool ok = written == bytes.size() && ::fsync(fd) == 0;
-  if (!ok) problem = fmt::format("cannot write {} ({})", temporary.string(), ErrnoText());
-  if (::close(fd) != 0 && ok) {
-    problem = fmt::format("cannot write {} ({})", temporary.string(), ErrnoText());
-    ok = false;
-  }
-  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    problem = fmt::format("cannot rename {} to {} ({})", temporary.string(), path.string(), ErrnoText());
-    ok = false;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -148,7 +113,7 @@ bool GhostStore::Save(const GhostRecording& recording) const {
   std::string bytes = recording.Encode();
   bytes += _store->FileMac(Purpose(recording.MapId(), recording.VehicleId()), bytes);
   std::string problem;
-  if (!WriteAtomically(path, bytes, problem)) {
+  if (!vengine::WriteFileAtomically(path, bytes, problem)) {
     vengine::Log::Errorf("Ghost: the new ghost was not stored: {}", problem);
     return false;
   }

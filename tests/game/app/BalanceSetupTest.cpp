@@ -17,6 +17,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/LaunchOptions.h"
 #include "game/data/DRVehiclePartConfig.h"
+#include "support/HeadlessRun.h"
 
 using namespace Velmora;
 
@@ -51,22 +52,14 @@ nlohmann::json PlayOne(const std::string& levels, int map, int vehicle) {
   options.partLevels = levels;
   options.mapId = map;
   options.vehicleId = vehicle;
-  ::testing::internal::CaptureStdout();
-  int status = -1;
-  {
-    GameApp app(options);
-    if (app.Init()) status = app.Run();
-  }
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  vengine::Time::SetTimeScale(1.0f);
+  const vengine::test::HeadlessRun run = vengine::test::PlayHeadless(options);
   std::filesystem::remove_all(dir);
-  EXPECT_EQ(status, 0);
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.front() == '{') return nlohmann::json::parse(line);
+  EXPECT_EQ(run.status, 0);
+  if (run.lines.empty()) {
+    ADD_FAILURE() << "no run line in: " << run.out;
+    return {};
   }
-  ADD_FAILURE() << "no run line in: " << out;
-  return {};
+  return run.lines.front();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/HeadlessRun.h"
 #include "engine/core/Time.h"
 #include "engine/framework/ProcedureComponent.h"
 #include "game/app/GameApp.h"
@@ -60,22 +61,11 @@ TEST(RunLineTest, TheAskedVehicleIsSpentBeforeTheRunAndThePickUpsAreCounted) {
   options.vehicleId = 3;  // the Monster Truck, 30000 gold
   options.dataDir = dir;
   options.language = "en";
-  ::testing::internal::CaptureStdout();
-  int status = -1;
-  {
-    GameApp app(options);
-    if (app.Init()) status = app.Run();
-  }
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  vengine::Time::SetTimeScale(1.0f);
+  const vengine::test::HeadlessRun run = vengine::test::PlayHeadless(options);
   std::filesystem::remove_all(dir);
-  ASSERT_EQ(status, 0);
-  nlohmann::json line;
-  std::istringstream in(out);
-  for (std::string text; std::getline(in, text);) {
-    if (!text.empty() && text.front() == '{') line = nlohmann::json::parse(text);
-  }
-  ASSERT_TRUE(line.is_object()) << out;
+  ASSERT_EQ(run.status, 0);
+  ASSERT_FALSE(run.lines.empty()) << run.out;
+  const nlohmann::json& line = run.lines.back();
   SCOPED_TRACE(line.dump());
   EXPECT_EQ(line["vehicle"], 3);
   EXPECT_EQ(line["spentBefore"], 30000) << "the truck bought for the launch";

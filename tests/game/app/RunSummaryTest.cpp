@@ -21,6 +21,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/app/GameApp.h"
 #include "game/app/RunSession.h"
+#include "support/HeadlessRun.h"
 #include "support/ScratchDir.h"
 
 using namespace Velmora;
@@ -84,22 +85,9 @@ std::vector<nlohmann::json> PlayRuns(const std::filesystem::path& dir, int runs)
   options.maxRunSeconds = 60.0f;
   options.dataDir = dir;
   options.language = "en";
-  ::testing::internal::CaptureStdout();
-  int status = -1;
-  {
-    GameApp app(options);
-    if (app.Init()) status = app.Run();
-  }
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  vengine::Time::SetTimeScale(1.0f);
-  EXPECT_EQ(status, 0);
-  std::vector<nlohmann::json> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line.front() != '{') continue;
-    lines.push_back(nlohmann::json::parse(line));
-  }
-  return lines;
+  const vengine::test::HeadlessRun run = vengine::test::PlayHeadless(options);
+  EXPECT_EQ(run.status, 0);
+  return run.lines;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/HeadlessRun.h"
 #include "support/ScratchDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -285,21 +286,13 @@ LaunchOptions Headless(const fs::path& dir, float maxRunSeconds) {
 
 /// One autopilot run to its end; the run line of the summary.
 nlohmann::json PlayOneRun(const fs::path& dir, float maxRunSeconds) {
-  ::testing::internal::CaptureStdout();
-  int status = -1;
-  {
-    GameApp app(Headless(dir, maxRunSeconds));
-    if (app.Init()) status = app.Run();
+  const vengine::test::HeadlessRun run = vengine::test::PlayHeadless(Headless(dir, maxRunSeconds));
+  EXPECT_EQ(run.status, 0);
+  if (run.lines.empty()) {
+    ADD_FAILURE() << "no run line";
+    return {};
   }
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  vengine::Time::SetTimeScale(1.0f);
-  EXPECT_EQ(status, 0);
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.front() == '{') return nlohmann::json::parse(line);
-  }
-  ADD_FAILURE() << "no run line";
-  return {};
+  return run.lines.front();
 }
 
 std::optional<GhostRecording> StoredGhost(const fs::path& dir) {

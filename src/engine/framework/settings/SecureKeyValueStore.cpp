@@ -17,6 +17,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/framework/settings/SettingsDatabase.h"
 #include "engine/framework/settings/StoredValue.h"
@@ -48,37 +49,7 @@ std::string ErrnoText() { return std::generic_category().message(errno); }
 
 // Writes the key to a private temporary file, syncs it and renames it into place.
 bool WriteKeyFile(const fs::path& path, const unsigned char* key, std::size_t size, std::string& problem) {
-  fs::path temporary = path.string() + fmt::format(".tmp-{}", ::getpid());
-  ::unlink(temporary.c_str());
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    problem = fmt::format("cannot create {} ({})", temporary.string(), ErrnoText());
-    return false;
-  }
-  std::size_t written = 0;
-  while (written < size) {
-    ssize_t n = ::write(fd, key + written, size - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  bool ok = written == size && ::fsync(fd) == 0;
-  if (!ok) problem = fmt::format("cannot write {} ({})", temporary.string(), ErrnoText());
-  ::close(fd);
-  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    problem = fmt::format("cannot rename {} to {} ({})", temporary.string(), path.string(), ErrnoText());
-    ok = false;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(key), size), problem);
 }
 
 }  // namespace

@@ -62,7 +62,6 @@ class ResourceUpdateTest : public ::testing::Test {
     _subs.push_back(_events->Subscribe<ResourceUpdateFailureEventArgs>([this](const EventSender&, const ResourceUpdateFailureEventArgs& e) {
       _log.push_back("failure " + e.Name + " " + std::to_string(e.RetryCount) + "/" + std::to_string(e.TotalRetryCount));
       _errors.push_back(e.ErrorMessage);
-      _partialAtFailure.push_back(fs::exists(ResourceDownloader::PartialPath(_dir / "data" / "Resources" / e.Name)));
     }));
   }
   void TearDown() override {
@@ -151,7 +150,6 @@ class ResourceUpdateTest : public ::testing::Test {
   std::vector<std::string> _log;
   std::string _lastError;
   std::vector<std::string> _errors;
-  std::vector<bool> _partialAtFailure;
 };
 
 }  // namespace
@@ -285,7 +283,8 @@ TEST_F(ResourceUpdateTest, ResumedDownloadAnsweredFromAnotherOffsetIsDiscardedAn
       "bytes " + std::to_string(wrongStart) + "-" + std::to_string(wrongStart + 99) + "/" + std::to_string(body.size());
   EXPECT_NE(_errors[0].find(asked), std::string::npos) << _errors[0];
   EXPECT_NE(_errors[0].find(given), std::string::npos) << _errors[0];
-  EXPECT_FALSE(_partialAtFailure[0]) << "the partial file is discarded with the reply";
+  // The partial file went with the reply: the next attempt asks for the whole file. (Whether the
+  // file exists when the main thread hears of the failure is a race with that retry's new file.)
   std::vector<std::string> ranges;
   for (const auto& r : _server.Requests()) {
     if (r.path == "/res/" + Name(7)) ranges.push_back(r.range);

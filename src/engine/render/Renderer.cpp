@@ -22,7 +22,21 @@ constexpr std::int64_t kQuantisedPixels = 512LL * 256;
 constexpr int kSizeStep = 4;
 // More bands than this and the copy is drawn in one blended piece.
 constexpr std::size_t kMaxBands = 6;
+// Frames a turned copy is kept without being drawn: a wheel comes back to the same turn within
+// a second or two, a body to the same tilt after a bump.
+constexpr std::uint64_t kTurnedKeepFrames = 240;
+// Larger turned copies are not kept (the exact turn is drawn instead).
+constexpr std::int64_t kMaxTurnedPixels = 1024LL * 1024;
 }  // namespace
+
+std::size_t Renderer::TurnedKeyHash::operator()(const TurnedKey& k) const {
+  std::uint64_t h = k.build * 0x9E3779B97F4A7C15ULL;
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.step, k.stepMilli, k.pivotX, k.pivotY,
+                (k.flipX ? 1 : 0) | (k.flipY ? 2 : 0)}) {
+    h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ULL;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
 
 std::size_t Renderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
   std::uint64_t h = k.build * 0x9E3779B97F4A7C15ULL;
@@ -48,6 +62,7 @@ Renderer::~Renderer() {
   if (g_currentRenderer == this) g_currentRenderer = _previousCurrent;
   // Textures go before the fonts and the SDL renderer.
   _scaled.clear();
+  _turned.clear();
   _text.Clear();
   _sprites.InvalidateTextures();
 }
@@ -61,7 +76,10 @@ Vector2 Renderer::outputSize() const {
 void Renderer::BeginFrame() {
   _stats = {};
   ++_frame;
-  if (_frame % 5 == 0) DropUnusedPreScaled();
+  if (_frame % 5 == 0) {
+    DropUnusedPreScaled();
+    DropUnusedTurned();
+  }
 }
 
 void Renderer::SetPreScaling(bool enabled) {
@@ -72,6 +90,19 @@ void Renderer::SetPreScaling(bool enabled) {
   if (!_preScaling) {
     _scaled.clear();
     _scaledPixels = 0;
+    _turned.clear();
+    _turnedPixels = 0;
+  }
+}
+
+void Renderer::DropUnusedTurned() {
+  for (auto it = _turned.begin(); it != _turned.end();) {
+    if (it->second.lastFrame + kTurnedKeepFrames < _frame) {
+      _turnedPixels -= static_cast<std::int64_t>(it->second.texture.width()) * it->second.texture.height();
+      it = _turned.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 
@@ -232,8 +263,19 @@ void Renderer::DrawSpritePart(const Sprite& sprite, const RectF& source, RectF d
   DrawSpriteRegion(sprite, source, destination, params);
 }
 
-void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF dst, const DrawParams& p) {
+void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF dst, const DrawParams& given) {
   if (!sprite.texture) return;
+  DrawParams p = given;
+  if (p.angleStep > 0.0f && p.angle != 0.0f) {
+    // The nearest whole step in [0, 360); a turn that rounds to none is drawn straight.
+    const float step = p.angleStep;
+    const int steps = std::max(1, static_cast<int>(std::lround(360.0f / step)));
+    float a = std::fmod(p.angle, 360.0f);
+    if (a < 0.0f) a += 360.0f;
+    const int q = static_cast<int>(std::lround(a / step)) % steps;
+    p.angle = static_cast<float>(q) * step;
+    if (q != 0 && _preScaling && sprite.build != 0 && p.tint.a > 0.0f && DrawTurned(sprite, source, dst, p)) return;
+  }
   // Opaque pictures skip blending (much cheaper on the software renderer).
   const SDL_BlendMode blend = sprite.opaque && p.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   if (_preScaling && sprite.build != 0 && p.tint.a > 0.0f) {
@@ -282,6 +324,130 @@ void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF
   }
   SDL_SetTextureBlendMode(sprite.texture, blend);
   DrawTexture(sprite.texture, &source, dst, p);
+}
+
+bool Renderer::DrawTurned(const Sprite& sprite, const RectF& source, RectF dst, const DrawParams& p) {
+  bool flipX = p.flipX, flipY = p.flipY;
+  if (dst.w < 0) {
+    dst.x += dst.w;
+    dst.w = -dst.w;
+    flipX = !flipX;
+  }
+  if (dst.h < 0) {
+    dst.y += dst.h;
+    dst.h = -dst.h;
+    flipY = !flipY;
+  }
+  const int sw = static_cast<int>(std::lround(source.w)), sh = static_cast<int>(std::lround(source.h));
+  if (dst.w < 1.0f || dst.h < 1.0f || sw <= 0 || sh <= 0) return false;
+  // Turned at about the source's own pixel count in the destination's aspect, so a zoom draws
+  // the same copy at another size and only a new turn makes a new copy.
+  const double aspect = static_cast<double>(dst.w) / dst.h, area = static_cast<double>(sw) * sh;
+  const int w = std::max(1, static_cast<int>(std::lround(std::sqrt(area * aspect))));
+  const int h = std::max(1, static_cast<int>(std::lround(std::sqrt(area / aspect))));
+  const TurnedKey key{sprite.build,
+                      static_cast<int>(std::lround(source.x)),
+                      static_cast<int>(std::lround(source.y)),
+                      sw,
+                      sh,
+                      w,
+                      h,
+                      static_cast<int>(std::lround(p.angle / p.angleStep)),
+                      static_cast<int>(std::lround(p.angleStep * 1000.0f)),
+                      static_cast<int>(std::lround(p.pivot.x * 1000.0f)),
+                      static_cast<int>(std::lround(p.pivot.y * 1000.0f)),
+                      flipX,
+                      flipY};
+  TurnedCopy* copy = Turned(sprite, key, p.angle);
+  if (!copy) return false;
+  const float kx = dst.w / static_cast<float>(w), ky = dst.h / static_cast<float>(h);
+  const float px = dst.x + p.pivot.x * dst.w, py = dst.y + p.pivot.y * dst.h;
+  const RectF out{px - copy->pivot.x * kx, py - copy->pivot.y * ky, copy->texture.width() * kx,
+                  copy->texture.height() * ky};
+  DrawParams straight;
+  straight.tint = p.tint;
+  DrawTexture(copy->texture.get(), nullptr, out, straight);
+  return true;
+}
+
+Renderer::TurnedCopy* Renderer::Turned(const Sprite& sprite, const TurnedKey& key, float angle) {
+  if (SDL_GetRenderTarget(_renderer) != nullptr) return nullptr;
+  auto found = _turned.find(key);
+  if (found != _turned.end()) {
+    found->second.lastFrame = _frame;
+    return &found->second;
+  }
+  // The turned rectangle's bounds around the pivot, a pixel of margin on each side.
+  const float w = static_cast<float>(key.w), h = static_cast<float>(key.h);
+  const float cx = key.pivotX / 1000.0f * w, cy = key.pivotY / 1000.0f * h;
+  const float a = -angle * Mathf::Deg2Rad;  // screen y points down
+  const float ca = std::cos(a), sa = std::sin(a);
+  const Vector2 rect[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  Vector2 turned[4];
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (int i = 0; i < 4; ++i) {
+    const float ox = rect[i].x - cx, oy = rect[i].y - cy;
+    turned[i] = {ox * ca - oy * sa, ox * sa + oy * ca};
+    minX = i == 0 ? turned[i].x : std::min(minX, turned[i].x);
+    minY = i == 0 ? turned[i].y : std::min(minY, turned[i].y);
+    maxX = i == 0 ? turned[i].x : std::max(maxX, turned[i].x);
+    maxY = i == 0 ? turned[i].y : std::max(maxY, turned[i].y);
+  }
+  const float ox = 1.0f - std::floor(minX), oy = 1.0f - std::floor(minY);
+  const int cw = static_cast<int>(std::ceil(maxX + ox)) + 1, ch = static_cast<int>(std::ceil(maxY + oy)) + 1;
+  const std::int64_t pixels = static_cast<std::int64_t>(cw) * ch;
+  if (pixels > kMaxTurnedPixels) return nullptr;
+  // Least recently drawn first; copies drawn this frame stay.
+  if (_turnedPixels + pixels > kTurnedBudgetPixels) {
+    std::vector<std::pair<std::uint64_t, TurnedKey>> idle;
+    for (const auto& [k, c] : _turned) {
+      if (c.lastFrame < _frame) idle.emplace_back(c.lastFrame, k);
+    }
+    std::sort(idle.begin(), idle.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [frame, k] : idle) {
+      if (_turnedPixels + pixels <= kTurnedBudgetPixels) break;
+      auto it = _turned.find(k);
+      _turnedPixels -= static_cast<std::int64_t>(it->second.texture.width()) * it->second.texture.height();
+      _turned.erase(it);
+    }
+    if (_turnedPixels + pixels > kTurnedBudgetPixels) return nullptr;
+  }
+  Texture target(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch));
+  if (!target || SDL_SetRenderTarget(_renderer, target.get()) != 0) return nullptr;
+  // Transparent all round, then the sprite's pixels as they are (alpha and all) inside the turn.
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(_renderer);
+  SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(sprite.texture, 255);
+  int tw = 0, th = 0;
+  SDL_QueryTexture(sprite.texture, nullptr, nullptr, &tw, &th);
+  float u0 = static_cast<float>(key.sx) / tw, u1 = static_cast<float>(key.sx + key.sw) / tw;
+  float v0 = static_cast<float>(key.sy) / th, v1 = static_cast<float>(key.sy + key.sh) / th;
+  if (key.flipX) std::swap(u0, u1);
+  if (key.flipY) std::swap(v0, v1);
+  const SDL_Color white{255, 255, 255, 255};
+  const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  SDL_Vertex quad[4];
+  for (int i = 0; i < 4; ++i) quad[i] = {{turned[i].x + ox, turned[i].y + oy}, white, {uv[i][0], uv[i][1]}};
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  const bool ok = SDL_RenderGeometry(_renderer, sprite.texture, quad, 4, kQuad, 6) == 0;
+  SDL_SetRenderTarget(_renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  if (!ok) {
+    Log::Warningf("Renderer: turning a sprite to {}x{} failed: {}", cw, ch, SDL_GetError());
+    return nullptr;
+  }
+  // Sampled like the exact turn, and blended over what is behind it.
+  SDL_SetTextureScaleMode(target.get(), SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_BLEND);
+  TurnedCopy& copy = _turned[key];
+  copy.texture = std::move(target);
+  copy.pivot = {ox, oy};
+  copy.lastFrame = _frame;
+  _turnedPixels += pixels;
+  return &copy;
 }
 
 Renderer::ScaledCopy* Renderer::PreScaled(const Sprite& sprite, const SDL_Rect& src, int w, int h) {
@@ -442,8 +608,14 @@ void Renderer::DrawGeometry(std::span<const Vertex> vertices, std::span<const in
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   }
+  // Untextured triangles whose every corner is opaque are written, not blended: the software
+  // renderer blends each triangle through a scratch surface the size of its bounds (the ground's
+  // columns down to the screen's bottom, hundreds a frame), and the picture is the same.
+  const bool opaque = !texture && std::all_of(v.begin(), v.end(), [](const SDL_Vertex& x) { return x.color.a == 255; });
+  if (opaque) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(_renderer, texture, v.data(), static_cast<int>(v.size()), indices.empty() ? nullptr : indices.data(),
                      static_cast<int>(indices.size()));
+  if (opaque) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   ++_stats.drawCalls;
   _stats.triangles += static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
 }
@@ -501,6 +673,8 @@ void Renderer::SetClip(std::optional<RectF> clip) {
 void Renderer::OnDeviceReset() {
   _scaled.clear();
   _scaledPixels = 0;
+  _turned.clear();
+  _turnedPixels = 0;
   _text.Clear();
   _sprites.InvalidateTextures();
   ++_generation;

@@ -43,6 +43,11 @@ struct DrawParams {
   Color tint = Color::White();  // colour modulation and alpha
   bool flipX = false;
   bool flipY = false;
+  /// Degrees between the turns a sprite may take (0: exactly `angle`). On the software renderer a
+  /// sprite drawn turned with a step is turned once per step at its own pixels and kept, then
+  /// drawn as a plain stretch of that copy: for art that turns all the time (a translucent ghost,
+  /// spinning wheels) where a turn off by half a step does not show.
+  float angleStep = 0.0f;
 };
 
 /// Per-frame counters (reset by BeginFrame).
@@ -125,6 +130,12 @@ class Renderer {
   /// Turns pre-scaled copies off or on (on by default on the software renderer).
   void SetPreScaling(bool enabled);
 
+  /// Turned copies (see DrawParams::angleStep) together hold at most this many pixels (16 MB).
+  static constexpr std::int64_t kTurnedBudgetPixels = 4LL * 1024 * 1024;
+  /// Turned sprite copies held now, and their pixels (software renderer).
+  int turnedCount() const { return static_cast<int>(_turned.size()); }
+  std::int64_t turnedPixels() const { return _turnedPixels; }
+
  private:
   std::function<void(std::string_view)> _textObserver;
   struct ScaledKey {
@@ -151,7 +162,31 @@ class Renderer {
     bool failed = false;
   };
 
+  struct TurnedKey {
+    std::uint64_t build = 0;
+    int sx = 0, sy = 0, sw = 0, sh = 0;
+    int w = 0, h = 0;  // the turned picture's size before the turn (the destination's aspect)
+    int step = 0;      // the turn, in steps of `stepMilli` thousandths of a degree
+    int stepMilli = 0;
+    int pivotX = 0, pivotY = 0;  // pivot, in thousandths of the destination
+    bool flipX = false, flipY = false;
+    bool operator==(const TurnedKey&) const = default;
+  };
+  struct TurnedKeyHash {
+    std::size_t operator()(const TurnedKey& k) const;
+  };
+  struct TurnedCopy {
+    Texture texture;
+    Vector2 pivot{};  // where the turn's centre lies in the copy, pixels
+    std::uint64_t lastFrame = 0;
+  };
+
   void SetDrawColor(Color c);
+  /// Draws `sprite` turned by a whole number of `params.angleStep` from a kept copy; false when
+  /// no copy could be had (the caller draws it the exact way).
+  bool DrawTurned(const Sprite& sprite, const RectF& source, RectF destination, const DrawParams& params);
+  TurnedCopy* Turned(const Sprite& sprite, const TurnedKey& key, float angle);
+  void DropUnusedTurned();
   void DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF destination, const DrawParams& params);
   /// The ready copy for this draw, or null (not worth it, not yet, or it failed).
   ScaledCopy* PreScaled(const Sprite& sprite, const SDL_Rect& source, int w, int h);
@@ -174,6 +209,8 @@ class Renderer {
   std::uint64_t _frame = 0;
   std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> _scaled;
   std::int64_t _scaledPixels = 0;
+  std::unordered_map<TurnedKey, TurnedCopy, TurnedKeyHash> _turned;
+  std::int64_t _turnedPixels = 0;
 };
 
 }  // namespace vengine

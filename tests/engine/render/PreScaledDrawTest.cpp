@@ -214,5 +214,73 @@ TEST_F(SkyPictureTest, CopiesStayWithinTheirBudgetAndUnusedOnesAreDropped) {
   EXPECT_EQ(r.preScaledPixels(), 0);
 }
 
+TEST(TurnedDrawTest, AStepTurnIsKeptOnceDrawsLikeTheExactTurnAndFollowsAZoom) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.sprites().Define("test/hill", {64, 32, PaintHill, {}});
+  const Sprite* s = r.sprites().Get("test/hill");
+  ASSERT_NE(s, nullptr);
+  const RectF at{200.0f, 100.0f, 192.0f, 96.0f};
+  DrawParams exact;
+  exact.angle = 30.0f;
+  exact.tint = {0.8f, 0.9f, 1.0f, 0.5f};
+  exact.pivot = {0.3f, 0.7f};
+  r.BeginFrame();
+  DrawBackground(r);
+  r.DrawSprite(*s, at, exact);
+  SurfacePtr turnedEachTime = r.ReadPixels();
+
+  DrawParams stepped = exact;
+  stepped.angle = 31.2f;  // rounds to the 30 degree step
+  stepped.angleStep = 6.0f;
+  for (int frame = 0; frame < 3; ++frame) {
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, at, stepped);
+  }
+  EXPECT_EQ(r.turnedCount(), 1);
+  SurfacePtr fromCopy = r.ReadPixels();
+  ASSERT_TRUE(turnedEachTime && fromCopy);
+  // The copy is turned at the picture's own pixels and then stretched: edges may move a pixel.
+  EXPECT_LT(MeanChannelDifference(turnedEachTime.get(), fromCopy.get()), 1.5);
+
+  // A zoom draws the same copy larger; another step makes a second one; none rounds to straight.
+  r.BeginFrame();
+  r.DrawSprite(*s, {at.x, at.y, at.w * 1.37f, at.h * 1.37f}, stepped);
+  EXPECT_EQ(r.turnedCount(), 1);
+  stepped.angle = -40.0f;
+  r.DrawSprite(*s, at, stepped);
+  stepped.angle = 2.0f;
+  r.DrawSprite(*s, at, stepped);
+  EXPECT_EQ(r.turnedCount(), 2);
+  EXPECT_LE(r.turnedPixels(), Renderer::kTurnedBudgetPixels);
+
+  // Copies go once they have not been drawn for a few seconds.
+  for (int frame = 0; frame < 300; ++frame) r.BeginFrame();
+  EXPECT_EQ(r.turnedCount(), 0);
+  EXPECT_EQ(r.turnedPixels(), 0);
+}
+
+TEST(TurnedDrawTest, OpaqueGeometryLeavesLaterTranslucentFillsBlended) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.BeginFrame();
+  r.Clear(Hex(0x000000));
+  const Color green = Hex(0x20C040);
+  const Vertex quad[4] = {{{0, 0}, green, {}}, {{100, 0}, green, {}}, {{100, 100}, green, {}}, {{0, 100}, green, {}}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  r.DrawGeometry(quad, idx);
+  r.FillRect({0, 0, 50, 100}, {1.0f, 1.0f, 1.0f, 0.5f});
+  SurfacePtr out = r.ReadPixels();
+  ASSERT_TRUE(out);
+  const Rgba8 opaque = PixelAt(out.get(), 75, 50), mixed = PixelAt(out.get(), 25, 50);
+  EXPECT_EQ(opaque.r, 0x20);
+  EXPECT_EQ(opaque.g, 0xC0);
+  EXPECT_NEAR(mixed.r, (0x20 + 255) / 2, 2);  // half white over the green, not white alone
+  EXPECT_NEAR(mixed.g, (0xC0 + 255) / 2, 2);
+}
+
 }  // namespace
 }  // namespace vengine

@@ -40,7 +40,9 @@ std::size_t Renderer::TurnedKeyHash::operator()(const TurnedKey& k) const {
 
 std::size_t Renderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
   std::uint64_t h = k.build * 0x9E3779B97F4A7C15ULL;
-  for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ULL;
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.slice, k.fx, k.fy, k.fw, k.fh}) {
+    h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ULL;
+  }
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
@@ -300,30 +302,35 @@ void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF
     const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
                        static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
     if (ScaledCopy* copy = PreScaled(sprite, src, w, h)) {
-      SDL_Texture* t = copy->texture.get();
-      const bool plain = p.angle == 0.0f && !p.flipX && !p.flipY && dst.w > 0 && dst.h > 0 && p.tint.r >= 1.0f &&
-                         p.tint.g >= 1.0f && p.tint.b >= 1.0f && p.tint.a >= 1.0f;
-      ++_stats.preScaledDraws;
-      if (!plain || copy->bands.empty()) {
-        SDL_SetTextureBlendMode(t, blend);
-        DrawTexture(t, nullptr, dst, p);
-        return;
-      }
-      // Row bands at the whole pixels the full copy would land on: opaque rows are copied, mixed
-      // rows blended, empty rows skipped; together one draw.
-      const float x = static_cast<float>(static_cast<int>(dst.x));
-      const float y = static_cast<float>(static_cast<int>(dst.y));
-      for (const Band& b : copy->bands) {
-        SDL_SetTextureBlendMode(t, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        const RectF part{0.0f, static_cast<float>(b.y0), static_cast<float>(w), static_cast<float>(b.y1 - b.y0)};
-        DrawTexture(t, &part, {x, y + static_cast<float>(b.y0), part.w, part.h}, p);
-      }
-      _stats.drawCalls -= static_cast<int>(copy->bands.size()) - 1;
+      DrawCopy(*copy, blend, dst, p, w, h);
       return;
     }
   }
   SDL_SetTextureBlendMode(sprite.texture, blend);
   DrawTexture(sprite.texture, &source, dst, p);
+}
+
+void Renderer::DrawCopy(ScaledCopy& copy, SDL_BlendMode blend, RectF dst, const DrawParams& p, int w, int h) {
+  SDL_Texture* t = copy.texture.get();
+  const bool plain = p.angle == 0.0f && !p.flipX && !p.flipY && dst.w > 0 && dst.h > 0 && p.tint.r >= 1.0f &&
+                     p.tint.g >= 1.0f && p.tint.b >= 1.0f && p.tint.a >= 1.0f;
+  ++_stats.preScaledDraws;
+  if (!plain || copy.bands.empty()) {
+    SDL_SetTextureBlendMode(t, blend);
+    DrawTexture(t, nullptr, dst, p);
+    return;
+  }
+  // Row bands at the whole pixels the full copy would land on: opaque rows are copied, mixed
+  // rows blended, empty rows skipped; together one draw.
+  const float x = static_cast<float>(static_cast<int>(dst.x));
+  const float y = static_cast<float>(static_cast<int>(dst.y));
+  for (const Band& b : copy.bands) {
+    SDL_SetTextureBlendMode(t, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const RectF part{0.0f, static_cast<float>(b.y0), static_cast<float>(w), static_cast<float>(b.y1 - b.y0)};
+    DrawTexture(t, &part, {x, y + static_cast<float>(b.y0), part.w, part.h}, p);
+  }
+  _stats.drawCalls -= static_cast<int>(copy.bands.size()) - 1;
+  (void)h;
 }
 
 bool Renderer::DrawTurned(const Sprite& sprite, const RectF& source, RectF dst, const DrawParams& p) {
@@ -454,27 +461,43 @@ Renderer::ScaledCopy* Renderer::PreScaled(const Sprite& sprite, const SDL_Rect& 
   if (w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0 || (w == src.w && h == src.h)) return nullptr;
   const std::int64_t pixels = static_cast<std::int64_t>(w) * h;
   if (pixels < kMinPreScaledPixels || pixels > kMaxPreScaledPixels) return nullptr;
+  const ScaledKey key{sprite.build, src.x, src.y, src.w, src.h, w, h};
+  return Kept(sprite, key, [&] {
+    // The plain stretch of the source, alpha and all, as the draw itself would make it.
+    SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sprite.texture, 255);
+    const SDL_Rect whole{0, 0, w, h};
+    return SDL_RenderCopy(_renderer, sprite.texture, &src, &whole) == 0;
+  });
+}
+
+Renderer::ScaledCopy* Renderer::Kept(const Sprite& sprite, const ScaledKey& key, const std::function<bool()>& build) {
+  const int w = key.w, h = key.h;
+  const std::int64_t pixels = static_cast<std::int64_t>(w) * h;
   // Only for drawing straight into the output at its own scale.
   if (SDL_GetRenderTarget(_renderer) != nullptr) return nullptr;
   float sx = 1.0f, sy = 1.0f;
   SDL_RenderGetScale(_renderer, &sx, &sy);
   if (sx != 1.0f || sy != 1.0f) return nullptr;
-  const ScaledKey key{sprite.build, src.x, src.y, src.w, src.h, w, h};
   auto [it, added] = _scaled.try_emplace(key);
   ScaledCopy& copy = it->second;
   if (added || copy.lastFrame + 1 < _frame) copy.framesUsed = 0;  // new, or not drawn last frame
   if (added || copy.lastFrame != _frame) ++copy.framesUsed;
   copy.lastFrame = _frame;
   if (!copy.texture) {
-    // A size seen for the first time is stretched directly: during a zoom every frame brings a
+    // A size seen for the first time is drawn directly: during a zoom every frame brings a
     // new size, and building a copy (a target texture, the stretch, then the copy's own draw)
     // costs more than the stretch alone. A size drawn again in the next frame gets its copy.
     if (copy.framesUsed < 2) return nullptr;
     if (copy.failed || !MakeRoom(pixels)) return nullptr;
-    if (!BuildPreScaled(copy, sprite, src, w, h)) {
+    if (!BuildPreScaled(copy, build, w, h)) {
       copy.failed = true;
       return nullptr;
     }
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(sprite.texture, &scaleMode);
+    SDL_SetTextureScaleMode(copy.texture.get(), scaleMode);
     _scaledPixels += pixels;
   }
   // A size that stays (not one step of a zoom) is worth reading back for its row bands.
@@ -540,22 +563,18 @@ void Renderer::FindBands(ScaledCopy& copy) {
   copy.bands = std::move(bands);
 }
 
-bool Renderer::BuildPreScaled(ScaledCopy& copy, const Sprite& sprite, const SDL_Rect& src, int w, int h) {
+bool Renderer::BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h) {
   // In the output's own layout: copies and blends into it then take SDL's fast paths (sprite
   // textures are RGBA, and converting every pixel on every draw costs as much as the stretch).
   Texture target(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
   if (!target) return false;
-  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
-  SDL_GetTextureScaleMode(sprite.texture, &scaleMode);
-  SDL_SetTextureScaleMode(target.get(), scaleMode);
-  // The plain stretch of the source, alpha and all, as the draw itself would make it.
-  SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(sprite.texture, 255);
   if (SDL_SetRenderTarget(_renderer, target.get()) != 0) return false;
-  const SDL_Rect whole{0, 0, w, h};
-  const bool ok = SDL_RenderCopy(_renderer, sprite.texture, &src, &whole) == 0;
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(_renderer);
+  const bool ok = draw();
   SDL_SetRenderTarget(_renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   if (!ok) {
     Log::Warningf("Renderer: pre-scaling a sprite to {}x{} failed: {}", w, h, SDL_GetError());
     return false;
@@ -567,11 +586,43 @@ bool Renderer::BuildPreScaled(ScaledCopy& copy, const Sprite& sprite, const SDL_
 
 void Renderer::DrawSpriteSliced(const Sprite& s, RectF dst, Color tint, float borderScale) {
   if (!s.texture) return;
-  SDL_SetTextureBlendMode(s.texture, s.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const DrawParams p{0.0f, {0.5f, 0.5f}, tint};
   if (s.border.IsZero()) {
-    DrawTexture(s.texture, &s.region, dst, {0.0f, {0.5f, 0.5f}, tint});
+    DrawSpriteRegion(s, s.region, dst, p);
     return;
   }
+  const SDL_BlendMode blend = s.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (_preScaling && s.build != 0 && tint.a > 0.0f && dst.w >= 1.0f && dst.h >= 1.0f) {
+    // A panel that keeps its place and size is composed once into a copy of its own pixels
+    // (nine stretches a frame otherwise), placed where the pieces would land.
+    const Vector2 origin{std::floor(dst.x), std::floor(dst.y)};
+    const float fx = dst.x - origin.x, fy = dst.y - origin.y;
+    const int w = static_cast<int>(std::ceil(fx + dst.w)), h = static_cast<int>(std::ceil(fy + dst.h));
+    const std::int64_t pixels = static_cast<std::int64_t>(w) * h;
+    if (pixels >= 16 * 16 && pixels <= kMaxPreScaledPixels) {
+      auto q = [](float v, float k) { return static_cast<int>(std::lround(v * k)); };
+      ScaledKey key{s.build, q(s.region.x, 1), q(s.region.y, 1), q(s.region.w, 1), q(s.region.h, 1), w, h};
+      key.slice = std::max(1, q(borderScale, 1000.0f));
+      key.fx = q(fx, 64.0f);
+      key.fy = q(fy, 64.0f);
+      key.fw = q(dst.w, 64.0f);
+      key.fh = q(dst.h, 64.0f);
+      if (ScaledCopy* copy = Kept(s, key, [&] {
+            // The pieces as they are, alpha and all.
+            SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_NONE);
+            DrawSlices(s, dst, origin, {}, borderScale);
+            return true;
+          })) {
+        DrawCopy(*copy, blend, {origin.x, origin.y, static_cast<float>(w), static_cast<float>(h)}, p, w, h);
+        return;
+      }
+    }
+  }
+  SDL_SetTextureBlendMode(s.texture, blend);
+  DrawSlices(s, dst, {0.0f, 0.0f}, p, borderScale);
+}
+
+void Renderer::DrawSlices(const Sprite& s, RectF dst, Vector2 origin, const DrawParams& p, float borderScale) {
   const Insets b = s.border;
   // Corners shrink together when the destination is smaller than the two borders.
   float kx = borderScale, ky = borderScale;
@@ -582,7 +633,6 @@ void Renderer::DrawSpriteSliced(const Sprite& s, RectF dst, Color tint, float bo
   const float sy[4] = {s.region.y, s.region.y + b.top, s.region.yMax() - b.bottom, s.region.yMax()};
   const float dx[4] = {dst.x, dst.x + b.left * k, dst.xMax() - b.right * k, dst.xMax()};
   const float dy[4] = {dst.y, dst.y + b.top * k, dst.yMax() - b.bottom * k, dst.yMax()};
-  const DrawParams p{0.0f, {0.5f, 0.5f}, tint};
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       const RectF src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
@@ -590,7 +640,7 @@ void Renderer::DrawSpriteSliced(const Sprite& s, RectF dst, Color tint, float bo
       const float x0 = std::round(dx[i]), x1 = std::round(dx[i + 1]);
       const float y0 = std::round(dy[j]), y1 = std::round(dy[j + 1]);
       if (src.w <= 0 || src.h <= 0 || x1 <= x0 || y1 <= y0) continue;
-      DrawTexture(s.texture, &src, {x0, y0, x1 - x0, y1 - y0}, p);
+      DrawTexture(s.texture, &src, {x0 - origin.x, y0 - origin.y, x1 - x0, y1 - y0}, p);
     }
   }
 }

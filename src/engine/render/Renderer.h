@@ -142,6 +142,9 @@ class Renderer {
     std::uint64_t build = 0;
     int sx = 0, sy = 0, sw = 0, sh = 0;
     int w = 0, h = 0;
+    // A nine-slice panel composed at its size: the border scale (thousandths, 0 = a plain
+    // stretch) and where the destination starts and ends inside its pixels (64ths).
+    int slice = 0, fx = 0, fy = 0, fw = 0, fh = 0;
     bool operator==(const ScaledKey&) const = default;
   };
   struct ScaledKeyHash {
@@ -190,7 +193,13 @@ class Renderer {
   void DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF destination, const DrawParams& params);
   /// The ready copy for this draw, or null (not worth it, not yet, or it failed).
   ScaledCopy* PreScaled(const Sprite& sprite, const SDL_Rect& source, int w, int h);
-  bool BuildPreScaled(ScaledCopy& copy, const Sprite& sprite, const SDL_Rect& source, int w, int h);
+  /// The ready copy under `key` (w x h pixels), made by `build` into a new target texture.
+  ScaledCopy* Kept(const Sprite& sprite, const ScaledKey& key, const std::function<bool()>& build);
+  bool BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h);
+  /// Draws a ready copy `w` x `h` at `dst` (whole rows by band where it can).
+  void DrawCopy(ScaledCopy& copy, SDL_BlendMode blend, RectF dst, const DrawParams& params, int w, int h);
+  /// The nine pieces of a sliced sprite at `dst` as whole pixels, `origin` moved to (0, 0).
+  void DrawSlices(const Sprite& sprite, RectF dst, Vector2 origin, const DrawParams& params, float borderScale);
   /// Drops the least recently drawn copies until `pixels` more fit the budget; false if they cannot.
   bool MakeRoom(std::int64_t pixels);
   /// Reads the copy back and splits it into row bands (see Band).

@@ -214,6 +214,53 @@ TEST_F(SkyPictureTest, CopiesStayWithinTheirBudgetAndUnusedOnesAreDropped) {
   EXPECT_EQ(r.preScaledPixels(), 0);
 }
 
+// A rounded panel with a soft edge: a 12 px border around a lighter middle.
+void PaintPanel(PixelCanvas& c) {
+  c.Clear();
+  c.FillRoundedRect({1, 1, 46, 30}, 10, Paint::Vertical(Hex(0x3A6FB0), Hex(0x1E3C66)));
+  c.FillRoundedRect({12, 12, 24, 8}, 2, Paint::Solid(Hex(0x8FC1F0)));
+}
+
+TEST(PreScaledDrawTest, APanelComposedOnceDrawsTheSamePixelsAsItsNinePieces) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.sprites().Define("test/panel", {48, 32, PaintPanel, Insets{12, 12, 12, 12}});
+  const Sprite* s = r.sprites().Get("test/panel");
+  ASSERT_NE(s, nullptr);
+  struct PanelCase {
+    const char* what;
+    RectF destination;
+    Color tint;
+    float borderScale;
+  };
+  const PanelCase cases[] = {
+      {"whole pixels", {40.0f, 30.0f, 300.0f, 80.0f}, Color::White(), 1.0f},
+      {"between pixels, larger corners", {40.6f, 30.3f, 260.45f, 90.7f}, Color::White(), 1.5f},
+      {"tinted and translucent", {100.2f, 200.8f, 180.0f, 60.0f}, {0.7f, 1.0f, 0.8f, 0.6f}, 1.0f},
+      {"smaller than its borders", {500.5f, 20.0f, 18.0f, 20.0f}, Color::White(), 1.0f},
+  };
+  for (const PanelCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    r.SetPreScaling(false);
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSpriteSliced(*s, c.destination, c.tint, c.borderScale);
+    SurfacePtr pieces = r.ReadPixels();
+
+    r.SetPreScaling(true);
+    for (int frame = 0; frame < 6; ++frame) {
+      r.BeginFrame();
+      DrawBackground(r);
+      r.DrawSpriteSliced(*s, c.destination, c.tint, c.borderScale);
+    }
+    EXPECT_EQ(r.stats().preScaledDraws, 1);
+    SurfacePtr composed = r.ReadPixels();
+    ASSERT_TRUE(pieces && composed);
+    EXPECT_LE(MaxChannelDifference(pieces.get(), composed.get()), 1);
+  }
+}
+
 TEST(TurnedDrawTest, AStepTurnIsKeptOnceDrawsLikeTheExactTurnAndFollowsAZoom) {
   auto platform = MakeHeadless();
   ASSERT_TRUE(platform);

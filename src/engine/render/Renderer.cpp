@@ -91,6 +91,7 @@ void Renderer::SetPreScaling(bool enabled) {
   _preScaling = enabled && software;
   if (!_preScaling) {
     _scaled.clear();
+    _profiles.clear();
     _scaledPixels = 0;
     _turned.clear();
     _turnedPixels = 0;
@@ -485,11 +486,16 @@ Renderer::ScaledCopy* Renderer::Kept(const Sprite& sprite, const ScaledKey& key,
   if (added || copy.lastFrame + 1 < _frame) copy.framesUsed = 0;  // new, or not drawn last frame
   if (added || copy.lastFrame != _frame) ++copy.framesUsed;
   copy.lastFrame = _frame;
+  ScaledKey source = key;
+  source.w = source.h = 0;
+  auto profile = key.slice == 0 && !sprite.opaque ? _profiles.find(source) : _profiles.end();
+  if (profile != _profiles.end() && profile->second.bands.empty()) profile = _profiles.end();  // drawn whole
   if (!copy.texture) {
     // A size seen for the first time is drawn directly: during a zoom every frame brings a
     // new size, and building a copy (a target texture, the stretch, then the copy's own draw)
-    // costs more than the stretch alone. A size drawn again in the next frame gets its copy.
-    if (copy.framesUsed < 2) return nullptr;
+    // costs more than the stretch alone. A size drawn again in the next frame gets its copy,
+    // and a picture whose rows are known gets it at once: drawn by bands, it pays.
+    if (copy.framesUsed < 2 && profile == _profiles.end()) return nullptr;
     if (copy.failed || !MakeRoom(pixels)) return nullptr;
     if (!BuildPreScaled(copy, build, w, h)) {
       copy.failed = true;
@@ -500,10 +506,14 @@ Renderer::ScaledCopy* Renderer::Kept(const Sprite& sprite, const ScaledKey& key,
     SDL_SetTextureScaleMode(copy.texture.get(), scaleMode);
     _scaledPixels += pixels;
   }
+  if (!copy.bandsChecked && profile != _profiles.end()) {
+    copy.bandsChecked = true;
+    copy.bands = ScaleBands(profile->second.bands, profile->second.height, key.sh, h);
+  }
   // A size that stays (not one step of a zoom) is worth reading back for its row bands.
   if (!copy.bandsChecked && copy.framesUsed >= kBandsAfterFrames) {
     copy.bandsChecked = true;
-    if (!sprite.opaque) FindBands(copy);
+    if (!sprite.opaque) FindBands(copy, key);
   }
   return &copy;
 }
@@ -525,7 +535,7 @@ bool Renderer::MakeRoom(std::int64_t pixels) {
   return _scaledPixels + pixels <= kPreScaledBudgetPixels;
 }
 
-void Renderer::FindBands(ScaledCopy& copy) {
+void Renderer::FindBands(ScaledCopy& copy, const ScaledKey& key) {
   const int w = copy.texture.width(), h = copy.texture.height();
   std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
   if (SDL_SetRenderTarget(_renderer, copy.texture.get()) != 0) return;
@@ -533,24 +543,39 @@ void Renderer::FindBands(ScaledCopy& copy) {
   SDL_SetRenderTarget(_renderer, nullptr);
   if (!ok) return;
   // Each row: 0 = every pixel transparent, 1 = every pixel opaque, 2 = mixed.
-  auto rowKind = [&](int y) {
+  std::vector<std::uint8_t> kinds(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
     const Uint32* row = pixels.data() + static_cast<std::size_t>(y) * w;
     bool anyVisible = false, allOpaque = true;
+    std::uint8_t kind = 0;
     for (int x = 0; x < w; ++x) {
       const Uint32 a = row[x] >> 24;
       anyVisible = anyVisible || a != 0;
       allOpaque = allOpaque && a == 255;
-      if (anyVisible && !allOpaque) return 2;
+      if (anyVisible && !allOpaque) break;
     }
-    return allOpaque ? 1 : (anyVisible ? 2 : 0);
-  };
+    kind = anyVisible && !allOpaque ? 2 : (allOpaque ? 1 : 0);
+    kinds[static_cast<std::size_t>(y)] = kind;
+  }
+  copy.bands = GroupBands(kinds);
+  // Other sizes of the same picture take their bands from these (a zoom brings many sizes).
+  if (key.slice == 0) {
+    ScaledKey source = key;
+    source.w = source.h = 0;
+    _profiles[source] = {copy.bands, h};
+  }
+}
+
+std::vector<Renderer::Band> Renderer::GroupBands(const std::vector<std::uint8_t>& kinds) {
+  const int h = static_cast<int>(kinds.size());
   std::vector<Band> bands;
-  int start = 0, kind = rowKind(0);
+  if (h == 0) return bands;
+  int start = 0, kind = kinds[0];
   auto close = [&](int end) {
     if (kind != 0) bands.push_back({start, end, kind == 1});
   };
   for (int y = 1; y < h; ++y) {
-    const int k = rowKind(y);
+    const int k = kinds[static_cast<std::size_t>(y)];
     if (k == kind) continue;
     close(y);
     start = y;
@@ -558,9 +583,38 @@ void Renderer::FindBands(ScaledCopy& copy) {
   }
   close(h);
   // Too fragmented, or one blended piece anyway: the copy is drawn whole.
-  if (bands.size() > kMaxBands || (bands.size() == 1 && !bands[0].opaque && bands[0].y0 == 0 && bands[0].y1 == h)) return;
+  if (bands.size() > kMaxBands || (bands.size() == 1 && !bands[0].opaque && bands[0].y0 == 0 && bands[0].y1 == h)) {
+    return {};
+  }
   if (bands.empty()) bands.push_back({0, 0, false});  // nothing visible at all
-  copy.bands = std::move(bands);
+  return bands;
+}
+
+std::vector<Renderer::Band> Renderer::ScaleBands(const std::vector<Band>& profile, int profileHeight, int sourceHeight,
+                                                 int h) {
+  if (profile.empty() || profileHeight <= 0 || sourceHeight <= 0 || h <= 0) return {};
+  // A row of either copy stands for part of a source row; a filtered stretch reaches one source
+  // row further. Rows that close to a band's edge are counted as mixed.
+  const double k = static_cast<double>(h) / profileHeight;
+  const int margin = static_cast<int>(std::ceil(static_cast<double>(h) / sourceHeight)) + static_cast<int>(std::ceil(k)) + 1;
+  std::vector<std::uint8_t> kinds(static_cast<std::size_t>(h), 2);
+  // Rows outside every band of the profile are empty.
+  std::vector<Band> empty;
+  int y = 0;
+  for (const Band& b : profile) {
+    if (b.y0 > y) empty.push_back({y, b.y0, false});
+    y = std::max(y, b.y1);
+  }
+  if (y < profileHeight) empty.push_back({y, profileHeight, false});
+  auto mark = [&](const Band& b, std::uint8_t kind) {
+    const int y0 = static_cast<int>(std::ceil(b.y0 * k)) + margin, y1 = static_cast<int>(std::floor(b.y1 * k)) - margin;
+    for (int r = std::max(0, y0); r < std::min(h, y1); ++r) kinds[static_cast<std::size_t>(r)] = kind;
+  };
+  for (const Band& b : empty) mark(b, 0);
+  for (const Band& b : profile) {
+    if (b.opaque) mark(b, 1);
+  }
+  return GroupBands(kinds);
 }
 
 bool Renderer::BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h) {
@@ -722,6 +776,7 @@ void Renderer::SetClip(std::optional<RectF> clip) {
 
 void Renderer::OnDeviceReset() {
   _scaled.clear();
+  _profiles.clear();
   _scaledPixels = 0;
   _turned.clear();
   _turnedPixels = 0;

@@ -202,8 +202,21 @@ class Renderer {
   void DrawSlices(const Sprite& sprite, RectF dst, Vector2 origin, const DrawParams& params, float borderScale);
   /// Drops the least recently drawn copies until `pixels` more fit the budget; false if they cannot.
   bool MakeRoom(std::int64_t pixels);
-  /// Reads the copy back and splits it into row bands (see Band).
-  void FindBands(ScaledCopy& copy);
+  /// Reads the copy back and splits it into row bands (see Band), and keeps them as the
+  /// picture's row profile under `key`.
+  void FindBands(ScaledCopy& copy, const ScaledKey& key);
+  /// Row bands of rows that are each 0 (empty), 1 (opaque) or 2 (mixed); empty when the copy
+  /// is better drawn whole.
+  static std::vector<Band> GroupBands(const std::vector<std::uint8_t>& rowKinds);
+  /// The bands of a copy `h` rows high from the profile found at another height of the same
+  /// picture: opaque and empty bands shrink by the rows a filtered stretch may blur across
+  /// (those rows are blended, which draws them the same).
+  static std::vector<Band> ScaleBands(const std::vector<Band>& profile, int profileHeight, int sourceHeight, int h);
+  /// A picture's row profile: the bands found at one height (key: the source, w = h = 0).
+  struct Profile {
+    std::vector<Band> bands;
+    int height = 0;
+  };
   void DropUnusedPreScaled();
 
   SDL_Renderer* _renderer;
@@ -218,6 +231,7 @@ class Renderer {
   std::uint64_t _frame = 0;
   std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> _scaled;
   std::int64_t _scaledPixels = 0;
+  std::unordered_map<ScaledKey, Profile, ScaledKeyHash> _profiles;
   std::unordered_map<TurnedKey, TurnedCopy, TurnedKeyHash> _turned;
   std::int64_t _turnedPixels = 0;
 };

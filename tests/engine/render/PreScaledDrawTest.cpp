@@ -214,6 +214,44 @@ TEST_F(SkyPictureTest, CopiesStayWithinTheirBudgetAndUnusedOnesAreDropped) {
   EXPECT_EQ(r.preScaledPixels(), 0);
 }
 
+TEST(PreScaledDrawTest, AZoomOverABandedPictureDrawsEachNewSizeByBandsAtOnceWithTheSamePixels) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.sprites().Define("test/hill", {64, 32, PaintHill, {}});
+  const Sprite* s = r.sprites().Get("test/hill");
+  ASSERT_NE(s, nullptr);
+  // The first size holds long enough for its rows to be read back (large sizes in whole 4 px).
+  for (int frame = 0; frame < 6; ++frame) {
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, {10.0f, 40.0f, 512.0f, 256.0f});
+  }
+  for (const RectF zoomed : {RectF{10.0f, 40.0f, 540.0f, 272.0f}, RectF{-30.5f, 12.25f, 600.0f, 300.0f},
+                             RectF{100.0f, 100.0f, 300.0f, 150.0f}}) {
+    SCOPED_TRACE(zoomed.w);
+    r.SetPreScaling(false);
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, zoomed);
+    SurfacePtr stretched = r.ReadPixels();
+    r.SetPreScaling(true);
+    for (int frame = 0; frame < 6; ++frame) {
+      r.BeginFrame();
+      DrawBackground(r);
+      r.DrawSprite(*s, {10.0f, 40.0f, 512.0f, 256.0f});
+    }
+    // Its first frame at the new size: a copy, drawn as an empty top, a blended crest and an opaque body.
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, zoomed);
+    EXPECT_EQ(r.stats().preScaledDraws, 1);
+    SurfacePtr banded = r.ReadPixels();
+    ASSERT_TRUE(stretched && banded);
+    EXPECT_LE(MaxChannelDifference(stretched.get(), banded.get()), 1);
+  }
+}
+
 // A rounded panel with a soft edge: a 12 px border around a lighter middle.
 void PaintPanel(PixelCanvas& c) {
   c.Clear();

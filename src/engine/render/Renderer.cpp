@@ -735,6 +735,16 @@ RectF Renderer::DrawText(std::string_view text, Vector2 pos, const TextStyle& st
   const RectF outlined{fill.x - o, fill.y - o, img->outline.width() * k, img->outline.height() * k};
   const float alpha = style.color.a;
   const Vector2 so = style.shadowOffset * k;
+  if (_preScaling && (img->outline || style.shadow)) {
+    // On the software renderer three blended, tinted layers a frame cost three times one plain
+    // one: the layers are composed once and the text fades as one picture.
+    if (SDL_Texture* composed = ComposedText(*img, style)) {
+      const RectF at{fill.x + img->composedOrigin.x * k, fill.y + img->composedOrigin.y * k,
+                     static_cast<float>(img->composed.width()) * k, static_cast<float>(img->composed.height()) * k};
+      DrawTexture(composed, nullptr, at, {0, {}, {1.0f, 1.0f, 1.0f, alpha}});
+      return fill;
+    }
+  }
   if (style.shadow) {
     const Color sc = WithAlpha(style.shadowColor, style.shadowColor.a * alpha);
     if (img->outline) {
@@ -749,6 +759,76 @@ RectF Renderer::DrawText(std::string_view text, Vector2 pos, const TextStyle& st
   const Color fc = style.gradient ? Color{1, 1, 1, alpha} : style.color;
   DrawTexture(img->fill.get(), nullptr, fill, {0, {}, fc});
   return fill;
+}
+
+SDL_Texture* Renderer::ComposedText(const TextImage& img, const TextStyle& style) {
+  // Everything the composed picture depends on besides the glyphs (the fill's own alpha fades
+  // the whole picture instead).
+  const Rgba8 fc = ToRgba8(style.gradient ? Color::White() : WithAlpha(style.color, 1.0f));
+  const Rgba8 oc = ToRgba8(style.outlineColor), sc = ToRgba8(style.shadowColor);
+  std::uint64_t key = 0xCBF29CE484222325ULL;
+  for (int v : {int(fc.r), int(fc.g), int(fc.b), int(oc.r), int(oc.g), int(oc.b), int(oc.a), style.shadow ? 1 : 0,
+                int(sc.r), int(sc.g), int(sc.b), int(sc.a), static_cast<int>(std::lround(style.shadowOffset.x * 64.0f)),
+                static_cast<int>(std::lround(style.shadowOffset.y * 64.0f))}) {
+    key = (key ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ULL;
+  }
+  key |= 1;  // never 0
+  if (img.composed && img.composedFor == key) return img.composed.get();
+  if (SDL_GetRenderTarget(_renderer) != nullptr) return nullptr;
+  // The layers' rectangles from the fill's top-left, and their bounds.
+  const float o = static_cast<float>(img.outlinePx);
+  const RectF fillRect{0, 0, static_cast<float>(img.width), static_cast<float>(img.height)};
+  const RectF outlined = img.outline ? RectF{-o, -o, static_cast<float>(img.outline.width()), static_cast<float>(img.outline.height())}
+                                     : fillRect;
+  const Vector2 so = style.shadowOffset;
+  const RectF shadowRect{outlined.x + so.x, outlined.y + so.y, outlined.w, outlined.h};
+  float x0 = outlined.x, y0 = outlined.y, x1 = outlined.xMax(), y1 = outlined.yMax();
+  if (style.shadow) {
+    x0 = std::min(x0, shadowRect.x);
+    y0 = std::min(y0, shadowRect.y);
+    x1 = std::max(x1, shadowRect.xMax());
+    y1 = std::max(y1, shadowRect.yMax());
+  }
+  x0 = std::floor(x0);
+  y0 = std::floor(y0);
+  const int w = static_cast<int>(std::ceil(x1 - x0)), h = static_cast<int>(std::ceil(y1 - y0));
+  if (w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > kMaxPreScaledPixels) return nullptr;
+  Texture target(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!target || SDL_SetRenderTarget(_renderer, target.get()) != 0) return nullptr;
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(_renderer);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  auto layer = [&](SDL_Texture* t, const RectF& r, Color c) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    DrawTexture(t, nullptr, {r.x - x0, r.y - y0, r.w, r.h}, {0, {}, c});
+  };
+  SDL_Texture* outlineOrFill = img.outline ? img.outline.get() : img.fill.get();
+  if (style.shadow) layer(outlineOrFill, shadowRect, style.shadowColor);
+  if (img.outline) layer(img.outline.get(), outlined, style.outlineColor);
+  layer(img.fill.get(), fillRect, style.gradient ? Color::White() : WithAlpha(style.color, 1.0f));
+  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
+  const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+  SDL_SetRenderTarget(_renderer, nullptr);
+  if (!read) return nullptr;
+  // Blending onto a clear picture leaves colours multiplied by their alpha; drawing the picture
+  // blends them again, so they are divided back out here.
+  for (Uint32& px : pixels) {
+    const Uint32 a = px >> 24;
+    if (a == 0 || a == 255) continue;
+    auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+    px = (a << 24) | (un((px >> 16) & 0xFF) << 16) | (un((px >> 8) & 0xFF) << 8) | un(px & 0xFF);
+  }
+  Texture picture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+  if (!picture || SDL_UpdateTexture(picture.get(), nullptr, pixels.data(), w * 4) != 0) return nullptr;
+  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(img.fill.get(), &scaleMode);
+  SDL_SetTextureScaleMode(picture.get(), scaleMode);
+  SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+  img.composed = std::move(picture);
+  img.composedFor = key;
+  img.composedOrigin = {x0, y0};
+  return img.composed.get();
 }
 
 RectF Renderer::DrawText(std::string_view text, RectF box, const TextStyle& style, TextAlign align,

@@ -185,6 +185,9 @@ class Renderer {
   };
 
   void SetDrawColor(Color c);
+  /// The text's shadow, outline and fill in `style`'s colours (fill at full alpha) as one
+  /// picture, made on first use for those colours; null when it could not be made.
+  SDL_Texture* ComposedText(const TextImage& image, const TextStyle& style);
   /// Draws `sprite` turned by a whole number of `params.angleStep` from a kept copy; false when
   /// no copy could be had (the caller draws it the exact way).
   bool DrawTurned(const Sprite& sprite, const RectF& source, RectF destination, const DrawParams& params);

@@ -43,6 +43,11 @@ struct TextImage {
   int width = 0;    // size of the fill
   int height = 0;
   int outlinePx = 0;
+  // Kept by the renderer for drawing: shadow, outline and fill composed into one picture for the
+  // colours under `composedFor` (0 = none yet); `composedOrigin` is its top-left from the fill's.
+  mutable Texture composed;
+  mutable std::uint64_t composedFor = 0;
+  mutable Vector2 composedOrigin{};
 };
 
 class TextCache {

@@ -299,6 +299,53 @@ TEST(PreScaledDrawTest, APanelComposedOnceDrawsTheSamePixelsAsItsNinePieces) {
   }
 }
 
+TEST(ComposedTextTest, OutlinedShadowedTextDrawnAsOnePictureLooksLikeItsThreeLayers) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  TextStyle style;
+  style.size = 60;
+  style.bold = true;
+  style.color = Hex(0xFFD54F);
+  style.outlineWidth = 4;
+  style.outlineColor = {0.3f, 0.15f, 0.0f, 0.9f};
+  style.shadow = true;
+  struct TextCase {
+    const char* what;
+    bool gradient;
+    float scale;
+  };
+  for (const TextCase& c : {TextCase{"plain", false, 1.0f}, TextCase{"gradient", true, 1.0f},
+                            TextCase{"popping larger", false, 1.3f}}) {
+    SCOPED_TRACE(c.what);
+    style.gradient = c.gradient;
+    style.gradientTop = Hex(0xFFF3B0);
+    style.gradientBottom = Hex(0xE08A00);
+    r.SetPreScaling(false);
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawText("Air 25", Vector2{40.4f, 60.0f}, style, c.scale);
+    r.DrawText("Air 25", Vector2{40.4f, 60.0f}, style, c.scale);  // twice: overlapping layers show
+    SurfacePtr layers = r.ReadPixels();
+    r.SetPreScaling(true);
+    for (int frame = 0; frame < 2; ++frame) {  // the first composes the picture
+      r.BeginFrame();
+      DrawBackground(r);
+      r.DrawText("Air 25", Vector2{40.4f, 60.0f}, style, c.scale);
+      r.DrawText("Air 25", Vector2{40.4f, 60.0f}, style, c.scale);
+    }
+    EXPECT_EQ(r.stats().drawCalls, 17 + 2);  // one draw a text
+    SurfacePtr composed = r.ReadPixels();
+    ASSERT_TRUE(layers && composed);
+    if (c.scale == 1.0f) {
+      EXPECT_LE(MaxChannelDifference(layers.get(), composed.get()), 4);  // colours divided back out of 8 bits
+    } else {
+      // Stretched once instead of layer by layer: edge pixels may differ a little.
+      EXPECT_LT(MeanChannelDifference(layers.get(), composed.get()), 1.0);
+    }
+  }
+}
+
 TEST(TurnedDrawTest, AStepTurnIsKeptOnceDrawsLikeTheExactTurnAndFollowsAZoom) {
   auto platform = MakeHeadless();
   ASSERT_TRUE(platform);

@@ -135,6 +135,20 @@ void Renderer::Clear(Color color) {
 
 namespace {
 
+/// Negative sizes mean mirrored: `dst` gets positive ones and the flips turn instead.
+void Unmirror(RectF& dst, bool& flipX, bool& flipY) {
+  if (dst.w < 0) {
+    dst.x += dst.w;
+    dst.w = -dst.w;
+    flipX = !flipX;
+  }
+  if (dst.h < 0) {
+    dst.y += dst.h;
+    dst.h = -dst.h;
+    flipY = !flipY;
+  }
+}
+
 /// An opaque fill is a plain copy: the software renderer's blended fill costs about ten times
 /// as much for the same pixels. The renderer's default (blending) comes back afterwards.
 class OpaqueFill {
@@ -209,18 +223,8 @@ void Renderer::DrawTexture(SDL_Texture* texture, const RectF* source, RectF dst,
     src = {static_cast<int>(std::lround(source->x)), static_cast<int>(std::lround(source->y)),
            static_cast<int>(std::lround(source->w)), static_cast<int>(std::lround(source->h))};
   }
-  // Negative sizes mean mirrored.
   bool flipX = p.flipX, flipY = p.flipY;
-  if (dst.w < 0) {
-    dst.x += dst.w;
-    dst.w = -dst.w;
-    flipX = !flipX;
-  }
-  if (dst.h < 0) {
-    dst.y += dst.h;
-    dst.h = -dst.h;
-    flipY = !flipY;
-  }
+  Unmirror(dst, flipX, flipY);
   const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (p.angle == 0.0f && flip == 0) {
@@ -303,7 +307,7 @@ void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF
     const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
                        static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
     if (ScaledCopy* copy = PreScaled(sprite, src, w, h)) {
-      DrawCopy(*copy, blend, dst, p, w, h);
+      DrawCopy(*copy, blend, dst, p, w);
       return;
     }
   }
@@ -311,7 +315,7 @@ void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF
   DrawTexture(sprite.texture, &source, dst, p);
 }
 
-void Renderer::DrawCopy(ScaledCopy& copy, SDL_BlendMode blend, RectF dst, const DrawParams& p, int w, int h) {
+void Renderer::DrawCopy(ScaledCopy& copy, SDL_BlendMode blend, RectF dst, const DrawParams& p, int w) {
   SDL_Texture* t = copy.texture.get();
   const bool plain = p.angle == 0.0f && !p.flipX && !p.flipY && dst.w > 0 && dst.h > 0 && p.tint.r >= 1.0f &&
                      p.tint.g >= 1.0f && p.tint.b >= 1.0f && p.tint.a >= 1.0f;
@@ -331,21 +335,11 @@ void Renderer::DrawCopy(ScaledCopy& copy, SDL_BlendMode blend, RectF dst, const 
     DrawTexture(t, &part, {x, y + static_cast<float>(b.y0), part.w, part.h}, p);
   }
   _stats.drawCalls -= static_cast<int>(copy.bands.size()) - 1;
-  (void)h;
 }
 
 bool Renderer::DrawTurned(const Sprite& sprite, const RectF& source, RectF dst, const DrawParams& p) {
   bool flipX = p.flipX, flipY = p.flipY;
-  if (dst.w < 0) {
-    dst.x += dst.w;
-    dst.w = -dst.w;
-    flipX = !flipX;
-  }
-  if (dst.h < 0) {
-    dst.y += dst.h;
-    dst.h = -dst.h;
-    flipY = !flipY;
-  }
+  Unmirror(dst, flipX, flipY);
   const int sw = static_cast<int>(std::lround(source.w)), sh = static_cast<int>(std::lround(source.h));
   if (dst.w < 1.0f || dst.h < 1.0f || sw <= 0 || sh <= 0) return false;
   // Turned at about the source's own pixel count in the destination's aspect, so a zoom draws
@@ -667,7 +661,7 @@ void Renderer::DrawSpriteSliced(const Sprite& s, RectF dst, Color tint, float bo
             DrawSlices(s, dst, origin, {}, borderScale);
             return true;
           })) {
-        DrawCopy(*copy, blend, {origin.x, origin.y, static_cast<float>(w), static_cast<float>(h)}, p, w, h);
+        DrawCopy(*copy, blend, {origin.x, origin.y, static_cast<float>(w), static_cast<float>(h)}, p, w);
         return;
       }
     }

@@ -199,8 +199,8 @@ class Renderer {
   /// The ready copy under `key` (w x h pixels), made by `build` into a new target texture.
   ScaledCopy* Kept(const Sprite& sprite, const ScaledKey& key, const std::function<bool()>& build);
   bool BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h);
-  /// Draws a ready copy `w` x `h` at `dst` (whole rows by band where it can).
-  void DrawCopy(ScaledCopy& copy, SDL_BlendMode blend, RectF dst, const DrawParams& params, int w, int h);
+  /// Draws a ready copy `w` pixels wide at `dst` (whole rows by band where it can).
+  void DrawCopy(ScaledCopy& copy, SDL_BlendMode blend, RectF dst, const DrawParams& params, int w);
   /// The nine pieces of a sliced sprite at `dst` as whole pixels, `origin` moved to (0, 0).
   void DrawSlices(const Sprite& sprite, RectF dst, Vector2 origin, const DrawParams& params, float borderScale);
   /// Drops the least recently drawn copies until `pixels` more fit the budget; false if they cannot.

@@ -81,6 +81,8 @@ void Renderer::BeginFrame() {
   if (_frame % 5 == 0) {
     DropUnusedPreScaled();
     DropUnusedTurned();
+    // A counter's old values are not drawn again: only texts on screen keep composed pictures.
+    if (_frame > kPreScaledKeepFrames) _text.DropComposed(_frame - kPreScaledKeepFrames);
   }
 }
 
@@ -733,6 +735,7 @@ RectF Renderer::DrawText(std::string_view text, Vector2 pos, const TextStyle& st
     // On the software renderer three blended, tinted layers a frame cost three times one plain
     // one: the layers are composed once and the text fades as one picture.
     if (SDL_Texture* composed = ComposedText(*img, style)) {
+      img->composedFrame = _frame;
       const RectF at{fill.x + img->composedOrigin.x * k, fill.y + img->composedOrigin.y * k,
                      static_cast<float>(img->composed.width()) * k, static_cast<float>(img->composed.height()) * k};
       DrawTexture(composed, nullptr, at, {0, {}, {1.0f, 1.0f, 1.0f, alpha}});

@@ -130,8 +130,8 @@ class Renderer {
   /// Turns pre-scaled copies off or on (on by default on the software renderer).
   void SetPreScaling(bool enabled);
 
-  /// Turned copies (see DrawParams::angleStep) together hold at most this many pixels (16 MB).
-  static constexpr std::int64_t kTurnedBudgetPixels = 4LL * 1024 * 1024;
+  /// Turned copies (see DrawParams::angleStep) together hold at most this many pixels (8 MB).
+  static constexpr std::int64_t kTurnedBudgetPixels = 2LL * 1024 * 1024;
   /// Turned sprite copies held now, and their pixels (software renderer).
   int turnedCount() const { return static_cast<int>(_turned.size()); }
   std::int64_t turnedPixels() const { return _turnedPixels; }

@@ -48,6 +48,7 @@ struct TextImage {
   mutable Texture composed;
   mutable std::uint64_t composedFor = 0;
   mutable Vector2 composedOrigin{};
+  mutable std::uint64_t composedFrame = 0;  // the renderer's frame it was last drawn in
 };
 
 class TextCache {
@@ -62,6 +63,8 @@ class TextCache {
   Vector2 Measure(std::string_view text, const TextStyle& style);
 
   void Clear();
+  /// Drops the composed pictures last drawn before frame `before` (the texts stay).
+  void DropComposed(std::uint64_t before);
   void SetCapacity(std::size_t capacity);
   std::size_t size() const { return _lru.size(); }
   std::size_t capacity() const { return _capacity; }

@@ -339,6 +339,11 @@ TEST(ComposedTextTest, OutlinedShadowedTextDrawnAsOnePictureLooksLikeItsThreeLay
     ASSERT_TRUE(layers && composed);
     if (c.scale == 1.0f) {
       EXPECT_LE(MaxChannelDifference(layers.get(), composed.get()), 4);  // colours divided back out of 8 bits
+      // A text no longer drawn gives its picture back (a counter leaves one behind per value).
+      for (int frame = 0; frame < 30; ++frame) r.BeginFrame();
+      DrawBackground(r);
+      r.DrawText("Air 25", Vector2{40.4f, 60.0f}, style, c.scale);
+      EXPECT_EQ(r.stats().drawCalls, 17 + 3 + 1);  // composed again from its three layers
     } else {
       // Stretched once instead of layer by layer: edge pixels may differ a little.
       EXPECT_LT(MeanChannelDifference(layers.get(), composed.get()), 1.0);

@@ -100,27 +100,25 @@ void Renderer::SetPreScaling(bool enabled) {
   }
 }
 
-void Renderer::DropUnusedTurned() {
-  for (auto it = _turned.begin(); it != _turned.end();) {
-    if (it->second.lastFrame + kTurnedKeepFrames < _frame) {
-      _turnedPixels -= static_cast<std::int64_t>(it->second.texture.width()) * it->second.texture.height();
-      it = _turned.erase(it);
+namespace {
+/// Drops the copies in `copies` not drawn for `keepFrames` frames before `frame`, and takes their
+/// pixels off `pixels`.
+template <typename Map>
+void DropIdle(Map& copies, std::int64_t& pixels, std::uint64_t keepFrames, std::uint64_t frame) {
+  for (auto it = copies.begin(); it != copies.end();) {
+    if (it->second.lastFrame + keepFrames < frame) {
+      pixels -= static_cast<std::int64_t>(it->second.texture.width()) * it->second.texture.height();
+      it = copies.erase(it);
     } else {
       ++it;
     }
   }
 }
+}  // namespace
 
-void Renderer::DropUnusedPreScaled() {
-  for (auto it = _scaled.begin(); it != _scaled.end();) {
-    if (it->second.lastFrame + kPreScaledKeepFrames < _frame) {
-      _scaledPixels -= static_cast<std::int64_t>(it->second.texture.width()) * it->second.texture.height();
-      it = _scaled.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
+void Renderer::DropUnusedTurned() { DropIdle(_turned, _turnedPixels, kTurnedKeepFrames, _frame); }
+
+void Renderer::DropUnusedPreScaled() { DropIdle(_scaled, _scaledPixels, kPreScaledKeepFrames, _frame); }
 
 void Renderer::SetDrawColor(Color c) {
   const Rgba8 b = ToRgba8(c);

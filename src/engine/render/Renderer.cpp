@@ -22,11 +22,27 @@ constexpr std::int64_t kQuantisedPixels = 512LL * 256;
 constexpr int kSizeStep = 4;
 // More bands than this and the copy is drawn in one blended piece.
 constexpr std::size_t kMaxBands = 6;
+// Frames a turned copy is kept without being drawn: a wheel comes back to the same turn within
+// a second or two, a body to the same tilt after a bump.
+constexpr std::uint64_t kTurnedKeepFrames = 240;
+// Larger turned copies are not kept (the exact turn is drawn instead).
+constexpr std::int64_t kMaxTurnedPixels = 1024LL * 1024;
 }  // namespace
+
+std::size_t Renderer::TurnedKeyHash::operator()(const TurnedKey& k) const {
+  std::uint64_t h = k.build * 0x9E3779B97F4A7C15ULL;
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.step, k.stepMilli, k.pivotX, k.pivotY,
+                (k.flipX ? 1 : 0) | (k.flipY ? 2 : 0)}) {
+    h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ULL;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
 
 std::size_t Renderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
   std::uint64_t h = k.build * 0x9E3779B97F4A7C15ULL;
-  for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ULL;
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.slice, k.fx, k.fy, k.fw, k.fh}) {
+    h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ULL;
+  }
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
@@ -48,6 +64,7 @@ Renderer::~Renderer() {
   if (g_currentRenderer == this) g_currentRenderer = _previousCurrent;
   // Textures go before the fonts and the SDL renderer.
   _scaled.clear();
+  _turned.clear();
   _text.Clear();
   _sprites.InvalidateTextures();
 }
@@ -61,7 +78,12 @@ Vector2 Renderer::outputSize() const {
 void Renderer::BeginFrame() {
   _stats = {};
   ++_frame;
-  if (_frame % 5 == 0) DropUnusedPreScaled();
+  if (_frame % 5 == 0) {
+    DropUnusedPreScaled();
+    DropUnusedTurned();
+    // A counter's old values are not drawn again: only texts on screen keep composed pictures.
+    if (_frame > kPreScaledKeepFrames) _text.DropComposed(_frame - kPreScaledKeepFrames);
+  }
 }
 
 void Renderer::SetPreScaling(bool enabled) {
@@ -71,20 +93,32 @@ void Renderer::SetPreScaling(bool enabled) {
   _preScaling = enabled && software;
   if (!_preScaling) {
     _scaled.clear();
+    _profiles.clear();
     _scaledPixels = 0;
+    _turned.clear();
+    _turnedPixels = 0;
   }
 }
 
-void Renderer::DropUnusedPreScaled() {
-  for (auto it = _scaled.begin(); it != _scaled.end();) {
-    if (it->second.lastFrame + kPreScaledKeepFrames < _frame) {
-      _scaledPixels -= static_cast<std::int64_t>(it->second.texture.width()) * it->second.texture.height();
-      it = _scaled.erase(it);
+namespace {
+/// Drops the copies in `copies` not drawn for `keepFrames` frames before `frame`, and takes their
+/// pixels off `pixels`.
+template <typename Map>
+void DropIdle(Map& copies, std::int64_t& pixels, std::uint64_t keepFrames, std::uint64_t frame) {
+  for (auto it = copies.begin(); it != copies.end();) {
+    if (it->second.lastFrame + keepFrames < frame) {
+      pixels -= static_cast<std::int64_t>(it->second.texture.width()) * it->second.texture.height();
+      it = copies.erase(it);
     } else {
       ++it;
     }
   }
 }
+}  // namespace
+
+void Renderer::DropUnusedTurned() { DropIdle(_turned, _turnedPixels, kTurnedKeepFrames, _frame); }
+
+void Renderer::DropUnusedPreScaled() { DropIdle(_scaled, _scaledPixels, kPreScaledKeepFrames, _frame); }
 
 void Renderer::SetDrawColor(Color c) {
   const Rgba8 b = ToRgba8(c);
@@ -100,6 +134,20 @@ void Renderer::Clear(Color color) {
 }
 
 namespace {
+
+/// Negative sizes mean mirrored: `dst` gets positive ones and the flips turn instead.
+void Unmirror(RectF& dst, bool& flipX, bool& flipY) {
+  if (dst.w < 0) {
+    dst.x += dst.w;
+    dst.w = -dst.w;
+    flipX = !flipX;
+  }
+  if (dst.h < 0) {
+    dst.y += dst.h;
+    dst.h = -dst.h;
+    flipY = !flipY;
+  }
+}
 
 /// An opaque fill is a plain copy: the software renderer's blended fill costs about ten times
 /// as much for the same pixels. The renderer's default (blending) comes back afterwards.
@@ -175,18 +223,8 @@ void Renderer::DrawTexture(SDL_Texture* texture, const RectF* source, RectF dst,
     src = {static_cast<int>(std::lround(source->x)), static_cast<int>(std::lround(source->y)),
            static_cast<int>(std::lround(source->w)), static_cast<int>(std::lround(source->h))};
   }
-  // Negative sizes mean mirrored.
   bool flipX = p.flipX, flipY = p.flipY;
-  if (dst.w < 0) {
-    dst.x += dst.w;
-    dst.w = -dst.w;
-    flipX = !flipX;
-  }
-  if (dst.h < 0) {
-    dst.y += dst.h;
-    dst.h = -dst.h;
-    flipY = !flipY;
-  }
+  Unmirror(dst, flipX, flipY);
   const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (p.angle == 0.0f && flip == 0) {
@@ -232,8 +270,19 @@ void Renderer::DrawSpritePart(const Sprite& sprite, const RectF& source, RectF d
   DrawSpriteRegion(sprite, source, destination, params);
 }
 
-void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF dst, const DrawParams& p) {
+void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF dst, const DrawParams& given) {
   if (!sprite.texture) return;
+  DrawParams p = given;
+  if (p.angleStep > 0.0f && p.angle != 0.0f) {
+    // The nearest whole step in [0, 360); a turn that rounds to none is drawn straight.
+    const float step = p.angleStep;
+    const int steps = std::max(1, static_cast<int>(std::lround(360.0f / step)));
+    float a = std::fmod(p.angle, 360.0f);
+    if (a < 0.0f) a += 360.0f;
+    const int q = static_cast<int>(std::lround(a / step)) % steps;
+    p.angle = static_cast<float>(q) * step;
+    if (q != 0 && _preScaling && sprite.build != 0 && p.tint.a > 0.0f && DrawTurned(sprite, source, dst, p)) return;
+  }
   // Opaque pictures skip blending (much cheaper on the software renderer).
   const SDL_BlendMode blend = sprite.opaque && p.tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   if (_preScaling && sprite.build != 0 && p.tint.a > 0.0f) {
@@ -258,25 +307,7 @@ void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF
     const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
                        static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
     if (ScaledCopy* copy = PreScaled(sprite, src, w, h)) {
-      SDL_Texture* t = copy->texture.get();
-      const bool plain = p.angle == 0.0f && !p.flipX && !p.flipY && dst.w > 0 && dst.h > 0 && p.tint.r >= 1.0f &&
-                         p.tint.g >= 1.0f && p.tint.b >= 1.0f && p.tint.a >= 1.0f;
-      ++_stats.preScaledDraws;
-      if (!plain || copy->bands.empty()) {
-        SDL_SetTextureBlendMode(t, blend);
-        DrawTexture(t, nullptr, dst, p);
-        return;
-      }
-      // Row bands at the whole pixels the full copy would land on: opaque rows are copied, mixed
-      // rows blended, empty rows skipped; together one draw.
-      const float x = static_cast<float>(static_cast<int>(dst.x));
-      const float y = static_cast<float>(static_cast<int>(dst.y));
-      for (const Band& b : copy->bands) {
-        SDL_SetTextureBlendMode(t, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        const RectF part{0.0f, static_cast<float>(b.y0), static_cast<float>(w), static_cast<float>(b.y1 - b.y0)};
-        DrawTexture(t, &part, {x, y + static_cast<float>(b.y0), part.w, part.h}, p);
-      }
-      _stats.drawCalls -= static_cast<int>(copy->bands.size()) - 1;
+      DrawCopy(*copy, blend, dst, p, w);
       return;
     }
   }
@@ -284,37 +315,199 @@ void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF
   DrawTexture(sprite.texture, &source, dst, p);
 }
 
+void Renderer::DrawCopy(ScaledCopy& copy, SDL_BlendMode blend, RectF dst, const DrawParams& p, int w) {
+  SDL_Texture* t = copy.texture.get();
+  const bool plain = p.angle == 0.0f && !p.flipX && !p.flipY && dst.w > 0 && dst.h > 0 && p.tint.r >= 1.0f &&
+                     p.tint.g >= 1.0f && p.tint.b >= 1.0f && p.tint.a >= 1.0f;
+  ++_stats.preScaledDraws;
+  if (!plain || copy.bands.empty()) {
+    SDL_SetTextureBlendMode(t, blend);
+    DrawTexture(t, nullptr, dst, p);
+    return;
+  }
+  // Row bands at the whole pixels the full copy would land on: opaque rows are copied, mixed
+  // rows blended, empty rows skipped; together one draw.
+  const float x = static_cast<float>(static_cast<int>(dst.x));
+  const float y = static_cast<float>(static_cast<int>(dst.y));
+  for (const Band& b : copy.bands) {
+    SDL_SetTextureBlendMode(t, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const RectF part{0.0f, static_cast<float>(b.y0), static_cast<float>(w), static_cast<float>(b.y1 - b.y0)};
+    DrawTexture(t, &part, {x, y + static_cast<float>(b.y0), part.w, part.h}, p);
+  }
+  _stats.drawCalls -= static_cast<int>(copy.bands.size()) - 1;
+}
+
+bool Renderer::DrawTurned(const Sprite& sprite, const RectF& source, RectF dst, const DrawParams& p) {
+  bool flipX = p.flipX, flipY = p.flipY;
+  Unmirror(dst, flipX, flipY);
+  const int sw = static_cast<int>(std::lround(source.w)), sh = static_cast<int>(std::lround(source.h));
+  if (dst.w < 1.0f || dst.h < 1.0f || sw <= 0 || sh <= 0) return false;
+  // Turned at about the source's own pixel count in the destination's aspect, so a zoom draws
+  // the same copy at another size and only a new turn makes a new copy.
+  const double aspect = static_cast<double>(dst.w) / dst.h, area = static_cast<double>(sw) * sh;
+  const int w = std::max(1, static_cast<int>(std::lround(std::sqrt(area * aspect))));
+  const int h = std::max(1, static_cast<int>(std::lround(std::sqrt(area / aspect))));
+  const TurnedKey key{sprite.build,
+                      static_cast<int>(std::lround(source.x)),
+                      static_cast<int>(std::lround(source.y)),
+                      sw,
+                      sh,
+                      w,
+                      h,
+                      static_cast<int>(std::lround(p.angle / p.angleStep)),
+                      static_cast<int>(std::lround(p.angleStep * 1000.0f)),
+                      static_cast<int>(std::lround(p.pivot.x * 1000.0f)),
+                      static_cast<int>(std::lround(p.pivot.y * 1000.0f)),
+                      flipX,
+                      flipY};
+  TurnedCopy* copy = Turned(sprite, key, p.angle);
+  if (!copy) return false;
+  const float kx = dst.w / static_cast<float>(w), ky = dst.h / static_cast<float>(h);
+  const float px = dst.x + p.pivot.x * dst.w, py = dst.y + p.pivot.y * dst.h;
+  const RectF out{px - copy->pivot.x * kx, py - copy->pivot.y * ky, copy->texture.width() * kx,
+                  copy->texture.height() * ky};
+  DrawParams straight;
+  straight.tint = p.tint;
+  DrawTexture(copy->texture.get(), nullptr, out, straight);
+  return true;
+}
+
+Renderer::TurnedCopy* Renderer::Turned(const Sprite& sprite, const TurnedKey& key, float angle) {
+  if (SDL_GetRenderTarget(_renderer) != nullptr) return nullptr;
+  auto found = _turned.find(key);
+  if (found != _turned.end()) {
+    found->second.lastFrame = _frame;
+    return &found->second;
+  }
+  // The turned rectangle's bounds around the pivot, a pixel of margin on each side.
+  const float w = static_cast<float>(key.w), h = static_cast<float>(key.h);
+  const float cx = key.pivotX / 1000.0f * w, cy = key.pivotY / 1000.0f * h;
+  const float a = -angle * Mathf::Deg2Rad;  // screen y points down
+  const float ca = std::cos(a), sa = std::sin(a);
+  const Vector2 rect[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  Vector2 turned[4];
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (int i = 0; i < 4; ++i) {
+    const float ox = rect[i].x - cx, oy = rect[i].y - cy;
+    turned[i] = {ox * ca - oy * sa, ox * sa + oy * ca};
+    minX = i == 0 ? turned[i].x : std::min(minX, turned[i].x);
+    minY = i == 0 ? turned[i].y : std::min(minY, turned[i].y);
+    maxX = i == 0 ? turned[i].x : std::max(maxX, turned[i].x);
+    maxY = i == 0 ? turned[i].y : std::max(maxY, turned[i].y);
+  }
+  const float ox = 1.0f - std::floor(minX), oy = 1.0f - std::floor(minY);
+  const int cw = static_cast<int>(std::ceil(maxX + ox)) + 1, ch = static_cast<int>(std::ceil(maxY + oy)) + 1;
+  const std::int64_t pixels = static_cast<std::int64_t>(cw) * ch;
+  if (pixels > kMaxTurnedPixels) return nullptr;
+  // Least recently drawn first; copies drawn this frame stay.
+  if (_turnedPixels + pixels > kTurnedBudgetPixels) {
+    std::vector<std::pair<std::uint64_t, TurnedKey>> idle;
+    for (const auto& [k, c] : _turned) {
+      if (c.lastFrame < _frame) idle.emplace_back(c.lastFrame, k);
+    }
+    std::sort(idle.begin(), idle.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [frame, k] : idle) {
+      if (_turnedPixels + pixels <= kTurnedBudgetPixels) break;
+      auto it = _turned.find(k);
+      _turnedPixels -= static_cast<std::int64_t>(it->second.texture.width()) * it->second.texture.height();
+      _turned.erase(it);
+    }
+    if (_turnedPixels + pixels > kTurnedBudgetPixels) return nullptr;
+  }
+  Texture target(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch));
+  if (!target || SDL_SetRenderTarget(_renderer, target.get()) != 0) return nullptr;
+  // Transparent all round, then the sprite's pixels as they are (alpha and all) inside the turn.
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(_renderer);
+  SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(sprite.texture, 255);
+  int tw = 0, th = 0;
+  SDL_QueryTexture(sprite.texture, nullptr, nullptr, &tw, &th);
+  float u0 = static_cast<float>(key.sx) / tw, u1 = static_cast<float>(key.sx + key.sw) / tw;
+  float v0 = static_cast<float>(key.sy) / th, v1 = static_cast<float>(key.sy + key.sh) / th;
+  if (key.flipX) std::swap(u0, u1);
+  if (key.flipY) std::swap(v0, v1);
+  const SDL_Color white{255, 255, 255, 255};
+  const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  SDL_Vertex quad[4];
+  for (int i = 0; i < 4; ++i) quad[i] = {{turned[i].x + ox, turned[i].y + oy}, white, {uv[i][0], uv[i][1]}};
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  const bool ok = SDL_RenderGeometry(_renderer, sprite.texture, quad, 4, kQuad, 6) == 0;
+  SDL_SetRenderTarget(_renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  if (!ok) {
+    Log::Warningf("Renderer: turning a sprite to {}x{} failed: {}", cw, ch, SDL_GetError());
+    return nullptr;
+  }
+  // Sampled like the exact turn, and blended over what is behind it.
+  SDL_SetTextureScaleMode(target.get(), SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_BLEND);
+  TurnedCopy& copy = _turned[key];
+  copy.texture = std::move(target);
+  copy.pivot = {ox, oy};
+  copy.lastFrame = _frame;
+  _turnedPixels += pixels;
+  return &copy;
+}
+
 Renderer::ScaledCopy* Renderer::PreScaled(const Sprite& sprite, const SDL_Rect& src, int w, int h) {
   if (w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0 || (w == src.w && h == src.h)) return nullptr;
   const std::int64_t pixels = static_cast<std::int64_t>(w) * h;
   if (pixels < kMinPreScaledPixels || pixels > kMaxPreScaledPixels) return nullptr;
+  const ScaledKey key{sprite.build, src.x, src.y, src.w, src.h, w, h};
+  return Kept(sprite, key, [&] {
+    // The plain stretch of the source, alpha and all, as the draw itself would make it.
+    SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sprite.texture, 255);
+    const SDL_Rect whole{0, 0, w, h};
+    return SDL_RenderCopy(_renderer, sprite.texture, &src, &whole) == 0;
+  });
+}
+
+Renderer::ScaledCopy* Renderer::Kept(const Sprite& sprite, const ScaledKey& key, const std::function<bool()>& build) {
+  const int w = key.w, h = key.h;
+  const std::int64_t pixels = static_cast<std::int64_t>(w) * h;
   // Only for drawing straight into the output at its own scale.
   if (SDL_GetRenderTarget(_renderer) != nullptr) return nullptr;
   float sx = 1.0f, sy = 1.0f;
   SDL_RenderGetScale(_renderer, &sx, &sy);
   if (sx != 1.0f || sy != 1.0f) return nullptr;
-  const ScaledKey key{sprite.build, src.x, src.y, src.w, src.h, w, h};
   auto [it, added] = _scaled.try_emplace(key);
   ScaledCopy& copy = it->second;
   if (added || copy.lastFrame + 1 < _frame) copy.framesUsed = 0;  // new, or not drawn last frame
   if (added || copy.lastFrame != _frame) ++copy.framesUsed;
   copy.lastFrame = _frame;
+  ScaledKey source = key;
+  source.w = source.h = 0;
+  auto profile = key.slice == 0 && !sprite.opaque ? _profiles.find(source) : _profiles.end();
+  if (profile != _profiles.end() && profile->second.bands.empty()) profile = _profiles.end();  // drawn whole
   if (!copy.texture) {
-    // A size seen for the first time is stretched directly: during a zoom every frame brings a
+    // A size seen for the first time is drawn directly: during a zoom every frame brings a
     // new size, and building a copy (a target texture, the stretch, then the copy's own draw)
-    // costs more than the stretch alone. A size drawn again in the next frame gets its copy.
-    if (copy.framesUsed < 2) return nullptr;
+    // costs more than the stretch alone. A size drawn again in the next frame gets its copy,
+    // and a picture whose rows are known gets it at once: drawn by bands, it pays.
+    if (copy.framesUsed < 2 && profile == _profiles.end()) return nullptr;
     if (copy.failed || !MakeRoom(pixels)) return nullptr;
-    if (!BuildPreScaled(copy, sprite, src, w, h)) {
+    if (!BuildPreScaled(copy, build, w, h)) {
       copy.failed = true;
       return nullptr;
     }
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(sprite.texture, &scaleMode);
+    SDL_SetTextureScaleMode(copy.texture.get(), scaleMode);
     _scaledPixels += pixels;
+  }
+  if (!copy.bandsChecked && profile != _profiles.end()) {
+    copy.bandsChecked = true;
+    copy.bands = ScaleBands(profile->second.bands, profile->second.height, key.sh, h);
   }
   // A size that stays (not one step of a zoom) is worth reading back for its row bands.
   if (!copy.bandsChecked && copy.framesUsed >= kBandsAfterFrames) {
     copy.bandsChecked = true;
-    if (!sprite.opaque) FindBands(copy);
+    if (!sprite.opaque) FindBands(copy, key);
   }
   return &copy;
 }
@@ -336,7 +529,7 @@ bool Renderer::MakeRoom(std::int64_t pixels) {
   return _scaledPixels + pixels <= kPreScaledBudgetPixels;
 }
 
-void Renderer::FindBands(ScaledCopy& copy) {
+void Renderer::FindBands(ScaledCopy& copy, const ScaledKey& key) {
   const int w = copy.texture.width(), h = copy.texture.height();
   std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
   if (SDL_SetRenderTarget(_renderer, copy.texture.get()) != 0) return;
@@ -344,24 +537,39 @@ void Renderer::FindBands(ScaledCopy& copy) {
   SDL_SetRenderTarget(_renderer, nullptr);
   if (!ok) return;
   // Each row: 0 = every pixel transparent, 1 = every pixel opaque, 2 = mixed.
-  auto rowKind = [&](int y) {
+  std::vector<std::uint8_t> kinds(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
     const Uint32* row = pixels.data() + static_cast<std::size_t>(y) * w;
     bool anyVisible = false, allOpaque = true;
+    std::uint8_t kind = 0;
     for (int x = 0; x < w; ++x) {
       const Uint32 a = row[x] >> 24;
       anyVisible = anyVisible || a != 0;
       allOpaque = allOpaque && a == 255;
-      if (anyVisible && !allOpaque) return 2;
+      if (anyVisible && !allOpaque) break;
     }
-    return allOpaque ? 1 : (anyVisible ? 2 : 0);
-  };
+    kind = anyVisible && !allOpaque ? 2 : (allOpaque ? 1 : 0);
+    kinds[static_cast<std::size_t>(y)] = kind;
+  }
+  copy.bands = GroupBands(kinds);
+  // Other sizes of the same picture take their bands from these (a zoom brings many sizes).
+  if (key.slice == 0) {
+    ScaledKey source = key;
+    source.w = source.h = 0;
+    _profiles[source] = {copy.bands, h};
+  }
+}
+
+std::vector<Renderer::Band> Renderer::GroupBands(const std::vector<std::uint8_t>& kinds) {
+  const int h = static_cast<int>(kinds.size());
   std::vector<Band> bands;
-  int start = 0, kind = rowKind(0);
+  if (h == 0) return bands;
+  int start = 0, kind = kinds[0];
   auto close = [&](int end) {
     if (kind != 0) bands.push_back({start, end, kind == 1});
   };
   for (int y = 1; y < h; ++y) {
-    const int k = rowKind(y);
+    const int k = kinds[static_cast<std::size_t>(y)];
     if (k == kind) continue;
     close(y);
     start = y;
@@ -369,27 +577,52 @@ void Renderer::FindBands(ScaledCopy& copy) {
   }
   close(h);
   // Too fragmented, or one blended piece anyway: the copy is drawn whole.
-  if (bands.size() > kMaxBands || (bands.size() == 1 && !bands[0].opaque && bands[0].y0 == 0 && bands[0].y1 == h)) return;
+  if (bands.size() > kMaxBands || (bands.size() == 1 && !bands[0].opaque && bands[0].y0 == 0 && bands[0].y1 == h)) {
+    return {};
+  }
   if (bands.empty()) bands.push_back({0, 0, false});  // nothing visible at all
-  copy.bands = std::move(bands);
+  return bands;
 }
 
-bool Renderer::BuildPreScaled(ScaledCopy& copy, const Sprite& sprite, const SDL_Rect& src, int w, int h) {
+std::vector<Renderer::Band> Renderer::ScaleBands(const std::vector<Band>& profile, int profileHeight, int sourceHeight,
+                                                 int h) {
+  if (profile.empty() || profileHeight <= 0 || sourceHeight <= 0 || h <= 0) return {};
+  // A row of either copy stands for part of a source row; a filtered stretch reaches one source
+  // row further. Rows that close to a band's edge are counted as mixed.
+  const double k = static_cast<double>(h) / profileHeight;
+  const int margin = static_cast<int>(std::ceil(static_cast<double>(h) / sourceHeight)) + static_cast<int>(std::ceil(k)) + 1;
+  std::vector<std::uint8_t> kinds(static_cast<std::size_t>(h), 2);
+  // Rows outside every band of the profile are empty.
+  std::vector<Band> empty;
+  int y = 0;
+  for (const Band& b : profile) {
+    if (b.y0 > y) empty.push_back({y, b.y0, false});
+    y = std::max(y, b.y1);
+  }
+  if (y < profileHeight) empty.push_back({y, profileHeight, false});
+  auto mark = [&](const Band& b, std::uint8_t kind) {
+    const int y0 = static_cast<int>(std::ceil(b.y0 * k)) + margin, y1 = static_cast<int>(std::floor(b.y1 * k)) - margin;
+    for (int r = std::max(0, y0); r < std::min(h, y1); ++r) kinds[static_cast<std::size_t>(r)] = kind;
+  };
+  for (const Band& b : empty) mark(b, 0);
+  for (const Band& b : profile) {
+    if (b.opaque) mark(b, 1);
+  }
+  return GroupBands(kinds);
+}
+
+bool Renderer::BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h) {
   // In the output's own layout: copies and blends into it then take SDL's fast paths (sprite
   // textures are RGBA, and converting every pixel on every draw costs as much as the stretch).
   Texture target(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
   if (!target) return false;
-  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
-  SDL_GetTextureScaleMode(sprite.texture, &scaleMode);
-  SDL_SetTextureScaleMode(target.get(), scaleMode);
-  // The plain stretch of the source, alpha and all, as the draw itself would make it.
-  SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(sprite.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(sprite.texture, 255);
   if (SDL_SetRenderTarget(_renderer, target.get()) != 0) return false;
-  const SDL_Rect whole{0, 0, w, h};
-  const bool ok = SDL_RenderCopy(_renderer, sprite.texture, &src, &whole) == 0;
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(_renderer);
+  const bool ok = draw();
   SDL_SetRenderTarget(_renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   if (!ok) {
     Log::Warningf("Renderer: pre-scaling a sprite to {}x{} failed: {}", w, h, SDL_GetError());
     return false;
@@ -401,11 +634,43 @@ bool Renderer::BuildPreScaled(ScaledCopy& copy, const Sprite& sprite, const SDL_
 
 void Renderer::DrawSpriteSliced(const Sprite& s, RectF dst, Color tint, float borderScale) {
   if (!s.texture) return;
-  SDL_SetTextureBlendMode(s.texture, s.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const DrawParams p{0.0f, {0.5f, 0.5f}, tint};
   if (s.border.IsZero()) {
-    DrawTexture(s.texture, &s.region, dst, {0.0f, {0.5f, 0.5f}, tint});
+    DrawSpriteRegion(s, s.region, dst, p);
     return;
   }
+  const SDL_BlendMode blend = s.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (_preScaling && s.build != 0 && tint.a > 0.0f && dst.w >= 1.0f && dst.h >= 1.0f) {
+    // A panel that keeps its place and size is composed once into a copy of its own pixels
+    // (nine stretches a frame otherwise), placed where the pieces would land.
+    const Vector2 origin{std::floor(dst.x), std::floor(dst.y)};
+    const float fx = dst.x - origin.x, fy = dst.y - origin.y;
+    const int w = static_cast<int>(std::ceil(fx + dst.w)), h = static_cast<int>(std::ceil(fy + dst.h));
+    const std::int64_t pixels = static_cast<std::int64_t>(w) * h;
+    if (pixels >= 16 * 16 && pixels <= kMaxPreScaledPixels) {
+      auto q = [](float v, float k) { return static_cast<int>(std::lround(v * k)); };
+      ScaledKey key{s.build, q(s.region.x, 1), q(s.region.y, 1), q(s.region.w, 1), q(s.region.h, 1), w, h};
+      key.slice = std::max(1, q(borderScale, 1000.0f));
+      key.fx = q(fx, 64.0f);
+      key.fy = q(fy, 64.0f);
+      key.fw = q(dst.w, 64.0f);
+      key.fh = q(dst.h, 64.0f);
+      if (ScaledCopy* copy = Kept(s, key, [&] {
+            // The pieces as they are, alpha and all.
+            SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_NONE);
+            DrawSlices(s, dst, origin, {}, borderScale);
+            return true;
+          })) {
+        DrawCopy(*copy, blend, {origin.x, origin.y, static_cast<float>(w), static_cast<float>(h)}, p, w);
+        return;
+      }
+    }
+  }
+  SDL_SetTextureBlendMode(s.texture, blend);
+  DrawSlices(s, dst, {0.0f, 0.0f}, p, borderScale);
+}
+
+void Renderer::DrawSlices(const Sprite& s, RectF dst, Vector2 origin, const DrawParams& p, float borderScale) {
   const Insets b = s.border;
   // Corners shrink together when the destination is smaller than the two borders.
   float kx = borderScale, ky = borderScale;
@@ -416,7 +681,6 @@ void Renderer::DrawSpriteSliced(const Sprite& s, RectF dst, Color tint, float bo
   const float sy[4] = {s.region.y, s.region.y + b.top, s.region.yMax() - b.bottom, s.region.yMax()};
   const float dx[4] = {dst.x, dst.x + b.left * k, dst.xMax() - b.right * k, dst.xMax()};
   const float dy[4] = {dst.y, dst.y + b.top * k, dst.yMax() - b.bottom * k, dst.yMax()};
-  const DrawParams p{0.0f, {0.5f, 0.5f}, tint};
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       const RectF src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
@@ -424,7 +688,7 @@ void Renderer::DrawSpriteSliced(const Sprite& s, RectF dst, Color tint, float bo
       const float x0 = std::round(dx[i]), x1 = std::round(dx[i + 1]);
       const float y0 = std::round(dy[j]), y1 = std::round(dy[j + 1]);
       if (src.w <= 0 || src.h <= 0 || x1 <= x0 || y1 <= y0) continue;
-      DrawTexture(s.texture, &src, {x0, y0, x1 - x0, y1 - y0}, p);
+      DrawTexture(s.texture, &src, {x0 - origin.x, y0 - origin.y, x1 - x0, y1 - y0}, p);
     }
   }
 }
@@ -442,8 +706,14 @@ void Renderer::DrawGeometry(std::span<const Vertex> vertices, std::span<const in
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   }
+  // Untextured triangles whose every corner is opaque are written, not blended: the software
+  // renderer blends each triangle through a scratch surface the size of its bounds (the ground's
+  // columns down to the screen's bottom, hundreds a frame), and the picture is the same.
+  const bool opaque = !texture && std::all_of(v.begin(), v.end(), [](const SDL_Vertex& x) { return x.color.a == 255; });
+  if (opaque) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(_renderer, texture, v.data(), static_cast<int>(v.size()), indices.empty() ? nullptr : indices.data(),
                      static_cast<int>(indices.size()));
+  if (opaque) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   ++_stats.drawCalls;
   _stats.triangles += static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
 }
@@ -459,6 +729,17 @@ RectF Renderer::DrawText(std::string_view text, Vector2 pos, const TextStyle& st
   const RectF outlined{fill.x - o, fill.y - o, img->outline.width() * k, img->outline.height() * k};
   const float alpha = style.color.a;
   const Vector2 so = style.shadowOffset * k;
+  if (_preScaling && (img->outline || style.shadow)) {
+    // On the software renderer three blended, tinted layers a frame cost three times one plain
+    // one: the layers are composed once and the text fades as one picture.
+    if (SDL_Texture* composed = ComposedText(*img, style)) {
+      img->composedFrame = _frame;
+      const RectF at{fill.x + img->composedOrigin.x * k, fill.y + img->composedOrigin.y * k,
+                     static_cast<float>(img->composed.width()) * k, static_cast<float>(img->composed.height()) * k};
+      DrawTexture(composed, nullptr, at, {0, {}, {1.0f, 1.0f, 1.0f, alpha}});
+      return fill;
+    }
+  }
   if (style.shadow) {
     const Color sc = WithAlpha(style.shadowColor, style.shadowColor.a * alpha);
     if (img->outline) {
@@ -473,6 +754,76 @@ RectF Renderer::DrawText(std::string_view text, Vector2 pos, const TextStyle& st
   const Color fc = style.gradient ? Color{1, 1, 1, alpha} : style.color;
   DrawTexture(img->fill.get(), nullptr, fill, {0, {}, fc});
   return fill;
+}
+
+SDL_Texture* Renderer::ComposedText(const TextImage& img, const TextStyle& style) {
+  // Everything the composed picture depends on besides the glyphs (the fill's own alpha fades
+  // the whole picture instead).
+  const Rgba8 fc = ToRgba8(style.gradient ? Color::White() : WithAlpha(style.color, 1.0f));
+  const Rgba8 oc = ToRgba8(style.outlineColor), sc = ToRgba8(style.shadowColor);
+  std::uint64_t key = 0xCBF29CE484222325ULL;
+  for (int v : {int(fc.r), int(fc.g), int(fc.b), int(oc.r), int(oc.g), int(oc.b), int(oc.a), style.shadow ? 1 : 0,
+                int(sc.r), int(sc.g), int(sc.b), int(sc.a), static_cast<int>(std::lround(style.shadowOffset.x * 64.0f)),
+                static_cast<int>(std::lround(style.shadowOffset.y * 64.0f))}) {
+    key = (key ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ULL;
+  }
+  key |= 1;  // never 0
+  if (img.composed && img.composedFor == key) return img.composed.get();
+  if (SDL_GetRenderTarget(_renderer) != nullptr) return nullptr;
+  // The layers' rectangles from the fill's top-left, and their bounds.
+  const float o = static_cast<float>(img.outlinePx);
+  const RectF fillRect{0, 0, static_cast<float>(img.width), static_cast<float>(img.height)};
+  const RectF outlined = img.outline ? RectF{-o, -o, static_cast<float>(img.outline.width()), static_cast<float>(img.outline.height())}
+                                     : fillRect;
+  const Vector2 so = style.shadowOffset;
+  const RectF shadowRect{outlined.x + so.x, outlined.y + so.y, outlined.w, outlined.h};
+  float x0 = outlined.x, y0 = outlined.y, x1 = outlined.xMax(), y1 = outlined.yMax();
+  if (style.shadow) {
+    x0 = std::min(x0, shadowRect.x);
+    y0 = std::min(y0, shadowRect.y);
+    x1 = std::max(x1, shadowRect.xMax());
+    y1 = std::max(y1, shadowRect.yMax());
+  }
+  x0 = std::floor(x0);
+  y0 = std::floor(y0);
+  const int w = static_cast<int>(std::ceil(x1 - x0)), h = static_cast<int>(std::ceil(y1 - y0));
+  if (w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > kMaxPreScaledPixels) return nullptr;
+  Texture target(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!target || SDL_SetRenderTarget(_renderer, target.get()) != 0) return nullptr;
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(_renderer);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  auto layer = [&](SDL_Texture* t, const RectF& r, Color c) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    DrawTexture(t, nullptr, {r.x - x0, r.y - y0, r.w, r.h}, {0, {}, c});
+  };
+  SDL_Texture* outlineOrFill = img.outline ? img.outline.get() : img.fill.get();
+  if (style.shadow) layer(outlineOrFill, shadowRect, style.shadowColor);
+  if (img.outline) layer(img.outline.get(), outlined, style.outlineColor);
+  layer(img.fill.get(), fillRect, style.gradient ? Color::White() : WithAlpha(style.color, 1.0f));
+  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
+  const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+  SDL_SetRenderTarget(_renderer, nullptr);
+  if (!read) return nullptr;
+  // Blending onto a clear picture leaves colours multiplied by their alpha; drawing the picture
+  // blends them again, so they are divided back out here.
+  for (Uint32& px : pixels) {
+    const Uint32 a = px >> 24;
+    if (a == 0 || a == 255) continue;
+    auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+    px = (a << 24) | (un((px >> 16) & 0xFF) << 16) | (un((px >> 8) & 0xFF) << 8) | un(px & 0xFF);
+  }
+  Texture picture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+  if (!picture || SDL_UpdateTexture(picture.get(), nullptr, pixels.data(), w * 4) != 0) return nullptr;
+  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(img.fill.get(), &scaleMode);
+  SDL_SetTextureScaleMode(picture.get(), scaleMode);
+  SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+  img.composed = std::move(picture);
+  img.composedFor = key;
+  img.composedOrigin = {x0, y0};
+  return img.composed.get();
 }
 
 RectF Renderer::DrawText(std::string_view text, RectF box, const TextStyle& style, TextAlign align,
@@ -500,7 +851,10 @@ void Renderer::SetClip(std::optional<RectF> clip) {
 
 void Renderer::OnDeviceReset() {
   _scaled.clear();
+  _profiles.clear();
   _scaledPixels = 0;
+  _turned.clear();
+  _turnedPixels = 0;
   _text.Clear();
   _sprites.InvalidateTextures();
   ++_generation;

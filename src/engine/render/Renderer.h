@@ -43,6 +43,11 @@ struct DrawParams {
   Color tint = Color::White();  // colour modulation and alpha
   bool flipX = false;
   bool flipY = false;
+  /// Degrees between the turns a sprite may take (0: exactly `angle`). On the software renderer a
+  /// sprite drawn turned with a step is turned once per step at its own pixels and kept, then
+  /// drawn as a plain stretch of that copy: for art that turns all the time (a translucent ghost,
+  /// spinning wheels) where a turn off by half a step does not show.
+  float angleStep = 0.0f;
 };
 
 /// Per-frame counters (reset by BeginFrame).
@@ -125,12 +130,21 @@ class Renderer {
   /// Turns pre-scaled copies off or on (on by default on the software renderer).
   void SetPreScaling(bool enabled);
 
+  /// Turned copies (see DrawParams::angleStep) together hold at most this many pixels (8 MB).
+  static constexpr std::int64_t kTurnedBudgetPixels = 2LL * 1024 * 1024;
+  /// Turned sprite copies held now, and their pixels (software renderer).
+  int turnedCount() const { return static_cast<int>(_turned.size()); }
+  std::int64_t turnedPixels() const { return _turnedPixels; }
+
  private:
   std::function<void(std::string_view)> _textObserver;
   struct ScaledKey {
     std::uint64_t build = 0;
     int sx = 0, sy = 0, sw = 0, sh = 0;
     int w = 0, h = 0;
+    // A nine-slice panel composed at its size: the border scale (thousandths, 0 = a plain
+    // stretch) and where the destination starts and ends inside its pixels (64ths).
+    int slice = 0, fx = 0, fy = 0, fw = 0, fh = 0;
     bool operator==(const ScaledKey&) const = default;
   };
   struct ScaledKeyHash {
@@ -151,15 +165,61 @@ class Renderer {
     bool failed = false;
   };
 
+  struct TurnedKey {
+    std::uint64_t build = 0;
+    int sx = 0, sy = 0, sw = 0, sh = 0;
+    int w = 0, h = 0;  // the turned picture's size before the turn (the destination's aspect)
+    int step = 0;      // the turn, in steps of `stepMilli` thousandths of a degree
+    int stepMilli = 0;
+    int pivotX = 0, pivotY = 0;  // pivot, in thousandths of the destination
+    bool flipX = false, flipY = false;
+    bool operator==(const TurnedKey&) const = default;
+  };
+  struct TurnedKeyHash {
+    std::size_t operator()(const TurnedKey& k) const;
+  };
+  struct TurnedCopy {
+    Texture texture;
+    Vector2 pivot{};  // where the turn's centre lies in the copy, pixels
+    std::uint64_t lastFrame = 0;
+  };
+
   void SetDrawColor(Color c);
+  /// The text's shadow, outline and fill in `style`'s colours (fill at full alpha) as one
+  /// picture, made on first use for those colours; null when it could not be made.
+  SDL_Texture* ComposedText(const TextImage& image, const TextStyle& style);
+  /// Draws `sprite` turned by a whole number of `params.angleStep` from a kept copy; false when
+  /// no copy could be had (the caller draws it the exact way).
+  bool DrawTurned(const Sprite& sprite, const RectF& source, RectF destination, const DrawParams& params);
+  TurnedCopy* Turned(const Sprite& sprite, const TurnedKey& key, float angle);
+  void DropUnusedTurned();
   void DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF destination, const DrawParams& params);
   /// The ready copy for this draw, or null (not worth it, not yet, or it failed).
   ScaledCopy* PreScaled(const Sprite& sprite, const SDL_Rect& source, int w, int h);
-  bool BuildPreScaled(ScaledCopy& copy, const Sprite& sprite, const SDL_Rect& source, int w, int h);
+  /// The ready copy under `key` (w x h pixels), made by `build` into a new target texture.
+  ScaledCopy* Kept(const Sprite& sprite, const ScaledKey& key, const std::function<bool()>& build);
+  bool BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h);
+  /// Draws a ready copy `w` pixels wide at `dst` (whole rows by band where it can).
+  void DrawCopy(ScaledCopy& copy, SDL_BlendMode blend, RectF dst, const DrawParams& params, int w);
+  /// The nine pieces of a sliced sprite at `dst` as whole pixels, `origin` moved to (0, 0).
+  void DrawSlices(const Sprite& sprite, RectF dst, Vector2 origin, const DrawParams& params, float borderScale);
   /// Drops the least recently drawn copies until `pixels` more fit the budget; false if they cannot.
   bool MakeRoom(std::int64_t pixels);
-  /// Reads the copy back and splits it into row bands (see Band).
-  void FindBands(ScaledCopy& copy);
+  /// Reads the copy back and splits it into row bands (see Band), and keeps them as the
+  /// picture's row profile under `key`.
+  void FindBands(ScaledCopy& copy, const ScaledKey& key);
+  /// Row bands of rows that are each 0 (empty), 1 (opaque) or 2 (mixed); empty when the copy
+  /// is better drawn whole.
+  static std::vector<Band> GroupBands(const std::vector<std::uint8_t>& rowKinds);
+  /// The bands of a copy `h` rows high from the profile found at another height of the same
+  /// picture: opaque and empty bands shrink by the rows a filtered stretch may blur across
+  /// (those rows are blended, which draws them the same).
+  static std::vector<Band> ScaleBands(const std::vector<Band>& profile, int profileHeight, int sourceHeight, int h);
+  /// A picture's row profile: the bands found at one height (key: the source, w = h = 0).
+  struct Profile {
+    std::vector<Band> bands;
+    int height = 0;
+  };
   void DropUnusedPreScaled();
 
   SDL_Renderer* _renderer;
@@ -174,6 +234,9 @@ class Renderer {
   std::uint64_t _frame = 0;
   std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> _scaled;
   std::int64_t _scaledPixels = 0;
+  std::unordered_map<ScaledKey, Profile, ScaledKeyHash> _profiles;
+  std::unordered_map<TurnedKey, TurnedCopy, TurnedKeyHash> _turned;
+  std::int64_t _turnedPixels = 0;
 };
 
 }  // namespace vengine

@@ -129,4 +129,13 @@ void TextCache::SetCapacity(std::size_t capacity) {
   }
 }
 
+void TextCache::DropComposed(std::uint64_t before) {
+  for (Node& node : _lru) {
+    if (node.image.composed && node.image.composedFrame < before) {
+      node.image.composed.Reset();
+      node.image.composedFor = 0;
+    }
+  }
+}
+
 }  // namespace vengine

@@ -43,6 +43,12 @@ struct TextImage {
   int width = 0;    // size of the fill
   int height = 0;
   int outlinePx = 0;
+  // Kept by the renderer for drawing: shadow, outline and fill composed into one picture for the
+  // colours under `composedFor` (0 = none yet); `composedOrigin` is its top-left from the fill's.
+  mutable Texture composed;
+  mutable std::uint64_t composedFor = 0;
+  mutable Vector2 composedOrigin{};
+  mutable std::uint64_t composedFrame = 0;  // the renderer's frame it was last drawn in
 };
 
 class TextCache {
@@ -57,6 +63,8 @@ class TextCache {
   Vector2 Measure(std::string_view text, const TextStyle& style);
 
   void Clear();
+  /// Drops the composed pictures last drawn before frame `before` (the texts stay).
+  void DropComposed(std::uint64_t before);
   void SetCapacity(std::size_t capacity);
   std::size_t size() const { return _lru.size(); }
   std::size_t capacity() const { return _capacity; }

@@ -85,7 +85,7 @@ void GhostRenderer::Draw(vengine::RenderContext& ctx) {
   const float ppu = ctx.camera.pixelsPerUnit();
   const float t = _controller->RunTime();
 
-  auto draw = [&](const vengine::Sprite& s, Vector2 at, Vector2 worldSize, float angle, Color tint) {
+  auto draw = [&](const vengine::Sprite& s, Vector2 at, Vector2 worldSize, float angle, Color tint, float angleStep) {
     const Vector2 px{worldSize.x * ppu, worldSize.y * ppu};
     const Vector2 anchor = ctx.camera.WorldToScreen(at);
     const vengine::RectF dst{anchor.x - s.pivot.x * std::fabs(px.x), anchor.y - s.pivot.y * std::fabs(px.y),
@@ -96,12 +96,13 @@ void GhostRenderer::Draw(vengine::RenderContext& ctx) {
     p.tint = tint;
     p.flipX = px.x < 0;
     p.flipY = px.y < 0;
+    p.angleStep = angleStep;
     ctx.renderer.DrawSprite(s, dst, p);
   };
 
   DefineArt(cache);
   if (const vengine::Sprite* flag = cache.Get(FlagSprite)) {
-    draw(*flag, FlagFoot(), flag->worldSize(), 0.0f, {1.0f, 1.0f, 1.0f, 0.9f});
+    draw(*flag, FlagFoot(), flag->worldSize(), 0.0f, {1.0f, 1.0f, 1.0f, 0.9f}, 0.0f);
   }
 
   const float alpha = VehicleAlpha(t);
@@ -118,7 +119,8 @@ void GhostRenderer::Draw(vengine::RenderContext& ctx) {
     const vengine::Sprite* s = cache.GetGrey(look.sprite);
     if (!s) continue;
     const Vector2 base = (look.size.x > 0 && look.size.y > 0) ? look.size : s->worldSize();
-    draw(*s, {_poses[i].x, _poses[i].y}, {base.x * look.scale.x, base.y * look.scale.y}, _poses[i].angle, tint);
+    draw(*s, {_poses[i].x, _poses[i].y}, {base.x * look.scale.x, base.y * look.scale.y}, _poses[i].angle, tint,
+         look.wheel ? WheelAngleStep : BodyAngleStep);
   }
 }
 

@@ -42,6 +42,10 @@ class GhostRenderer : public vengine::RenderComponent {
   static constexpr float FadeSeconds = 1.5f;
   static constexpr float FlagHeight = 1.6f;  // world units
   static inline const vengine::Color Tint{0.86f, 0.93f, 1.0f, Alpha};
+  /// The ghost's parts turn in steps of this many degrees (drawn from kept turned copies): a
+  /// translucent body off by a degree, or a spinning wheel off by three, does not show.
+  static constexpr float BodyAngleStep = 2.0f;
+  static constexpr float WheelAngleStep = 6.0f;
 
   GhostRenderer();
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/SceneObject.h"
@@ -64,6 +65,11 @@ void GroundRenderer::Draw(vengine::RenderContext& ctx) {
   const Vector2 screen = cam.viewportSize();
   _vertices.clear();
   _indices.clear();
+  _dirt.clear();
+  _deep.clear();
+  // Rows below every column's deeper earth are one wide fill, and so are rows that are dirt in
+  // every column: the columns themselves only fill what differs (a narrow fill costs per row).
+  float deepBelowAll = 0.0f, dirtFromAll = 0.0f, dirtToAll = screen.y, minX = screen.x, maxX = 0.0f;
 
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const Vector2 a = t.TransformPoint(g.surface[i]);
@@ -80,8 +86,13 @@ void GroundRenderer::Draw(vengine::RenderContext& ctx) {
       // the ends its edge runs straight, so it follows the road instead of stepping per segment.
       const float deepA = ea.y + (screen.y - ea.y) * 0.45f, deepB = eb.y + (screen.y - eb.y) * 0.45f;
       const float deepTop = std::max(top, std::min(deepA, deepB)), deepBottom = std::max(deepA, deepB);
-      ctx.renderer.FillRect({left, top, right - left + 1.0f, deepTop - top + 1.0f}, dirtColor);  // overlaps: no seam row
-      ctx.renderer.FillRect({left, deepBottom, right - left + 1.0f, screen.y - deepBottom + 1.0f}, deepDirtColor);
+      _dirt.push_back({left, top, right - left + 1.0f, deepTop - top + 1.0f});  // overlaps: no seam row
+      _deep.push_back({left, deepBottom, right - left + 1.0f, screen.y - deepBottom + 1.0f});
+      deepBelowAll = std::max(deepBelowAll, deepBottom);
+      dirtFromAll = std::max(dirtFromAll, top);
+      dirtToAll = std::min(dirtToAll, deepTop + 1.0f);
+      minX = std::min(minX, left);
+      maxX = std::max(maxX, right + 1.0f);
       if (deepBottom - deepTop > 0.5f) {
         const int d = static_cast<int>(_vertices.size());
         _vertices.push_back({{sa.x, deepTop}, dirtColor, {}});
@@ -108,6 +119,37 @@ void GroundRenderer::Draw(vengine::RenderContext& ctx) {
     _vertices.push_back({eb, grassEdgeColor, {}});
     _vertices.push_back({ea, grassEdgeColor, {}});
     _indices.insert(_indices.end(), {gb, gb + 1, gb + 2, gb, gb + 2, gb + 3});
+  }
+  if (!_deep.empty()) {
+    // Whole rows only, so the wide fills and the columns meet without a gap.
+    const float deepRow = std::ceil(deepBelowAll), dirtFrom = std::ceil(dirtFromAll), dirtTo = std::floor(dirtToAll);
+    const bool dirtBand = dirtTo - dirtFrom >= 8.0f;
+    const std::size_t columns = dirtBand ? _dirt.size() : 0;
+    for (std::size_t i = 0; i < columns; ++i) {
+      // Above and below the shared band; the band itself is filled once.
+      // The renderer fills rows from the truncated top for the truncated height: the pieces
+      // keep exactly the rows the whole column had.
+      RectF& r = _dirt[i];
+      const float y0 = std::trunc(r.y), y1 = y0 + std::trunc(r.h);
+      if (y0 < dirtFrom && y1 > dirtTo) {
+        const RectF below{r.x, dirtTo, r.w, y1 - dirtTo};
+        r.y = y0;
+        r.h = dirtFrom - y0;
+        _dirt.push_back(below);
+      } else if (y0 >= dirtFrom && y1 <= dirtTo) {
+        r.h = 0.0f;
+      }
+    }
+    if (dirtBand) _dirt.push_back({minX, dirtFrom, maxX - minX, dirtTo - dirtFrom});
+    std::erase_if(_dirt, [](const RectF& r) { return r.h <= 0.0f; });
+    for (RectF& r : _deep) {
+      r.y = std::trunc(r.y);
+      r.h = std::max(0.0f, deepRow - r.y);
+    }
+    std::erase_if(_deep, [](const RectF& r) { return r.h <= 0.0f; });
+    _deep.push_back({minX, deepRow, maxX - minX, screen.y - deepRow + 1.0f});
+    ctx.renderer.FillRects(_dirt, dirtColor);
+    ctx.renderer.FillRects(_deep, deepDirtColor);
   }
   if (!_vertices.empty()) ctx.renderer.DrawGeometry(_vertices, _indices, nullptr);
 }

@@ -32,6 +32,7 @@ class GroundRenderer : public vengine::RenderComponent {
   SplineShape* Shape() const;
   std::vector<vengine::Vertex> _vertices;
   std::vector<int> _indices;
+  std::vector<vengine::RectF> _dirt, _deep;  // this frame's column fills
 };
 
 }  // namespace Velmora

@@ -214,5 +214,210 @@ TEST_F(SkyPictureTest, CopiesStayWithinTheirBudgetAndUnusedOnesAreDropped) {
   EXPECT_EQ(r.preScaledPixels(), 0);
 }
 
+TEST(PreScaledDrawTest, AZoomOverABandedPictureDrawsEachNewSizeByBandsAtOnceWithTheSamePixels) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.sprites().Define("test/hill", {64, 32, PaintHill, {}});
+  const Sprite* s = r.sprites().Get("test/hill");
+  ASSERT_NE(s, nullptr);
+  // The first size holds long enough for its rows to be read back (large sizes in whole 4 px).
+  for (int frame = 0; frame < 6; ++frame) {
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, {10.0f, 40.0f, 512.0f, 256.0f});
+  }
+  for (const RectF zoomed : {RectF{10.0f, 40.0f, 540.0f, 272.0f}, RectF{-30.5f, 12.25f, 600.0f, 300.0f},
+                             RectF{100.0f, 100.0f, 300.0f, 150.0f}}) {
+    SCOPED_TRACE(zoomed.w);
+    r.SetPreScaling(false);
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, zoomed);
+    SurfacePtr stretched = r.ReadPixels();
+    r.SetPreScaling(true);
+    for (int frame = 0; frame < 6; ++frame) {
+      r.BeginFrame();
+      DrawBackground(r);
+      r.DrawSprite(*s, {10.0f, 40.0f, 512.0f, 256.0f});
+    }
+    // Its first frame at the new size: a copy, drawn as an empty top, a blended crest and an opaque body.
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, zoomed);
+    EXPECT_EQ(r.stats().preScaledDraws, 1);
+    SurfacePtr banded = r.ReadPixels();
+    ASSERT_TRUE(stretched && banded);
+    EXPECT_LE(MaxChannelDifference(stretched.get(), banded.get()), 1);
+  }
+}
+
+// A rounded panel with a soft edge: a 12 px border around a lighter middle.
+void PaintPanel(PixelCanvas& c) {
+  c.Clear();
+  c.FillRoundedRect({1, 1, 46, 30}, 10, Paint::Vertical(Hex(0x3A6FB0), Hex(0x1E3C66)));
+  c.FillRoundedRect({12, 12, 24, 8}, 2, Paint::Solid(Hex(0x8FC1F0)));
+}
+
+TEST(PreScaledDrawTest, APanelComposedOnceDrawsTheSamePixelsAsItsNinePieces) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.sprites().Define("test/panel", {48, 32, PaintPanel, Insets{12, 12, 12, 12}});
+  const Sprite* s = r.sprites().Get("test/panel");
+  ASSERT_NE(s, nullptr);
+  struct PanelCase {
+    const char* what;
+    RectF destination;
+    Color tint;
+    float borderScale;
+  };
+  const PanelCase cases[] = {
+      {"whole pixels", {40.0f, 30.0f, 300.0f, 80.0f}, Color::White(), 1.0f},
+      {"between pixels, larger corners", {40.6f, 30.3f, 260.45f, 90.7f}, Color::White(), 1.5f},
+      {"tinted and translucent", {100.2f, 200.8f, 180.0f, 60.0f}, {0.7f, 1.0f, 0.8f, 0.6f}, 1.0f},
+      {"smaller than its borders", {500.5f, 20.0f, 18.0f, 20.0f}, Color::White(), 1.0f},
+  };
+  for (const PanelCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    r.SetPreScaling(false);
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSpriteSliced(*s, c.destination, c.tint, c.borderScale);
+    SurfacePtr pieces = r.ReadPixels();
+
+    r.SetPreScaling(true);
+    for (int frame = 0; frame < 6; ++frame) {
+      r.BeginFrame();
+      DrawBackground(r);
+      r.DrawSpriteSliced(*s, c.destination, c.tint, c.borderScale);
+    }
+    EXPECT_EQ(r.stats().preScaledDraws, 1);
+    SurfacePtr composed = r.ReadPixels();
+    ASSERT_TRUE(pieces && composed);
+    EXPECT_LE(MaxChannelDifference(pieces.get(), composed.get()), 1);
+  }
+}
+
+TEST(ComposedTextTest, OutlinedShadowedTextDrawnAsOnePictureLooksLikeItsThreeLayers) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  TextStyle style;
+  style.size = 60;
+  style.bold = true;
+  style.color = Hex(0xFFD54F);
+  style.outlineWidth = 4;
+  style.outlineColor = {0.3f, 0.15f, 0.0f, 0.9f};
+  style.shadow = true;
+  struct TextCase {
+    const char* what;
+    bool gradient;
+    float scale;
+  };
+  for (const TextCase& c : {TextCase{"plain", false, 1.0f}, TextCase{"gradient", true, 1.0f},
+                            TextCase{"popping larger", false, 1.3f}}) {
+    SCOPED_TRACE(c.what);
+    style.gradient = c.gradient;
+    style.gradientTop = Hex(0xFFF3B0);
+    style.gradientBottom = Hex(0xE08A00);
+    r.SetPreScaling(false);
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawText("Air 25", Vector2{40.4f, 60.0f}, style, c.scale);
+    r.DrawText("Air 25", Vector2{40.4f, 60.0f}, style, c.scale);  // twice: overlapping layers show
+    SurfacePtr layers = r.ReadPixels();
+    r.SetPreScaling(true);
+    for (int frame = 0; frame < 2; ++frame) {  // the first composes the picture
+      r.BeginFrame();
+      DrawBackground(r);
+      r.DrawText("Air 25", Vector2{40.4f, 60.0f}, style, c.scale);
+      r.DrawText("Air 25", Vector2{40.4f, 60.0f}, style, c.scale);
+    }
+    EXPECT_EQ(r.stats().drawCalls, 17 + 2);  // one draw a text
+    SurfacePtr composed = r.ReadPixels();
+    ASSERT_TRUE(layers && composed);
+    if (c.scale == 1.0f) {
+      EXPECT_LE(MaxChannelDifference(layers.get(), composed.get()), 4);  // colours divided back out of 8 bits
+      // A text no longer drawn gives its picture back (a counter leaves one behind per value).
+      for (int frame = 0; frame < 30; ++frame) r.BeginFrame();
+      DrawBackground(r);
+      r.DrawText("Air 25", Vector2{40.4f, 60.0f}, style, c.scale);
+      EXPECT_EQ(r.stats().drawCalls, 17 + 3 + 1);  // composed again from its three layers
+    } else {
+      // Stretched once instead of layer by layer: edge pixels may differ a little.
+      EXPECT_LT(MeanChannelDifference(layers.get(), composed.get()), 1.0);
+    }
+  }
+}
+
+TEST(TurnedDrawTest, AStepTurnIsKeptOnceDrawsLikeTheExactTurnAndFollowsAZoom) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.sprites().Define("test/hill", {64, 32, PaintHill, {}});
+  const Sprite* s = r.sprites().Get("test/hill");
+  ASSERT_NE(s, nullptr);
+  const RectF at{200.0f, 100.0f, 192.0f, 96.0f};
+  DrawParams exact;
+  exact.angle = 30.0f;
+  exact.tint = {0.8f, 0.9f, 1.0f, 0.5f};
+  exact.pivot = {0.3f, 0.7f};
+  r.BeginFrame();
+  DrawBackground(r);
+  r.DrawSprite(*s, at, exact);
+  SurfacePtr turnedEachTime = r.ReadPixels();
+
+  DrawParams stepped = exact;
+  stepped.angle = 31.2f;  // rounds to the 30 degree step
+  stepped.angleStep = 6.0f;
+  for (int frame = 0; frame < 3; ++frame) {
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, at, stepped);
+  }
+  EXPECT_EQ(r.turnedCount(), 1);
+  SurfacePtr fromCopy = r.ReadPixels();
+  ASSERT_TRUE(turnedEachTime && fromCopy);
+  // The copy is turned at the picture's own pixels and then stretched: edges may move a pixel.
+  EXPECT_LT(MeanChannelDifference(turnedEachTime.get(), fromCopy.get()), 1.5);
+
+  // A zoom draws the same copy larger; another step makes a second one; none rounds to straight.
+  r.BeginFrame();
+  r.DrawSprite(*s, {at.x, at.y, at.w * 1.37f, at.h * 1.37f}, stepped);
+  EXPECT_EQ(r.turnedCount(), 1);
+  stepped.angle = -40.0f;
+  r.DrawSprite(*s, at, stepped);
+  stepped.angle = 2.0f;
+  r.DrawSprite(*s, at, stepped);
+  EXPECT_EQ(r.turnedCount(), 2);
+  EXPECT_LE(r.turnedPixels(), Renderer::kTurnedBudgetPixels);
+
+  // Copies go once they have not been drawn for a few seconds.
+  for (int frame = 0; frame < 300; ++frame) r.BeginFrame();
+  EXPECT_EQ(r.turnedCount(), 0);
+  EXPECT_EQ(r.turnedPixels(), 0);
+}
+
+TEST(TurnedDrawTest, OpaqueGeometryLeavesLaterTranslucentFillsBlended) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.BeginFrame();
+  r.Clear(Hex(0x000000));
+  const Color green = Hex(0x20C040);
+  const Vertex quad[4] = {{{0, 0}, green, {}}, {{100, 0}, green, {}}, {{100, 100}, green, {}}, {{0, 100}, green, {}}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  r.DrawGeometry(quad, idx);
+  r.FillRect({0, 0, 50, 100}, {1.0f, 1.0f, 1.0f, 0.5f});
+  SurfacePtr out = r.ReadPixels();
+  ASSERT_TRUE(out);
+  const Rgba8 opaque = PixelAt(out.get(), 75, 50), mixed = PixelAt(out.get(), 25, 50);
+  EXPECT_EQ(opaque.r, 0x20);
+  EXPECT_EQ(opaque.g, 0xC0);
+  EXPECT_NEAR(mixed.r, (0x20 + 255) / 2, 2);  // half white over the green, not white alone
+  EXPECT_NEAR(mixed.g, (0xC0 + 255) / 2, 2);
+}
+
 }  // namespace
 }  // namespace vengine

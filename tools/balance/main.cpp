@@ -286,9 +286,11 @@ void Career(const Options& o, const std::vector<std::pair<std::string, int>>& pr
   std::printf("\n## Career from a fresh data folder (%d runs, %zu seeds), medians\n\n", o.careerRuns, o.seeds.size());
   // Distance by groups of runs.
   std::printf("| runs | distance m | game time s | gold per run | gold/min |\n|---|---:|---:|---:|---:|\n");
-  const int group = 5;
-  for (int from = 0; from < o.careerRuns; from += from < 10 ? (from == 0 ? 3 : (from == 3 ? 4 : 3)) : group) {
-    const int to = from < 10 ? (from == 0 ? 3 : (from == 3 ? 7 : 10)) : std::min(o.careerRuns, from + group);
+  // Runs 1–3, 4–7 and 8–10 (the first ones a player meets), then groups of five.
+  std::vector<int> bounds{0, 3, 7, 10};
+  while (bounds.back() < o.careerRuns) bounds.push_back(bounds.back() + 5);
+  for (std::size_t k = 0; k + 1 < bounds.size() && bounds[k] < o.careerRuns; ++k) {
+    const int from = bounds[k], to = std::min(o.careerRuns, bounds[k + 1]);
     std::vector<double> dist, time, gold, perMin;
     for (const auto& runs : careers) {
       for (int r = from; r < to && r < static_cast<int>(runs.size()); ++r) {

@@ -70,14 +70,7 @@ class Walker {
     return true;
   }
   bool Tap(vengine::Component* c, int framesAfter = 20) { return c && Tap(&c->sceneObject(), framesAfter); }
-  void Key(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&e);
-  }
+  void Key(SDL_Keycode key, bool down) { vengine::SyntheticInput::PushKey(key, down); }
   void Shot(const std::string& name) {
     _app.Frame();  // the settled screen's frame, drawn
     _visit(name);

@@ -3,6 +3,7 @@
 // run: the benches that time a run's frames or its physics start from here.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -22,8 +23,10 @@ inline constexpr int kWarmupFrames = 120;
 /// A launch of the game stopped a little way into its first run.
 class RunningGame {
  public:
-  /// `warmupFrames`: frames of the run played before the caller takes over.
-  RunningGame(const std::string& name, bool drawEveryFrame, int warmupFrames = kWarmupFrames) {
+  /// `warmupFrames`: frames of the run played before the caller takes over; `adjust` may change
+  /// the launch's options (map, vehicle, developer switches) before the game starts.
+  RunningGame(const std::string& name, bool drawEveryFrame, int warmupFrames = kWarmupFrames,
+              const std::function<void(Velmora::LaunchOptions&)>& adjust = {}) {
     vengine::Log::SetEnabled(false);
     _dir = std::filesystem::temp_directory_path() / ("velmora-bench-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(_dir);
@@ -34,6 +37,7 @@ class RunningGame {
     o.dataDir = _dir;
     o.language = "en";
     o.seed = 1;
+    if (adjust) adjust(o);
     _app = std::make_unique<Velmora::GameApp>(o);
     if (!_app->Init([this](std::string_view p) { _procedure = std::string(p); })) return;
     for (int i = 0; i < 3000 && _procedure != kGameProcedure; ++i) _app->Frame();

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,17 @@
 #include "engine/core/Log.h"
 #include "game/app/AppComponent.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameEntry.h"
+#include "game/app/RunSession.h"
+#include "engine/core/World.h"
+#include "game/devtools/GMComponent.h"
+#include "game/run/GameController.h"
+#include "game/data/GameComponent.h"
+#include "game/vehicle/DeadFromHeadHit.h"
+#include "game/vehicle/VehicleEnergyPart.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/vehicle/VehicleEntity.h"
 #include "support/ScratchDir.h"
 
 extern char** environ;
@@ -137,21 +150,92 @@ BENCHMARK(BM_RunSimulated)->Iterations(6000)->Unit(benchmark::kMicrosecond)->Rep
 void BM_RunDrawn(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_RunDrawn)->Iterations(300)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-/// One long run without drawing: a frame late in the run must cost what one early in it did.
-/// Reports the median frame of the first and of the last minute (after the warm-up) and their
-/// ratio, and how far the run got (`minutes`; a run that ended early reports fewer).
+/// CPU time of this thread for one frame of the game in seconds: a frame this short is mostly
+/// measured against other work on a shared machine otherwise.
+double CpuTimedFrame(Velmora::GameApp& app) {
+  timespec t0{}, t1{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+  app.Frame();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+  return static_cast<double>(t1.tv_sec - t0.tv_sec) + static_cast<double>(t1.tv_nsec - t0.tv_nsec) * 1e-9;
+}
+
+/// Lifts a vehicle that is stuck (a pit the autopilot cannot climb out of, or lying on its roof)
+/// upright onto the road `ahead` metres further on: every body of the vehicle turns about the
+/// chassis and moves by the same offset, so the joints keep their shape, and comes to rest.
+void CarryOver(Velmora::VehicleEntity& vehicle, float ahead) {
+  if (!vehicle.Body()) return;
+  const vengine::Vector2 from = vehicle.Body()->position();
+  vengine::Vector2 to{from.x + ahead, from.y + 15.0f};
+  const vengine::RaycastHit2D hit = vengine::Physics2D::Raycast({to.x, from.y + 80.0f}, {0.0f, -1.0f}, 200.0f);
+  if (hit && hit.tag == Velmora::DeadFromHeadHit::GroundTag) to.y = hit.point.y + 3.0f;
+  const float turn = -vehicle.Body()->rotation();
+  const float c = std::cos(turn * 3.14159265f / 180.0f), s = std::sin(turn * 3.14159265f / 180.0f);
+  for (vengine::Rigidbody2D* body : vehicle.sceneObject().GetComponentsInChildren<vengine::Rigidbody2D>()) {
+    const vengine::Vector2 r = body->position() - from;
+    body->SetPosition(to + vengine::Vector2{c * r.x - s * r.y, s * r.x + c * r.y});
+    body->SetRotation(body->rotation() + turn);
+    body->SetVelocity({});
+    body->SetAngularVelocity(0.0f);
+  }
+}
+
+/// One long run without drawing on each map: a frame late in the run must cost what one early in
+/// it did. The driver cannot fall and the tank is kept full (the developer panel's invincibility
+/// and a fill every frame), and a vehicle that made less than 20 m in five seconds is carried 50 m
+/// on over what holds it, so the run really lasts `minutes` and the road keeps coming (about 12 km).
+/// Reports the median frame (thread CPU time) of the first and of the last minute after the
+/// warm-up, their ratio, how long and how far the run went, and what the world held after its
+/// first minute and at its end.
 void BM_RunGrowth(benchmark::State& state) {
   constexpr int kMinute = 60 * 60;
   const int minutes = static_cast<int>(state.range(0));
+  const int map = static_cast<int>(state.range(1));
   for (auto _ : state) {
-    RunningGame game("growth", false);
+    RunningGame game("growth", false, velmora_bench::kWarmupFrames, [map](Velmora::LaunchOptions& o) {
+      o.mapId = map;
+      o.partLevels = "stock";  // buys the map, nothing else
+    });
     if (!game.inRun()) {
       state.SkipWithError(("the run did not start; stopped in " + game.procedure()).c_str());
       return;
     }
+    if (Velmora::GameEntry::GM) {
+      Velmora::GameEntry::GM->SetEnable(true);
+      Velmora::GameEntry::GM->IsInvincible = true;
+    }
+    auto vehicle = [] {
+      Velmora::GameController* run = Velmora::GameEntry::Game ? Velmora::GameEntry::Game->GamePlay() : nullptr;
+      return run ? run->Vehicle() : nullptr;
+    };
+    constexpr std::size_t kStuckFrames = 300;
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(minutes) * kMinute);
-    while (game.inRun() && static_cast<int>(times.size()) < minutes * kMinute) times.push_back(TimedFrame(game.app()));
+    double lastX = 0.0;
+    int carried = 0;
+    Velmora::PhysicsCounts earlyCounts, lateCounts;
+    std::size_t earlyObjects = 0, lateObjects = 0;
+    while (game.inRun() && static_cast<int>(times.size()) < minutes * kMinute) {
+      Velmora::VehicleEntity* v = vehicle();
+      if (v && v->EnergyPart()) v->EnergyPart()->Fill(1e9f);
+      if (v && times.size() % kStuckFrames == 0) {
+        const double x = v->transform().position().x;
+        if (!times.empty() && x - lastX < 20.0) {
+          CarryOver(*v, 50.0f);
+          ++carried;
+        }
+        lastX = v->transform().position().x;
+      }
+      times.push_back(CpuTimedFrame(game.app()));
+      if (times.size() == static_cast<std::size_t>(kMinute)) {
+        earlyCounts = Velmora::PhysicsCounts::Sample();
+        earlyObjects = vengine::World::Current() ? vengine::World::Current()->ObjectCount() : 0;
+      }
+    }
+    lateCounts = Velmora::PhysicsCounts::Sample();
+    lateObjects = vengine::World::Current() ? vengine::World::Current()->ObjectCount() : 0;
+    const Velmora::VehicleEntity* v = vehicle();
+    const double metres = v ? v->transform().position().x : 0.0;
     if (times.size() < 2u * kMinute) {
       state.SkipWithError("the run ended before its second minute");
       return;
@@ -162,10 +246,30 @@ void BM_RunGrowth(benchmark::State& state) {
     state.counters["early_p50_us"] = e * 1e6;
     state.counters["late_p50_us"] = l * 1e6;
     state.counters["late_over_early"] = e > 0 ? l / e : 0.0;
+    // The fastest tenth moves least with other work on the machine.
+    const double e10 = Quantile(early, 0.1), l10 = Quantile(late, 0.1);
+    state.counters["p10_late_over_early"] = e10 > 0 ? l10 / e10 : 0.0;
     state.counters["minutes"] = static_cast<double>(times.size()) / kMinute;
+    state.counters["km"] = metres / 1000.0;
+    state.counters["carried"] = carried;
+    // What the world holds after the first minute and at the end. A gold spot's value grows with
+    // its index, so the coins lying on the road (and their objects) slowly do too.
+    state.counters["objects_early"] = static_cast<double>(earlyObjects);
+    state.counters["objects_late"] = static_cast<double>(lateObjects);
+    state.counters["bodies_early"] = earlyCounts.bodies;
+    state.counters["bodies_late"] = lateCounts.bodies;
+    state.counters["triggers_early"] = earlyCounts.triggers;
+    state.counters["triggers_late"] = lateCounts.triggers;
   }
 }
-BENCHMARK(BM_RunGrowth)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 20 minutes on each of the five maps.
+BENCHMARK(BM_RunGrowth)
+    ->ArgsProduct({{20}, {1, 2, 3, 4, 5}})
+    ->ArgNames({"minutes", "map"})
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 
 }  // namespace

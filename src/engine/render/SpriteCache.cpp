@@ -266,6 +266,7 @@ bool SpriteCache::Build(Entry& e, bool grey, std::string_view name) {
     }
   }
   SurfacePtr surface = Paint(e, grey, name);
+  if (bakeable) ++_paintedBakeable;
   if (baked && surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
     BakedSprite b;
     b.width = static_cast<std::uint32_t>(surface->w);

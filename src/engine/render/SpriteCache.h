@@ -69,6 +69,9 @@ class SpriteCache {
   void FlushBake();
   /// How many sprites were taken from the bake file rather than painted (since BuildAll).
   int bakedCount() const { return _bakedCount; }
+  /// How many pictures a bake file could hold were painted rather than read, over this cache's
+  /// whole life (a returning player's launch paints none of them).
+  int paintedBakeableCount() const { return _paintedBakeable; }
   /// Identifies the running program's code: its build id where the linker left one, else its
   /// size and modification time.
   static const std::string& ProgramVersion();
@@ -102,6 +105,7 @@ class SpriteCache {
   std::unique_ptr<BakeStore> _baked;  // read on first need
   bool _bakeDirty = false;
   int _bakedCount = 0;
+  int _paintedBakeable = 0;
 };
 
 }  // namespace vengine

@@ -18,10 +18,14 @@
 #include "engine/framework/ResourceComponent.h"
 #include "engine/framework/SettingComponent.h"
 #include "engine/framework/settings/SecureKeyValueStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteCache.h"
 #include "game/app/AppComponent.h"
+#include "game/app/GameApp.h"
 #include "game/app/GameEntry.h"
 #include "game/app/StartScene.h"
 #include "game/app/StartupFailure.h"
+#include "game/ui/framework/UIExtension.h"
 
 using namespace Velmora;
 
@@ -89,6 +93,29 @@ TEST_F(StartupFlowTest, FinishedGasTutorialWithoutInstallTimeGoesToTheMenu) {
   { vengine::SecureKeyValueStore(_dir).SetInt("guide_GasGuide", 1); }
   const auto entered = Launch(120);
   EXPECT_EQ(entered, With(kToTheTables, {"ProcedureMain"}));
+}
+
+TEST_F(StartupFlowTest, AReturningPlayersDrawnLaunchPaintsNoPictureTheDataFolderHolds) {
+  // Launches drawn frame by frame as a window would, to the menu and three frames of it; returns
+  // how many pictures that could have come from the data folder were painted.
+  auto launch = [&] {
+    LaunchOptions options;
+    options.headless = true;
+    options.drawEveryFrame = true;
+    options.dataDir = _dir;
+    options.language = "en";
+    GameApp app(options);
+    bool inMenu = false;
+    EXPECT_TRUE(app.Init([&](std::string_view name) { inMenu = inMenu || name == "ProcedureMain"; }));
+    for (int i = 0; i < 600 && !inMenu; ++i) app.Frame();
+    EXPECT_TRUE(inMenu);
+    for (int i = 0; i < 3; ++i) app.Frame();
+    vengine::Renderer* renderer = UIExtension::Renderer();
+    return renderer ? renderer->sprites().paintedBakeableCount() : -1;
+  };
+  { vengine::SecureKeyValueStore(_dir).SetInt("guide_GasGuide", 1); }  // straight to the menu
+  EXPECT_GT(launch(), 0) << "the first launch paints its pictures";
+  EXPECT_EQ(launch(), 0) << "the loading page's first frame, the splash and the menu read theirs from the file";
 }
 
 TEST_F(StartupFlowTest, FirstLaunchStoresInstallTimeAndOwnedMaps) {

@@ -60,18 +60,21 @@ void LoadingPage::Start() {
                                     FakeProgressEnd, FakeProgressTime);
     _sliderTween->SetEase(vengine::Ease::Linear).SetLink(UIFormSupport::LinkOf(*this));
   }
+  // The pictures painted at a launch are kept in the data folder for the next one, unless this
+  // session leaves the folder as it found it. Known before this page's first frame is drawn, so
+  // the pictures of that frame (the backdrop's hills among them) come from the file too.
+  if (vengine::Renderer* renderer = UIExtension::Renderer()) {
+    const auto store = StartScene::Store();
+    if (store && store->IsPersistent()) {
+      renderer->sprites().SetBakeFile(store->DatabasePath().parent_path() / SpriteBakeFile);
+    }
+  }
   StartRoutine(BuildPictures());
 }
 
 vengine::Routine LoadingPage::BuildPictures() {
   co_await vengine::NextFrame();
   if (vengine::Renderer* renderer = UIExtension::Renderer()) {
-    // The pictures painted at a launch are kept in the data folder for the next one, unless this
-    // session leaves the folder as it found it.
-    const auto store = StartScene::Store();
-    if (store && store->IsPersistent()) {
-      renderer->sprites().SetBakeFile(store->DatabasePath().parent_path() / SpriteBakeFile);
-    }
     const int failed = renderer->sprites().BuildAll();
     if (failed > 0) vengine::Log::Warningf("LoadingPage: {} pictures could not be drawn", failed);
   }

@@ -120,6 +120,16 @@ double TimedFrame(Velmora::GameApp& app) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+/// CPU time of this thread for one frame of the game in seconds: a frame this short is mostly
+/// measured against other work on a shared machine otherwise.
+double CpuTimedFrame(Velmora::GameApp& app) {
+  timespec t0{}, t1{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+  app.Frame();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+  return static_cast<double>(t1.tv_sec - t0.tv_sec) + static_cast<double>(t1.tv_nsec - t0.tv_nsec) * 1e-9;
+}
+
 void RunFrames(benchmark::State& state, bool draw) {
   RunningGame game(draw ? "drawn" : "simulated", draw);
   if (!game.inRun()) {
@@ -127,10 +137,15 @@ void RunFrames(benchmark::State& state, bool draw) {
     return;
   }
   std::int64_t frames = 0, outside = 0;
-  std::vector<double> times;
+  std::vector<double> times, cpuTimes;
   times.reserve(static_cast<std::size_t>(state.max_iterations));
+  cpuTimes.reserve(static_cast<std::size_t>(state.max_iterations));
   for (auto _ : state) {
+    timespec c0{}, c1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
     times.push_back(TimedFrame(game.app()));
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+    cpuTimes.push_back(static_cast<double>(c1.tv_sec - c0.tv_sec) + static_cast<double>(c1.tv_nsec - c0.tv_nsec) * 1e-9);
     ++frames;
     if (!game.inRun()) ++outside;
   }
@@ -139,6 +154,8 @@ void RunFrames(benchmark::State& state, bool draw) {
   state.counters["p50_ms"] = Quantile(times, 0.50) * 1e3;
   state.counters["p95_ms"] = Quantile(times, 0.95) * 1e3;
   state.counters["max_ms"] = Quantile(times, 1.0) * 1e3;
+  // The worst frame in this thread's CPU time: a hitch of the game's own, not of the machine.
+  state.counters["cpu_max_ms"] = Quantile(cpuTimes, 1.0) * 1e3;
   // Frames spent in the settlement or menu (the run ended early) would make the figure wrong.
   state.counters["outside_run"] = static_cast<double>(outside);
 }
@@ -149,16 +166,6 @@ BENCHMARK(BM_RunSimulated)->Iterations(6000)->Unit(benchmark::kMicrosecond)->Rep
 
 void BM_RunDrawn(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_RunDrawn)->Iterations(300)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-
-/// CPU time of this thread for one frame of the game in seconds: a frame this short is mostly
-/// measured against other work on a shared machine otherwise.
-double CpuTimedFrame(Velmora::GameApp& app) {
-  timespec t0{}, t1{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
-  app.Frame();
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
-  return static_cast<double>(t1.tv_sec - t0.tv_sec) + static_cast<double>(t1.tv_nsec - t0.tv_nsec) * 1e-9;
-}
 
 /// Lifts a vehicle that is stuck (a pit the autopilot cannot climb out of, or lying on its roof)
 /// upright onto the road `ahead` metres further on: every body of the vehicle turns about the

@@ -60,6 +60,8 @@ float CanvasScaler::ComputeScale(Vector2 screen) const {
 CanvasGroup::Effect CanvasGroup::Combined(const SceneObject& object) {
   Effect e;
   for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    // Most objects have no group: the kept GetComponent answer says so without a cast.
+    if (!t->sceneObject().GetComponent<CanvasGroup>()) continue;
     bool stop = false;
     for (auto* g : t->sceneObject().GetComponents<CanvasGroup>()) {
       if (!g->enabled()) continue;

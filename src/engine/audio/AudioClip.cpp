@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -120,30 +119,43 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& name, const unsi
     SetError(error, "'" + name + "' is empty or too large to be a sound");
     return nullptr;
   }
-  int channels = 0;
-  int rate = 0;
-  short* pcm = nullptr;
-  int frames = -1;
+  stb_vorbis* stream = nullptr;
   {
-    // stb_vorbis fills a shared CRC table each time a stream is opened: one decode at a time,
-    // whichever thread (the prefetch worker or a sound needed at once) asks.
-    static std::mutex decoding;
-    std::lock_guard lock(decoding);
-    frames = stb_vorbis_decode_memory(data, static_cast<int>(size), &channels, &rate, &pcm);
+    // stb_vorbis fills a shared CRC table each time a stream is opened (and reads it only when
+    // seeking): the opening is one at a time, the decoding of two sounds (the prefetch worker's
+    // and one needed at once) runs side by side.
+    static std::mutex opening;
+    std::lock_guard lock(opening);
+    int openError = 0;
+    stream = stb_vorbis_open_memory(data, static_cast<int>(size), &openError, nullptr);
   }
-  if (frames < 0 || !pcm) {
+  if (!stream) {
     SetError(error, "'" + name + "' is not a readable OGG Vorbis file");
-    std::free(pcm);
     return nullptr;
   }
+  const stb_vorbis_info info = stb_vorbis_get_info(stream);
+  const int channels = info.channels;
+  const int rate = static_cast<int>(info.sample_rate);
   if (channels < 1 || channels > 2 || rate <= 0) {
+    stb_vorbis_close(stream);
     SetError(error, "'" + name + "' has " + std::to_string(channels) + " channels at " + std::to_string(rate) +
                         " Hz; only mono and stereo sounds are supported");
-    std::free(pcm);
     return nullptr;
   }
-  std::vector<std::int16_t> samples(pcm, pcm + static_cast<std::size_t>(frames) * channels);
-  std::free(pcm);
+  // Frame by frame into a buffer that doubles, as stb_vorbis_decode_memory does.
+  const std::size_t chunk = static_cast<std::size_t>(channels) * 4096;
+  std::vector<std::int16_t> samples(chunk);
+  std::size_t used = 0;
+  for (;;) {
+    const int n = stb_vorbis_get_frame_short_interleaved(stream, channels, samples.data() + used,
+                                                         static_cast<int>(samples.size() - used));
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n) * channels;
+    if (used + chunk > samples.size()) samples.resize(samples.size() * 2);
+  }
+  stb_vorbis_close(stream);
+  samples.resize(used);
+  samples.shrink_to_fit();
   return std::make_shared<AudioClip>(name, channels, rate, std::move(samples));
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -29,9 +28,16 @@ namespace {
 struct ClipStore {
   std::mutex mutex;
   std::condition_variable decoded;
+  /// A file waiting for the worker: read from `key` as a path, or decoded from `bytes` when it
+  /// came from memory.
+  struct Job {
+    std::string key;
+    std::vector<unsigned char> bytes;
+    bool inMemory = false;
+  };
   std::map<std::string, std::shared_ptr<AudioClip>> cache;
-  std::deque<std::string> queue;  // paths waiting for the worker
-  std::set<std::string> busy;     // paths the worker is decoding right now
+  std::deque<Job> queue;       // waiting for the worker
+  std::set<std::string> busy;  // keys the worker is decoding right now
   std::thread worker;
   bool stopping = false;
 
@@ -48,17 +54,36 @@ struct ClipStore {
   void Work() {
     std::unique_lock lock(mutex);
     while (!stopping && !queue.empty()) {
-      std::string path = std::move(queue.front());
+      Job job = std::move(queue.front());
       queue.pop_front();
-      if (cache.contains(path)) continue;
-      busy.insert(path);
+      if (cache.contains(job.key)) continue;
+      busy.insert(job.key);
       lock.unlock();
-      std::shared_ptr<AudioClip> clip = ReadAndDecode(path, nullptr);
+      std::shared_ptr<AudioClip> clip = job.inMemory ? AudioClip::Decode(job.key, job.bytes.data(), job.bytes.size())
+                                                     : ReadAndDecode(job.key, nullptr);
       lock.lock();
-      if (clip) cache.emplace(path, std::move(clip));
-      busy.erase(path);
+      if (clip) cache.emplace(job.key, std::move(clip));
+      busy.erase(job.key);
       decoded.notify_all();
     }
+  }
+
+  bool Queued(const std::string& key) const {
+    return std::any_of(queue.begin(), queue.end(), [&](const Job& j) { return j.key == key; });
+  }
+  void Unqueue(const std::string& key) {
+    std::erase_if(queue, [&](const Job& j) { return j.key == key; });
+  }
+  /// Queues what is neither cached, decoding nor queued, and starts the worker if it was idle.
+  void Enqueue(std::vector<Job> jobs) {
+    if (stopping) return;
+    const bool idle = queue.empty() && busy.empty();
+    for (Job& job : jobs) {
+      if (!cache.contains(job.key) && !busy.contains(job.key) && !Queued(job.key)) queue.push_back(std::move(job));
+    }
+    if (!idle || queue.empty()) return;
+    if (worker.joinable()) worker.join();  // the previous batch has finished
+    worker = std::thread([this] { Work(); });
   }
 
   static std::shared_ptr<AudioClip> ReadAndDecode(const std::string& path, std::string* error);
@@ -94,30 +119,43 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& name, const unsi
     SetError(error, "'" + name + "' is empty or too large to be a sound");
     return nullptr;
   }
-  int channels = 0;
-  int rate = 0;
-  short* pcm = nullptr;
-  int frames = -1;
+  stb_vorbis* stream = nullptr;
   {
-    // stb_vorbis fills a shared CRC table each time a stream is opened: one decode at a time,
-    // whichever thread (the prefetch worker or a sound needed at once) asks.
-    static std::mutex decoding;
-    std::lock_guard lock(decoding);
-    frames = stb_vorbis_decode_memory(data, static_cast<int>(size), &channels, &rate, &pcm);
+    // stb_vorbis fills a shared CRC table each time a stream is opened (and reads it only when
+    // seeking): the opening is one at a time, the decoding of two sounds (the prefetch worker's
+    // and one needed at once) runs side by side.
+    static std::mutex opening;
+    std::lock_guard lock(opening);
+    int openError = 0;
+    stream = stb_vorbis_open_memory(data, static_cast<int>(size), &openError, nullptr);
   }
-  if (frames < 0 || !pcm) {
+  if (!stream) {
     SetError(error, "'" + name + "' is not a readable OGG Vorbis file");
-    std::free(pcm);
     return nullptr;
   }
+  const stb_vorbis_info info = stb_vorbis_get_info(stream);
+  const int channels = info.channels;
+  const int rate = static_cast<int>(info.sample_rate);
   if (channels < 1 || channels > 2 || rate <= 0) {
+    stb_vorbis_close(stream);
     SetError(error, "'" + name + "' has " + std::to_string(channels) + " channels at " + std::to_string(rate) +
                         " Hz; only mono and stereo sounds are supported");
-    std::free(pcm);
     return nullptr;
   }
-  std::vector<std::int16_t> samples(pcm, pcm + static_cast<std::size_t>(frames) * channels);
-  std::free(pcm);
+  // Frame by frame into a buffer that doubles, as stb_vorbis_decode_memory does.
+  const std::size_t chunk = static_cast<std::size_t>(channels) * 4096;
+  std::vector<std::int16_t> samples(chunk);
+  std::size_t used = 0;
+  for (;;) {
+    const int n = stb_vorbis_get_frame_short_interleaved(stream, channels, samples.data() + used,
+                                                         static_cast<int>(samples.size() - used));
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n) * channels;
+    if (used + chunk > samples.size()) samples.resize(samples.size() * 2);
+  }
+  stb_vorbis_close(stream);
+  samples.resize(used);
+  samples.shrink_to_fit();
   return std::make_shared<AudioClip>(name, channels, rate, std::move(samples));
 }
 
@@ -139,7 +177,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
     // and decoded here.
     store.decoded.wait(lock, [&] { return !store.busy.contains(path); });
     if (auto it = store.cache.find(path); it != store.cache.end()) return it->second;
-    std::erase(store.queue, path);
+    store.Unqueue(path);
   }
   auto clip = ClipStore::ReadAndDecode(path, error);
   if (!clip) return nullptr;
@@ -148,19 +186,30 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
 }
 
 void AudioClip::Prefetch(const std::vector<std::string>& paths) {
+  std::vector<ClipStore::Job> jobs;
+  jobs.reserve(paths.size());
+  for (const std::string& path : paths) jobs.push_back({path, {}, false});
   ClipStore& store = Store();
   std::lock_guard lock(store.mutex);
-  if (store.stopping) return;
-  const bool idle = store.queue.empty() && store.busy.empty();
-  for (const std::string& path : paths) {
-    if (!store.cache.contains(path) && !store.busy.contains(path) &&
-        std::find(store.queue.begin(), store.queue.end(), path) == store.queue.end()) {
-      store.queue.push_back(path);
-    }
-  }
-  if (!idle || store.queue.empty()) return;
-  if (store.worker.joinable()) store.worker.join();  // the previous batch has finished
-  store.worker = std::thread([&store] { store.Work(); });
+  store.Enqueue(std::move(jobs));
+}
+
+void AudioClip::PrefetchEncoded(std::vector<std::pair<std::string, std::vector<unsigned char>>> files) {
+  std::vector<ClipStore::Job> jobs;
+  jobs.reserve(files.size());
+  for (auto& [key, bytes] : files) jobs.push_back({std::move(key), std::move(bytes), true});
+  ClipStore& store = Store();
+  std::lock_guard lock(store.mutex);
+  store.Enqueue(std::move(jobs));
+}
+
+std::shared_ptr<AudioClip> AudioClip::AwaitCached(const std::string& key) {
+  ClipStore& store = Store();
+  std::unique_lock lock(store.mutex);
+  store.decoded.wait(lock, [&] { return !store.busy.contains(key); });
+  if (auto it = store.cache.find(key); it != store.cache.end()) return it->second;
+  store.Unqueue(key);
+  return nullptr;
 }
 
 void AudioClip::WaitForPrefetch() {

@@ -1,12 +1,13 @@
 #pragma once
 // Decoded sound data: 16-bit PCM, mono or stereo, kept in memory, uploaded to an OpenAL buffer
 // the first time a source on an open device needs it (and again after the device reopens).
-// Clips are loaded from OGG Vorbis files and cached by path; Prefetch decodes files ahead of use
-// off the main thread.
+// Clips are loaded from OGG Vorbis files and cached by path (or by asset name); Prefetch and
+// PrefetchEncoded decode ahead of use off the main thread.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vengine {
@@ -25,8 +26,14 @@ class AudioClip {
   /// ready (a Load of a file the worker holds waits for it; one still queued decodes at once).
   /// Files that fail are left for Load to report.
   static void Prefetch(const std::vector<std::string>& paths);
+  /// The same for OGG data already in memory (a resource package's bytes), each clip cached under
+  /// its key (an asset name) for AwaitCached to find.
+  static void PrefetchEncoded(std::vector<std::pair<std::string, std::vector<unsigned char>>> files);
   /// Returns once every prefetched file is decoded (tests, shutdown order).
   static void WaitForPrefetch();
+  /// The cached clip under `key`, waiting while the worker decodes it; null when it is not
+  /// cached (one still queued is taken off the queue: the caller decodes it at once).
+  static std::shared_ptr<AudioClip> AwaitCached(const std::string& key);
   /// Decodes OGG Vorbis data held in memory (not cached).
   static std::shared_ptr<AudioClip> Decode(const std::string& name, const unsigned char* data, std::size_t size,
                                            std::string* error = nullptr);

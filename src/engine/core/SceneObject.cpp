@@ -42,6 +42,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->_owner = this;
   raw->_alive = std::make_shared<const bool>(true);
+  ForgetLookups();
   _components.push_back(std::move(component));
   _world.RegisterComponent(raw);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -55,11 +56,22 @@ class SceneObject {
 
   template <typename T>
   T* GetComponent() const {
+    // Asked every frame for the same few types: each answer (found or not) is kept until a
+    // component of this object is added or destroyed, so a repeat costs no dynamic_cast.
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& l : _lookups) {
+      if (l.type == type) return static_cast<T*>(l.found);
+    }
+    T* found = nullptr;
     for (const auto& c : _components) {
       if (c->_destroyed) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        found = t;
+        break;
+      }
     }
-    return nullptr;
+    _lookups.push_back({type, const_cast<void*>(static_cast<const void*>(found))});
+    return found;
   }
 
   template <typename T>
@@ -138,6 +150,15 @@ class SceneObject {
   LifeToken _alive;
   Transform _transform;
   std::vector<std::unique_ptr<Component>> _components;
+
+  // GetComponent's answers by the asked type (null when none); forgotten whenever a component of
+  // this object is added, marked destroyed or removed.
+  struct Lookup {
+    const std::type_info* type;
+    void* found;
+  };
+  mutable std::vector<Lookup> _lookups;
+  void ForgetLookups() { _lookups.clear(); }
 };
 
 template <typename T>

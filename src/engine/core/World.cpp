@@ -58,6 +58,7 @@ void World::Destroy(SceneObject* object) {
 void World::Destroy(Component* component) {
   if (!component || component->_destroyed) return;
   component->_destroyed = true;
+  if (component->_owner) component->_owner->ForgetLookups();
   _componentDestroyQueue.push_back(component);
 }
 
@@ -276,6 +277,7 @@ void World::FlushDestroyed() {
     // Nothing freed below may stay in a list the frame loop walks.
     if (!comps.empty()) CompactPhases();
     for (Component* c : comps) {
+      c->_owner->ForgetLookups();
       auto& owned = c->_owner->_components;
       owned.erase(std::remove_if(owned.begin(), owned.end(), [&](const auto& p) { return p.get() == c; }), owned.end());
     }
@@ -292,6 +294,7 @@ void World::FlushDestroyed() {
           // Marked even when it never woke: a component added and gone within one frame may still
           // wait in the start or join lists, which must drop it before it is freed.
           c->_destroyed = true;
+          o->ForgetLookups();
           if (c->_awoken) c->OnDestroy();
         }
       }

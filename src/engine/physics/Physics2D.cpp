@@ -141,6 +141,34 @@ class ClosestRay final : public b2RayCastCallback {
   std::uint32_t _mask;
 };
 
+/// The broad-phase walk of b2World::RayCast with the layer test first: a fixture outside the mask
+/// (the vehicle's own parts under a probe of the road) costs no ray test of its shape. The hits,
+/// their order and the clipping of the ray are Box2D's own.
+struct MaskedRayCast {
+  float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+    const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+    b2Fixture* fixture = proxy->fixture;
+    if (!Accepts(fixture, mask)) return -1.0f;
+    b2RayCastOutput output;
+    if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+    const float fraction = output.fraction;
+    const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+    return callback->ReportFixture(fixture, point, output.normal, fraction);
+  }
+  const b2BroadPhase* broadPhase;
+  b2RayCastCallback* callback;
+  std::uint32_t mask;
+};
+
+void MaskedWorldRayCast(const b2World& world, b2RayCastCallback& callback, std::uint32_t mask, b2Vec2 p1, b2Vec2 p2) {
+  MaskedRayCast wrapper{&world.GetContactManager().m_broadPhase, &callback, mask};
+  b2RayCastInput input;
+  input.maxFraction = 1.0f;
+  input.p1 = p1;
+  input.p2 = p2;
+  wrapper.broadPhase->RayCast(&wrapper, input);
+}
+
 void RefilterWorlds() {
   if (PhysicsWorld* pw = PhysicsWorld::Find(World::Current())) pw->RefilterAll();
 }
@@ -241,7 +269,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
   ClosestRay cb(layerMask);
   const b2Vec2 p1 = ToB2(origin);
   const b2Vec2 p2 = ToB2(origin + dir * distance);
-  pw->impl().world.RayCast(&cb, p1, p2);
+  MaskedWorldRayCast(pw->impl().world, cb, layerMask, p1, p2);
   if (!cb.fixture) return hit;
   hit.collider = ColliderOf(cb.fixture);
   hit.rigidbody = hit.collider->attachedRigidbody();

@@ -56,9 +56,13 @@ class BakeReader {
 /// The sprites of a bake file written by this program; nothing for a missing, foreign, older or
 /// damaged file (it is painted over).
 BakedSprites ReadBake(const std::filesystem::path& file, const std::string& version) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return {};
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in one call: a few megabytes through a stream iterator cost a returning launch much of
+  // its start-up.
+  std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return {};
   BakeReader r(bytes);
   std::string magic, stamp;
   std::uint32_t format = 0, length = 0, count = 0;

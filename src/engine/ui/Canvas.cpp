@@ -60,9 +60,12 @@ float CanvasScaler::ComputeScale(Vector2 screen) const {
 CanvasGroup::Effect CanvasGroup::Combined(const SceneObject& object) {
   Effect e;
   for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    // Most objects have no group: the kept GetComponent answer says so without a cast.
+    if (!t->sceneObject().GetComponent<CanvasGroup>()) continue;
     bool stop = false;
-    for (auto* g : t->sceneObject().GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
+    for (const auto& c : t->sceneObject().components()) {
+      const auto* g = c->isDestroyed() ? nullptr : dynamic_cast<const CanvasGroup*>(c.get());
+      if (!g || !g->enabled()) continue;
       e.alpha *= g->alpha;
       e.interactable = e.interactable && g->interactable;
       e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/DeferredLayout.h"
 
 namespace vengine {
 
@@ -34,8 +35,14 @@ class Canvas : public Component {
   int effectiveSortingOrder() const { return sortingCanvas()->sortingOrder; }
 
   /// Pixels per canvas unit and the canvas size in units (valid after a layout pass).
-  float scaleFactor() const { return rootCanvas()->_scaleFactor; }
-  Vector2 canvasSize() const { return rootCanvas()->_size; }
+  float scaleFactor() const {
+    DeferredLayout::Flush();
+    return rootCanvas()->_scaleFactor;
+  }
+  Vector2 canvasSize() const {
+    DeferredLayout::Flush();
+    return rootCanvas()->_size;
+  }
   /// This canvas's own values, what the two above give for a root canvas without walking up.
   float ownScaleFactor() const { return _scaleFactor; }
   Vector2 ownCanvasSize() const { return _size; }

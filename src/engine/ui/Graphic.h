@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/DeferredLayout.h"
 
 namespace vengine {
 
@@ -41,7 +42,10 @@ class Graphic : public Component {
   virtual void DrawGraphic(UIDrawContext& context) = 0;
 
   /// Position in the last draw order (higher = drawn later = on top); -1 if not drawn.
-  int drawIndex() const { return _drawIndex; }
+  int drawIndex() const {
+    DeferredLayout::Flush();
+    return _drawIndex;
+  }
   void SetDrawIndex(int index) { _drawIndex = index; }
 
  private:

@@ -36,6 +36,7 @@ void RectTransform::SetRootLayout(Vector2 canvasSize, float canvasScale, float s
 }
 
 std::array<Vector2, 4> RectTransform::ScreenCorners() const {
+  DeferredLayout::Flush();
   return {CanvasToScreen(_toCanvas.Apply({_rect.x, _rect.y})), CanvasToScreen(_toCanvas.Apply({_rect.x, _rect.yMax()})),
           CanvasToScreen(_toCanvas.Apply({_rect.xMax(), _rect.yMax()})), CanvasToScreen(_toCanvas.Apply({_rect.xMax(), _rect.y}))};
 }
@@ -50,14 +51,19 @@ RectF RectTransform::ScreenRect() const {
   return RectF::FromMinMax(mn, mx);
 }
 
-Vector2 RectTransform::ScreenCenter() const { return CanvasToScreen(_toCanvas.Apply(_rect.center())); }
+Vector2 RectTransform::ScreenCenter() const {
+  DeferredLayout::Flush();
+  return CanvasToScreen(_toCanvas.Apply(_rect.center()));
+}
 
 Vector2 RectTransform::ScreenToLocal(Vector2 screen) const {
+  DeferredLayout::Flush();
   const Vector2 canvas{screen.x / _canvasScale, (_screenHeight - screen.y) / _canvasScale};
   return _toCanvas.Inverse().Apply(canvas);
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+  DeferredLayout::Flush();
   if (!_laidOut) return false;
   const Vector2 l = ScreenToLocal(screen);
   return l.x >= _rect.x && l.x <= _rect.xMax() && l.y >= _rect.y && l.y <= _rect.yMax();

@@ -5,8 +5,9 @@
 //   anchoredPosition  offset of the pivot from the anchor reference point
 //   sizeDelta         size added to the anchored span (the plain size when both anchors meet)
 // Rotation and scale come from the object's Transform and apply around the pivot.
-// Layout is computed by the UISystem once per frame (and before pointer raycasts); the
-// computed rectangle and its canvas/screen mapping are read from here.
+// Layout is computed by the UISystem once per frame (and before pointer raycasts; an undrawn
+// frame's on the first read, see DeferredLayout); the computed rectangle and its canvas/screen
+// mapping are read from here.
 
 #include <array>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Affine2.h"
+#include "engine/ui/DeferredLayout.h"
 
 namespace vengine {
 
@@ -44,10 +46,19 @@ class RectTransform : public Component {
 
   // --- Computed by the layout pass ---------------------------------------------------------
   /// Local rectangle relative to the pivot (x, y = bottom-left corner, canvas units).
-  RectF rect() const { return _rect; }
-  Vector2 size() const { return {_rect.w, _rect.h}; }
+  RectF rect() const {
+    DeferredLayout::Flush();
+    return _rect;
+  }
+  Vector2 size() const {
+    DeferredLayout::Flush();
+    return {_rect.w, _rect.h};
+  }
   /// Local space -> canvas space (units, y up, origin bottom-left of the canvas).
-  const Affine2& localToCanvas() const { return _toCanvas; }
+  const Affine2& localToCanvas() const {
+    DeferredLayout::Flush();
+    return _toCanvas;
+  }
   /// Corners in screen pixels: bottom-left, top-left, top-right, bottom-right.
   std::array<Vector2, 4> ScreenCorners() const;
   /// Axis-aligned screen bounds in pixels.
@@ -58,9 +69,18 @@ class RectTransform : public Component {
   /// Screen point -> local point (units, relative to the pivot).
   Vector2 ScreenToLocal(Vector2 screen) const;
   /// Screen pixels per canvas unit of this object's canvas.
-  float canvasScale() const { return _canvasScale; }
-  float screenHeight() const { return _screenHeight; }
-  bool laidOut() const { return _laidOut; }
+  float canvasScale() const {
+    DeferredLayout::Flush();
+    return _canvasScale;
+  }
+  float screenHeight() const {
+    DeferredLayout::Flush();
+    return _screenHeight;
+  }
+  bool laidOut() const {
+    DeferredLayout::Flush();
+    return _laidOut;
+  }
 
   /// Layout of this rectangle in a parent rectangle (the UISystem's pass).
   void ComputeLayout(const RectF& parentRect, const Affine2& parentToCanvas, float canvasScale, float screenHeight);

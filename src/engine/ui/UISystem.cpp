@@ -65,13 +65,40 @@ UISystem::UISystem(World& world, Renderer& renderer, RenderSystem* renderSystem)
 }
 
 UISystem::~UISystem() {
+  CancelDeferred();
   if (_renderSystem) _renderSystem->RemoveOverlay(this);
   if (_link.alive()) _world.RemoveSystem(this);
 }
 
 void UISystem::Layout() { Layout(_renderer.outputSize()); }
 
+void UISystem::DeferLayout() {
+  _deferredScreen = _renderer.outputSize();
+  if (_deferred) return;
+  _deferred = true;
+  DeferredLayout::s_pending.push_back(this);
+}
+
+void UISystem::CancelDeferred() {
+  if (!_deferred) return;
+  _deferred = false;
+  auto& pending = DeferredLayout::s_pending;
+  pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+}
+
+void DeferredLayout::RunPending() {
+  // Taken out first: a pass reads rectangles itself, and each system leaves the list as it runs.
+  std::vector<UISystem*> pending;
+  pending.swap(s_pending);
+  for (UISystem* ui : pending) {
+    if (!ui->_deferred) continue;
+    ui->_deferred = false;
+    ui->Layout(ui->_deferredScreen);
+  }
+}
+
 void UISystem::Layout(Vector2 screen) {
+  CancelDeferred();
   _screen = screen;
   _batches.clear();
   _items.clear();
@@ -197,6 +224,7 @@ void UISystem::DrawOverlay(Renderer&) {
 }
 
 std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screen) const {
+  DeferredLayout::Flush();
   std::vector<RaycastResult> hits;
   for (auto it = _items.rbegin(); it != _items.rend(); ++it) {
     Graphic* g = it->graphic;

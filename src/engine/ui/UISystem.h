@@ -17,6 +17,7 @@
 #include "engine/render/WorldLink.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/DeferredLayout.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace vengine {
@@ -47,13 +48,22 @@ class UISystem : public WorldSystem, public RenderOverlay {
   void Layout(Vector2 screen);
   /// Layout at the renderer's output size.
   void Layout();
+  /// Layout at the renderer's output size as it is now, run when anything first reads a
+  /// rectangle, the draw list or a raycast (a frame that is not drawn; see DeferredLayout).
+  void DeferLayout();
   void Draw();
   void DrawOverlay(Renderer& renderer) override;
   int overlayOrder() const override { return 100; }
 
   std::vector<RaycastResult> RaycastAll(Vector2 screen) const;
-  const std::vector<DrawItem>& drawList() const { return _items; }
-  Vector2 screenSize() const { return _screen; }
+  const std::vector<DrawItem>& drawList() const {
+    DeferredLayout::Flush();
+    return _items;
+  }
+  Vector2 screenSize() const {
+    DeferredLayout::Flush();
+    return _screen;
+  }
   Renderer& renderer() { return _renderer; }
   World& world() { return _world; }
 
@@ -86,8 +96,13 @@ class UISystem : public WorldSystem, public RenderOverlay {
   std::vector<DrawItem> _items;
   std::unordered_map<const std::type_info*, std::uint8_t> _kinds;
   std::vector<Graphic*> _graphicsScratch;
+  void CancelDeferred();
+
   Vector2 _screen{1920, 1080};
   float _scale = 1.0f;
+  bool _deferred = false;
+  Vector2 _deferredScreen{};
+  friend class DeferredLayout;
 };
 
 }  // namespace vengine

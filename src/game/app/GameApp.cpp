@@ -141,8 +141,9 @@ void GameApp::Frame() {
     _drawing = draw;
   }
   _world->Tick(dt);
-  // Pointer input needs this frame's rectangles even when the frame is not drawn.
-  if (!draw) _ui->Layout();
+  // Pointer input and callers need this frame's rectangles even when the frame is not drawn:
+  // they get them on their first read, and a frame nobody asks lays out nothing.
+  if (!draw) _ui->DeferLayout();
   // The developer tools draw over the world's frame.
   if (!_overlay && DeveloperOverlay::Active()) _overlay = std::make_unique<DeveloperOverlay>(*_platform);
   if (_overlay) _overlay->Frame(dt, draw);

@@ -64,7 +64,16 @@ void MapComponent::Init() {
   if (settings && !stored && !keepStored && !_unlockList.empty()) settings->SetObject(UnlockListKey, _unlockList);
 }
 
-int MapComponent::SelectedId() const { return GameEntry::Setting ? GameEntry::Setting->GetInt(SelectedKey, 1) : 1; }
+int MapComponent::SelectedId() const {
+  if (!GameEntry::Setting) return 1;
+  // Read on every frame of a record run: the stored key is verified once per change of the store.
+  const std::uint64_t revision = GameEntry::Setting->revision();
+  if (_selectedRevision != revision) {
+    _selectedId = GameEntry::Setting->GetInt(SelectedKey, 1);
+    _selectedRevision = revision;
+  }
+  return _selectedId;
+}
 
 float MapComponent::StoredMaxDistance(int mapId) const {
   return GameEntry::Setting ? GameEntry::Setting->GetFloat(MaxDistanceKey(mapId), 0.0f) : 0.0f;

@@ -5,6 +5,7 @@
 //   "map_selected"           selected map id (absent: 1)
 //   "map_max_distance_{0}"   best distance on map {0}, metres (absent: 0)
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ class MapComponent : public vengine::FrameworkComponent {
 
   std::map<int, MapInfo> _maps;
   std::vector<int> _unlockList;
+  // The stored selection as last read, and the store's revision it was read at.
+  mutable int _selectedId = 1;
+  mutable std::uint64_t _selectedRevision = 0;
 };
 
 }  // namespace Velmora

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -13,6 +17,9 @@
 #include "engine/core/World.h"
 #include "engine/framework/sound/SoundAssetLoader.h"
 #include "support/ScratchDir.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 
 using namespace vengine;
 
@@ -101,6 +108,27 @@ TEST(AudioClipTest, LoadsOggVorbisAndCachesByPath) {
   EXPECT_EQ(AudioClip::Load(Asset("Sound/coin.ogg")), coin) << "decoded once";
   AudioClip::ClearCache();
   EXPECT_NE(AudioClip::Load(Asset("Sound/coin.ogg")), coin);
+}
+
+TEST(AudioClipTest, DecodesEverySampleOfTheGamesSounds) {
+  // Short effects and long music alike: the same frames as stb_vorbis's own whole-file decoder.
+  for (const char* relative : {"Sound/coin.ogg", "UISound/btn_click.ogg", "Music/bgm_menu.ogg"}) {
+    SCOPED_TRACE(relative);
+    std::ifstream in(Asset(relative), std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    int channels = 0, rate = 0;
+    short* reference = nullptr;
+    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &reference);
+    ASSERT_GT(frames, 0);
+    const auto clip = AudioClip::Decode(relative, bytes.data(), bytes.size());
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->channels(), channels);
+    EXPECT_EQ(clip->frequency(), rate);
+    ASSERT_EQ(clip->samples(), frames);
+    EXPECT_TRUE(std::equal(clip->data().begin(), clip->data().end(), reference));
+    std::free(reference);
+  }
 }
 
 TEST(AudioClipTest, UnreadableFilesFailNamingTheFile) {

@@ -149,3 +149,37 @@ TEST(WorldTest, ActiveInHierarchyFollowsEveryActivationAndParentChange) {
 }
 
 }  // namespace
+
+namespace {
+struct Probe : Component {};
+// What GetComponent<Probe> answers while this object is being destroyed.
+struct ProbeWatcher : Component {
+  Probe** seen = nullptr;
+  void OnDestroy() override { *seen = GetComponent<Probe>(); }
+};
+}  // namespace
+
+TEST(WorldTest, GetComponentFollowsAddsAndDestroys) {
+  World world;
+  SceneObject* o = world.CreateObject("o");
+  // Asked before it exists, then after it was added, destroyed and added again.
+  EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+  Probe* first = o->AddComponent<Probe>();
+  EXPECT_EQ(o->GetComponent<Probe>(), first);
+  world.Destroy(first);
+  EXPECT_EQ(o->GetComponent<Probe>(), nullptr) << "marked for destruction";
+  world.Tick(0.0f);
+  EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+  Probe* second = o->AddComponent<Probe>();
+  EXPECT_EQ(o->GetComponent<Probe>(), second);
+
+  // The whole object going: its components go in order, and a later one's OnDestroy no longer
+  // finds an earlier one, though it was found just before.
+  Probe* seen = second;
+  auto* watcher = o->AddComponent<ProbeWatcher>();
+  watcher->seen = &seen;
+  EXPECT_EQ(watcher->GetComponent<Probe>(), second);
+  world.Destroy(o);
+  world.Tick(0.0f);
+  EXPECT_EQ(seen, nullptr);
+}

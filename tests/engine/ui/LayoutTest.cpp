@@ -112,6 +112,57 @@ TEST(CanvasSortingTest, NestedOverrideCanvasesSortGloballyOthersStayInTheirParen
   EXPECT_EQ(order, (std::vector<std::string>{"e1", "d1", "a1", "c1", "a2", "b1"}));
 }
 
+TEST(LayoutTest, AnUndrawnFrameLaysOutWhenItsRectanglesAreRead) {
+  UIWorld ui(1280, 720);  // 2/3 pixel per unit
+  ASSERT_TRUE(ui.platform);
+  ui.world->RemoveSystem(ui.render.get());  // frames are not drawn, as headless
+  SceneObject* canvas = ui.Canvas("Canvas", 0);
+  int clicks = 0;
+  Button* button = ui.MakeButton("Play", canvas, {0, 0}, {300, 120}, &clicks);
+  auto* rt = button->GetComponent<RectTransform>();
+  auto frame = [&] {
+    ui.platform->PumpEvents();
+    ui.world->Tick(1.0f / 60.0f);
+    ui.ui->DeferLayout();
+  };
+  frame();
+  ExpectRectNear(rt->ScreenRect(), {540, 320, 200, 80});
+
+  // Moved during a frame: read after it, it is at its new place, and a tap there through SDL's
+  // queue presses it.
+  rt->anchoredPosition = {600, 0};
+  frame();
+  const Vector2 at = rt->ScreenCenter();
+  EXPECT_NEAR(at.x, 1040.0f, 0.5f);
+  UIWorld::PushMouse(SDL_MOUSEBUTTONDOWN, at);
+  UIWorld::PushMouse(SDL_MOUSEBUTTONUP, at);
+  frame();
+  EXPECT_EQ(clicks, 1);
+
+  // Raycasts and the draw list answer for the frame that ended, not for an older layout.
+  rt->anchoredPosition = {-600, 0};
+  frame();
+  const std::vector<RaycastResult> hits = ui.events->RaycastAll({240, 360});
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front().object, &button->sceneObject());
+  rt->sizeDelta = {30, 12};
+  frame();
+  ASSERT_EQ(ui.ui->drawList().size(), 1u);
+  EXPECT_EQ(ui.ui->drawList()[0].graphic->drawIndex(), 0);
+  EXPECT_NEAR(rt->ScreenRect().w, 20.0f, 0.01f);
+
+  // A UI system that goes with its pass still pending leaves nothing behind for the next read.
+  {
+    UIWorld other(640, 360);
+    ASSERT_TRUE(other.platform);
+    other.Canvas("Other", 0);
+    other.ui->DeferLayout();
+  }
+  rt->anchoredPosition = {0, 0};
+  frame();
+  EXPECT_NEAR(rt->ScreenCenter().x, 640.0f, 0.5f);
+}
+
 TEST(RaycastTest, HitsComeTopFirstAndCanvasGroupsGateThem) {
   UIWorld ui(1920, 1080);
   ASSERT_TRUE(ui.platform);

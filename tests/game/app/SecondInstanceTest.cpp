@@ -62,7 +62,9 @@ std::map<std::string, std::pair<std::uintmax_t, std::int64_t>> Snapshot(const fs
 TEST(SecondInstanceTest, IsRefusedWithStatus4WhileTheFirstKeepsEveryRun) {
   vengine::testing::ScratchDirectory scratch;
   const fs::path data = scratch.Path() / "data";
-  const pid_t first = Launch({"--headless", "--autopilot", "--runs", "2", "--max-run-seconds", "20", "--summary",
+  // Runs long enough to be still playing when it is paused below: the autopilot plays a
+  // 20 s run in a few hundredths of a second.
+  const pid_t first = Launch({"--headless", "--autopilot", "--runs", "2", "--max-run-seconds", "120", "--summary",
                               "--data-dir", data.string()},
                              scratch.Path() / "first.out", scratch.Path() / "first.err");
   // Wait for the first copy to hold the folder: its settings exist once the store is open.

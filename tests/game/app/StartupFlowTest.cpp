@@ -5,15 +5,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/World.h"
-#include "engine/framework/sound/SoundAssetLoader.h"
+#include "engine/framework/sound/SoundComponent.h"
 #include "engine/framework/LocalizationComponent.h"
 #include "engine/framework/ResourceComponent.h"
 #include "engine/framework/SettingComponent.h"
@@ -46,7 +48,9 @@ class StartupFlowTest : public ::testing::Test {
   }
 
   /// Runs a launch for `frames` frames; returns the procedures entered, in order.
-  std::vector<std::string> Launch(int frames, const std::function<void(vengine::World&)>& beforeFirstFrame = {}) {
+  /// `afterLastFrame` runs with the launch still alive.
+  std::vector<std::string> Launch(int frames, const std::function<void(vengine::World&)>& beforeFirstFrame = {},
+                                  const std::function<void(vengine::World&)>& afterLastFrame = {}) {
     std::vector<std::string> entered;
     vengine::World world;
     LaunchOptions options;
@@ -55,6 +59,7 @@ class StartupFlowTest : public ::testing::Test {
     StartScene::Build(world, options, [&](std::string_view name) { entered.emplace_back(name); });
     if (beforeFirstFrame) beforeFirstFrame(world);
     for (int i = 0; i < frames && !StartupFailure::HasFailed(); ++i) world.Tick(1.0f / 60);
+    if (afterLastFrame) afterLastFrame(world);
     return entered;
   }
 
@@ -78,15 +83,22 @@ TEST_F(StartupFlowTest, FreshPlayerGoesStraightIntoARunReturningPlayerToTheMenu)
 
 TEST_F(StartupFlowTest, TheGamesSoundsAreDecodedOffTheFrameFromThePreloadOn) {
   vengine::AudioClip::ClearCache();
-  Launch(120);
-  vengine::AudioClip::WaitForPrefetch();
-  // Found ready without a Load: the first coin, fuel can or click plays without decoding.
-  const vengine::FileSoundAssetLoader files;
-  for (const char* asset : {"Assets/Project/Audio/Sound/coin.ogg", "Assets/Project/Audio/Sound/fuel.ogg",
-                            "Assets/Project/Audio/Sound/engine.ogg", "Assets/Project/Audio/UISound/btn_click.ogg",
-                            "Assets/Project/Audio/Music/bgm_battle.ogg"}) {
-    EXPECT_TRUE(vengine::AudioClip::FindCached(files.Resolve(asset))) << asset;
-  }
+  Launch(120, {}, [](vengine::World&) {
+    vengine::AudioClip::WaitForPrefetch();
+    // Played through the game's sound module: each starts at once, with no load of its file
+    // waiting for a later frame to be decoded there.
+    ASSERT_TRUE(GameEntry::Sound);
+    const std::pair<const char*, const char*> sounds[] = {{"Assets/Project/Audio/Sound/coin.ogg", "Sound"},
+                                                          {"Assets/Project/Audio/Sound/fuel.ogg", "Sound"},
+                                                          {"Assets/Project/Audio/Sound/fireworks.ogg", "Sound"},
+                                                          {"Assets/Project/Audio/UISound/btn_click.ogg", "UISound"},
+                                                          {"Assets/Project/Audio/Music/bgm_menu.ogg", "Music"}};
+    for (const auto& [asset, group] : sounds) {
+      const int id = GameEntry::Sound->PlaySound(asset, group);
+      EXPECT_GT(id, 0) << asset;
+      EXPECT_FALSE(GameEntry::Sound->IsLoadingSound(id)) << asset;
+    }
+  });
 }
 
 TEST_F(StartupFlowTest, FinishedGasTutorialWithoutInstallTimeGoesToTheMenu) {

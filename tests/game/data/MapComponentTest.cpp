@@ -136,5 +136,31 @@ TEST_F(MapTest, SelectedIdWithoutARecordGivesNoMap) {
   EXPECT_FALSE(w.Settings->HasSetting("map_max_distance_77"));
 }
 
+TEST_F(MapTest, TheSelectionFollowsEveryChangeOfTheStore) {
+  w.Currency->Add(CurrencyType::Gold, 7000, true, 1, false, 0);
+  ASSERT_TRUE(w.Map->UnlockMap(2));
+  ASSERT_TRUE(w.Map->UnlockMap(3));
+  // Read every frame of a record run; each way the stored selection can change shows at once.
+  w.Map->UpdateSelectedMapMaxDistance(10.0f);
+  EXPECT_EQ(w.Map->GetMapLevelDistance(), 200);
+  w.Map->Select(2);
+  EXPECT_EQ(w.Map->GetMapLevelDistance(), 250);
+  w.Settings->SetInt("map_selected", 3);
+  w.Map->UpdateSelectedMapMaxDistance(20.0f);
+  EXPECT_FLOAT_EQ(w.Map->GetMapInfo(3)->MaxDistance, 20.0f);
+  // A group of writes undone at its end leaves the selection it had.
+  EXPECT_FALSE(w.Settings->WriteTogether([&] {
+    w.Map->Select(2);
+    w.Map->UpdateSelectedMapMaxDistance(30.0f);
+    return false;
+  }));
+  w.Map->UpdateSelectedMapMaxDistance(40.0f);
+  EXPECT_FLOAT_EQ(w.Map->GetMapInfo(3)->MaxDistance, 40.0f);
+  EXPECT_FLOAT_EQ(w.Map->GetMapInfo(2)->MaxDistance, 30.0f);
+  EXPECT_TRUE(w.Settings->RemoveSetting("map_selected"));
+  w.Map->UpdateSelectedMapMaxDistance(50.0f);
+  EXPECT_FLOAT_EQ(w.Map->GetMapInfo(1)->MaxDistance, 50.0f);
+}
+
 }  // namespace
 }  // namespace Velmora

@@ -1,5 +1,6 @@
 #include "engine/framework/settings/SettingManager.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -13,7 +14,15 @@ SettingManager::~SettingManager() {
 void SettingManager::SetSettingHelper(std::unique_ptr<ISettingHelper> helper) {
   if (_helper) _helper->Save();
   _helper = std::move(helper);
+  Touch();
 }
+
+std::uint64_t SettingManager::NextRevision() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
+}
+
+void SettingManager::Touch() { _revision = NextRevision(); }
 
 bool SettingManager::HasHelper(std::string_view operation) const {
   if (_helper) return true;
@@ -26,7 +35,10 @@ void SettingManager::LogObjectFailure(std::string_view operation, std::string_vi
 }
 
 int SettingManager::Count() const { return HasHelper("Count") ? _helper->Count() : -1; }
-bool SettingManager::Load() { return HasHelper("Load") && _helper->Load(); }
+bool SettingManager::Load() {
+  Touch();
+  return HasHelper("Load") && _helper->Load();
+}
 bool SettingManager::Save() { return HasHelper("Save") && _helper->Save(); }
 
 std::optional<std::vector<std::string>> SettingManager::GetAllSettingNames() const {
@@ -46,14 +58,19 @@ bool SettingManager::HasSetting(std::string_view name) const {
   return HasHelper("HasSetting") && _helper->HasSetting(name);
 }
 bool SettingManager::RemoveSetting(std::string_view name) {
+  Touch();
   return HasHelper("RemoveSetting") && _helper->RemoveSetting(name);
 }
-bool SettingManager::RemoveAllSettings() { return HasHelper("RemoveAllSettings") && _helper->RemoveAllSettings(); }
+bool SettingManager::RemoveAllSettings() {
+  Touch();
+  return HasHelper("RemoveAllSettings") && _helper->RemoveAllSettings();
+}
 
 bool SettingManager::GetBool(std::string_view name, bool defaultValue) const {
   return HasHelper("GetBool") ? _helper->GetBool(name, defaultValue) : defaultValue;
 }
 bool SettingManager::SetBool(std::string_view name, bool value) {
+  Touch();
   return HasHelper("SetBool") && _helper->SetBool(name, value);
 }
 
@@ -61,6 +78,7 @@ std::int32_t SettingManager::GetInt(std::string_view name, std::int32_t defaultV
   return HasHelper("GetInt") ? _helper->GetInt(name, defaultValue) : defaultValue;
 }
 bool SettingManager::SetInt(std::string_view name, std::int32_t value) {
+  Touch();
   return HasHelper("SetInt") && _helper->SetInt(name, value);
 }
 
@@ -68,6 +86,7 @@ float SettingManager::GetFloat(std::string_view name, float defaultValue) const 
   return HasHelper("GetFloat") ? _helper->GetFloat(name, defaultValue) : defaultValue;
 }
 bool SettingManager::SetFloat(std::string_view name, float value) {
+  Touch();
   return HasHelper("SetFloat") && _helper->SetFloat(name, value);
 }
 
@@ -79,10 +98,14 @@ std::string SettingManager::GetString(std::string_view name, std::string_view de
   return value ? std::move(*value) : std::string(defaultValue);
 }
 bool SettingManager::SetString(std::string_view name, std::string_view value) {
+  Touch();
   return HasHelper("SetString") && _helper->SetString(name, value);
 }
 bool SettingManager::WriteTogether(const std::function<bool()>& writes) {
-  return HasHelper("WriteTogether") && _helper->WriteTogether(writes);
+  const bool written = HasHelper("WriteTogether") && _helper->WriteTogether(writes);
+  // Again after the end: a group undone at the end changes what its writes had stored.
+  Touch();
+  return written;
 }
 
 }  // namespace vengine

@@ -37,6 +37,11 @@ class SettingManager {
   void SetSettingHelper(std::unique_ptr<ISettingHelper> helper);
   ISettingHelper* GetSettingHelper() const { return _helper.get(); }
 
+  /// Changes with every call that may change what is stored (writes, removals, loads, a new
+  /// helper), whether it succeeded or not, and no two managers ever share one: a caller that keeps
+  /// a value it read may keep it while this stays the same.
+  std::uint64_t revision() const { return _revision; }
+
   /// -1 when unknown (or without a helper).
   int Count() const;
   bool Load();
@@ -89,7 +94,11 @@ class SettingManager {
   bool HasHelper(std::string_view operation) const;
   void LogObjectFailure(std::string_view operation, std::string_view name, const char* error) const;
 
+  void Touch();
+
   std::unique_ptr<ISettingHelper> _helper;
+  std::uint64_t _revision = NextRevision();
+  static std::uint64_t NextRevision();
 };
 
 namespace detail {
@@ -141,6 +150,7 @@ T SettingManager::GetObject(std::string_view name, T defaultValue) const {
 template <typename T>
 bool SettingManager::SetObject(std::string_view name, const T& value) {
   if (!HasHelper("SetObject")) return false;
+  Touch();
   std::string text;
   try {
     text = nlohmann::json(value).dump();

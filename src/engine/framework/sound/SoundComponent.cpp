@@ -29,7 +29,7 @@ void SoundComponent::OnDestroy() {
 SoundAssetLoader ResourceSoundAssetLoader(ResourceComponent& resource) {
   Ref<ResourceComponent> ref(&resource);
   return [ref](const std::string& assetName, int priority, SoundAssetLoadCallbacks callbacks) {
-    if (auto clip = AudioClip::FindCached(assetName)) {
+    if (auto clip = AudioClip::AwaitCached(assetName)) {
       callbacks.success(std::any(std::move(clip)));
       return;
     }
@@ -53,6 +53,21 @@ SoundAssetLoader ResourceSoundAssetLoader(ResourceComponent& resource) {
       callbacks.success(std::any(std::move(clip)));
     });
   };
+}
+
+int PrefetchResourceSounds(const ResourceComponent& resource, std::string_view folder) {
+  std::vector<std::pair<std::string, std::vector<unsigned char>>> files;
+  for (std::string& name : resource.ListAssets(folder)) {
+    if (!name.ends_with(".ogg") || AudioClip::FindCached(name)) continue;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    // One that cannot be read is left for its first play to report.
+    if (!resource.ReadAllBytes(name, bytes, error)) continue;
+    files.emplace_back(std::move(name), std::move(bytes));
+  }
+  const int count = static_cast<int>(files.size());
+  AudioClip::PrefetchEncoded(std::move(files));
+  return count;
 }
 
 }  // namespace vengine

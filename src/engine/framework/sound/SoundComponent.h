@@ -38,5 +38,9 @@ class SoundComponent : public FrameworkComponent, public SoundManager {
 /// A loader over the resource service: the asset's bytes arrive on a later frame and are
 /// decoded there; decoded clips are kept by asset name, so a sound played again starts at once.
 SoundAssetLoader ResourceSoundAssetLoader(ResourceComponent& resource);
+/// Reads the sounds under `folder` (an asset folder such as "Assets/Project/Audio/") from the
+/// resource service and decodes them on a worker, kept by asset name for the loader above: a
+/// sound's first play then finds its clip ready. Returns how many were queued.
+int PrefetchResourceSounds(const ResourceComponent& resource, std::string_view folder);
 
 }  // namespace vengine

@@ -119,7 +119,13 @@ void ProcedurePreload::OnEnter(ProcedureOwner&) {
   }
   // The sounds decode on a worker while the tables load, so that no first play of a sound
   // decodes its file inside a frame.
-  if (GameEntry::Sound) vengine::FileSoundAssetLoader().Prefetch("Assets/Project/Audio/");
+  // They are read the way the sound module's loader reads them (the resource service when there is
+  // one), and kept under the names it asks for.
+  if (GameEntry::Sound && GameEntry::Resource) {
+    vengine::PrefetchResourceSounds(*GameEntry::Resource, "Assets/Project/Audio/");
+  } else if (GameEntry::Sound) {
+    vengine::FileSoundAssetLoader().Prefetch("Assets/Project/Audio/");
+  }
   m_LoadedFlag.clear();
   for (std::string_view name : AssetUtil::GetDataTableNames()) {
     const std::string asset = AssetUtil::GetDataTableAsset(name, true);

@@ -73,18 +73,18 @@ void DrawFuelFrame(PixelCanvas& c) {
 
 void HudArt::Register(vengine::SpriteCache& cache) {
   if (cache.Has("hud/gas")) return;
-  cache.Define("hud/gas", {200, 340, [](PixelCanvas& c) { DrawPedal(c, 200, 340, Hex(0x9BE15D), Hex(0x2E9E3F), false); }});
-  cache.Define("hud/gas_on", {200, 340, [](PixelCanvas& c) { DrawPedal(c, 200, 340, Hex(0x9BE15D), Hex(0x2E9E3F), true); }});
-  cache.Define("hud/brake", {260, 260, [](PixelCanvas& c) { DrawPedal(c, 260, 260, Hex(0xFF8A7A), Hex(0xC62828), false); }});
-  cache.Define("hud/brake_on", {260, 260, [](PixelCanvas& c) { DrawPedal(c, 260, 260, Hex(0xFF8A7A), Hex(0xC62828), true); }});
-  cache.Define("hud/dial", {256, 256, DrawDial});
-  vengine::SpriteDefinition needle{32, 200, DrawNeedle};
+  cache.Define("hud/gas", {200, 340, [](PixelCanvas& c) { DrawPedal(c, 200, 340, Hex(0x9BE15D), Hex(0x2E9E3F), false); }, {}});
+  cache.Define("hud/gas_on", {200, 340, [](PixelCanvas& c) { DrawPedal(c, 200, 340, Hex(0x9BE15D), Hex(0x2E9E3F), true); }, {}});
+  cache.Define("hud/brake", {260, 260, [](PixelCanvas& c) { DrawPedal(c, 260, 260, Hex(0xFF8A7A), Hex(0xC62828), false); }, {}});
+  cache.Define("hud/brake_on", {260, 260, [](PixelCanvas& c) { DrawPedal(c, 260, 260, Hex(0xFF8A7A), Hex(0xC62828), true); }, {}});
+  cache.Define("hud/dial", {256, 256, DrawDial, {}});
+  vengine::SpriteDefinition needle{32, 200, DrawNeedle, {}};
   needle.pivot = {0.5f, 0.04f};
   cache.Define("hud/needle", needle);
-  vengine::SpriteDefinition frame{128, 64, DrawFuelFrame};
+  vengine::SpriteDefinition frame{128, 64, DrawFuelFrame, {}};
   frame.border = {28, 28, 28, 28};
   cache.Define("hud/fuel_frame", frame);
-  cache.Define("hud/white", {8, 8, [](PixelCanvas& c) { c.Clear(Color::White()); }});
+  cache.Define("hud/white", {8, 8, [](PixelCanvas& c) { c.Clear(Color::White()); }, {}});
 }
 
 }  // namespace Velmora

@@ -66,12 +66,17 @@ asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# ThreadSanitizer of this compiler cannot place its shadow memory when the kernel randomises
+# mappings with more bits than it expects (vm.mmap_rnd_bits above 28 on newer kernels); the threaded
+# tests then run without address randomisation, where the machine allows it.
+NO_ASLR := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo "setarch $$(uname -m) -R")
+
 tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TESTS)
 	@for t in $(TSAN_TESTS); do echo "== $$t"; \
 	  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/sanitizers/tsan.supp" \
-	  build/tsan/$$t --gtest_brief=1 || exit 1; done
+	  $(NO_ASLR) build/tsan/$$t --gtest_brief=1 || exit 1; done
 
 # Each target runs FUZZ_RUNS executions in all, split over FUZZ_JOBS processes; new inputs go to
 # build/fuzz/corpus/<target>, crashes to build/fuzz/findings/ (copy one into tests/fuzz/corpus/<target>

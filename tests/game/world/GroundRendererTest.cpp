@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -23,23 +25,38 @@ bool Near(Rgba8 a, vengine::Color c) {
 
 }  // namespace
 
+// A headless screen, 640 × 360, and a camera 10 units tall (36 px per unit) over one segment.
+class GroundRendererTest : public ::testing::Test {
+ protected:
+  static constexpr int kW = 640, kH = 360;
+
+  void SetUp() override {
+    platform = vengine::test::MakeHeadless(kW, kH);
+    ASSERT_TRUE(platform);
+    system = std::make_unique<vengine::RenderSystem>(world, platform->renderer());
+    vengine::SceneObject* camObj = world.CreateObject("Camera");
+    camObj->SetTag("MainCamera");
+    cam = camObj->AddComponent<vengine::Camera>();
+    cam->orthographicSize = 5;  // the screen's bottom row is y = -5
+    vengine::SceneObject* seg = world.CreateObject("Ground_1");
+    shape = seg->AddComponent<SplineShape>();
+    renderer = seg->AddComponent<GroundRenderer>();
+    ground = seg->AddComponent<Ground>();
+    ground->Setup(shape, nullptr, nullptr);
+  }
+
+  std::unique_ptr<vengine::Platform> platform;
+  vengine::World world;
+  std::unique_ptr<vengine::RenderSystem> system;
+  vengine::Camera* cam = nullptr;
+  SplineShape* shape = nullptr;
+  GroundRenderer* renderer = nullptr;
+  Ground* ground = nullptr;
+};
+
 // What a player sees of a flat road through a camera 10 units tall (36 px per unit): sky above
 // the surface, the grass band just under it, dirt further down.
-TEST(GroundRendererTest, DrawsGrassAlongTheSurfaceAndDirtBelow) {
-  auto platform = vengine::test::MakeHeadless(640, 360);
-  ASSERT_TRUE(platform);
-  vengine::World world;
-  vengine::RenderSystem system(world, platform->renderer());
-  vengine::SceneObject* camObj = world.CreateObject("Camera");
-  camObj->SetTag("MainCamera");
-  auto* cam = camObj->AddComponent<vengine::Camera>();
-  cam->orthographicSize = 5;
-
-  vengine::SceneObject* seg = world.CreateObject("Ground_1");
-  auto* shape = seg->AddComponent<SplineShape>();
-  auto* renderer = seg->AddComponent<GroundRenderer>();
-  auto* ground = seg->AddComponent<Ground>();
-  ground->Setup(shape, nullptr, nullptr);
+TEST_F(GroundRendererTest, DrawsGrassAlongTheSurfaceAndDirtBelow) {
   std::vector<vengine::Vector3> flat;
   for (int i = 0; i <= 20; ++i) flat.push_back({-20.0f + 2.0f * i, 0.0f, 0});
   ground->SetPoints(flat, 0.5f);
@@ -59,22 +76,7 @@ TEST(GroundRendererTest, DrawsGrassAlongTheSurfaceAndDirtBelow) {
 // the grass band's lower edge (or the screen's bottom, where the band is lower) down to the
 // bottom, along a straight line over every column, steep or not, and plain dirt lies between
 // the band and that line.
-TEST(GroundRendererTest, TheDeeperEarthFollowsItsSlantOnSteepColumnsNearTheBottom) {
-  constexpr int kW = 640, kH = 360;
-  auto platform = vengine::test::MakeHeadless(kW, kH);
-  ASSERT_TRUE(platform);
-  vengine::World world;
-  vengine::RenderSystem system(world, platform->renderer());
-  vengine::SceneObject* camObj = world.CreateObject("Camera");
-  camObj->SetTag("MainCamera");
-  auto* cam = camObj->AddComponent<vengine::Camera>();
-  cam->orthographicSize = 5;  // the screen's bottom row is y = -5
-
-  vengine::SceneObject* seg = world.CreateObject("Ground_1");
-  auto* shape = seg->AddComponent<SplineShape>();
-  auto* renderer = seg->AddComponent<GroundRenderer>();
-  auto* ground = seg->AddComponent<Ground>();
-  ground->Setup(shape, nullptr, nullptr);
+TEST_F(GroundRendererTest, TheDeeperEarthFollowsItsSlantOnSteepColumnsNearTheBottom) {
   const std::vector<vengine::Vector3> rough{{-12, 2, 0}, {-10, 2, 0},  {-8, -1, 0},  {-6, -4.2f, 0}, {-4, -4.6f, 0},
                                             {-2, -2, 0}, {0, -4.5f, 0}, {2, 1, 0},    {4, -4.4f, 0},  {6, -3, 0},
                                             {8, -4.7f, 0}, {10, -1, 0}, {12, -3, 0}};

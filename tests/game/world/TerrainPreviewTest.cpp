@@ -26,6 +26,40 @@
 
 using namespace Velmora;
 
+namespace {
+
+/// A generated road of 60 points 2 units apart after `fixedSegments` of map `mapId`'s own.
+GroundSettings Road(int mapId, int fixedSegments, float a, float b, float d, float e, float f) {
+  GroundSettings s;
+  s.mapId = mapId;
+  s.segmentCount = fixedSegments;
+  s.pointCount = 60;
+  s.xSpacing = 2.0f;
+  s.coefA = a;
+  s.coefB = b;
+  s.coefD = d;
+  s.coefE = e;
+  s.coefF = f;
+  return s;
+}
+
+/// The shipped map table, as a run reads it.
+std::vector<MapInfo> ShippedMaps() {
+  vengine::ResourceComponent resources;
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  EXPECT_TRUE(resources.ReadAllBytes(AssetUtil::GetDataTableAsset("MapConfig", true), bytes, error)) << error;
+  vengine::DataTable<DRMapConfig> table;
+  EXPECT_TRUE(table.ParseBytes(bytes));
+  std::vector<MapInfo> maps;
+  for (const DRMapConfig* row : table.GetDataRows([](const DRMapConfig&) { return true; })) {
+    maps.push_back(MapInfo::FromRow(*row));
+  }
+  return maps;
+}
+
+}  // namespace
+
 TEST(TerrainPreviewTest, DrivesAMapPastItsFixedSegmentsWithAtMostTwoLive) {
   for (bool bridges : {false, true}) {
     vengine::World world;
@@ -63,16 +97,7 @@ TEST(TerrainPreviewTest, TheSeedDecidesTheRoughnessAndTheBridgeGaps) {
   auto road = [](std::uint64_t seed) {
     vengine::World world;
     vengine::PhysicsWorld physics(world);
-    GroundSettings s;
-    s.mapId = 4;
-    s.segmentCount = 3;
-    s.pointCount = 60;
-    s.xSpacing = 2.0f;
-    s.coefA = 3.5f;
-    s.coefB = 0.1f;
-    s.coefD = 0.5f;
-    s.coefE = 1.5f;
-    s.coefF = 0.01f;
+    GroundSettings s = Road(4, 3, 3.5f, 0.1f, 0.5f, 1.5f, 0.01f);
     s.hasBridge = true;
     std::vector<std::pair<float, float>> ends;
     TerrainPreviewOptions o;
@@ -93,16 +118,9 @@ TEST(TerrainPreviewTest, TheSeedDecidesTheRoughnessAndTheBridgeGaps) {
 
 TEST(TerrainPreviewTest, EveryMapsFixedRoadRunsOnIntoTheGeneratedRoadWithoutAStep) {
   // The shipped map table and fixed segments, as a run loads them.
-  vengine::ResourceComponent resources;
-  std::vector<std::uint8_t> bytes;
-  std::string error;
-  ASSERT_TRUE(resources.ReadAllBytes(AssetUtil::GetDataTableAsset("MapConfig", true), bytes, error)) << error;
-  vengine::DataTable<DRMapConfig> table;
-  ASSERT_TRUE(table.ParseBytes(bytes));
-  const auto rows = table.GetDataRows([](const DRMapConfig&) { return true; });
-  ASSERT_GE(rows.size(), 5u);
-  for (const DRMapConfig* row : rows) {
-    const MapInfo map = MapInfo::FromRow(*row);
+  const std::vector<MapInfo> maps = ShippedMaps();
+  ASSERT_GE(maps.size(), 5u);
+  for (const MapInfo& map : maps) {
     SCOPED_TRACE("map " + std::to_string(map.Id));
     vengine::World world;
     vengine::PhysicsWorld physics(world);
@@ -125,36 +143,10 @@ TEST(TerrainPreviewTest, EveryMapsFixedRoadRunsOnIntoTheGeneratedRoadWithoutASte
   }
 }
 
-namespace {
-
-/// A rough road on the Countryside: hills and roughness from the first generated segment on.
-GroundSettings RoughRoad() {
-  GroundSettings s;
-  s.mapId = 1;
-  s.segmentCount = 2;
-  s.pointCount = 60;
-  s.xSpacing = 2.0f;
-  s.coefA = 3.0f;
-  s.coefB = 0.12f;
-  s.coefD = 0.2f;
-  s.coefE = 1.8f;
-  s.coefF = 0.01f;
-  return s;
-}
-
-}  // namespace
-
 TEST(TerrainPreviewTest, LiveSegmentsColliderChainsMeetAtEverySeam) {
   // What the wheels roll on: the last chain point of a segment is the next one's first (or lies
   // the bridge's length to its left at the same height), whatever the map and the seed.
-  vengine::ResourceComponent resources;
-  std::vector<std::uint8_t> bytes;
-  std::string error;
-  ASSERT_TRUE(resources.ReadAllBytes(AssetUtil::GetDataTableAsset("MapConfig", true), bytes, error)) << error;
-  vengine::DataTable<DRMapConfig> table;
-  ASSERT_TRUE(table.ParseBytes(bytes));
-  for (const DRMapConfig* row : table.GetDataRows([](const DRMapConfig&) { return true; })) {
-    const MapInfo map = MapInfo::FromRow(*row);
+  for (const MapInfo& map : ShippedMaps()) {
     for (std::uint64_t seed : {1u, 7u}) {
       SCOPED_TRACE(fmt::format("map {} seed {}", map.Id, seed));
       vengine::World world;
@@ -241,6 +233,7 @@ TEST(TerrainPreviewTest, TheGrassBandRunsOnAcrossEverySeamOnScreen) {
     }
     return true;
   };
-  RunTerrainPreview(world, RoughRoad(), o);
+  // The Countryside's fixed road, then hills and roughness from the first generated segment on.
+  RunTerrainPreview(world, Road(1, 2, 3.0f, 0.12f, 0.2f, 1.8f, 0.01f), o);
   EXPECT_GE(pictures, 8) << "seams pictured";
 }

@@ -121,6 +121,25 @@ void GroundController::Place(Ground& g, bool fixed) {
   } else {
     g.Init(_groundId, _startPoint);
   }
+  if (newest) JoinBands(*newest, g);
+}
+
+void GroundController::JoinBands(Ground& left, Ground& right) {
+  SplineShape* a = left.shape();
+  SplineShape* b = right.shape();
+  if (!a || !b) return;
+  const std::vector<Vector2>& sa = a->geometry().surface;
+  const std::vector<Vector2>& sb = b->geometry().surface;
+  if (sa.size() < 2 || sb.size() < 2) return;
+  const vengine::Transform& ta = left.transform();
+  const vengine::Transform& tb = right.transform();
+  // Only where the road goes on without a gap; a bridge's ends are free.
+  if (Vector2::Distance(ta.TransformPoint(sa.back()), tb.TransformPoint(sb.front())) > 0.001f) return;
+  // Each band bends at the shared point by both sides' surface, so the two end on one edge.
+  a->SetBandNeighbours(a->bandBefore(), ta.InverseTransformPoint(tb.TransformPoint(sb[1])));
+  b->SetBandNeighbours(tb.InverseTransformPoint(ta.TransformPoint(sa[sa.size() - 2])), std::nullopt);
+  a->Bake();
+  b->Bake();
 }
 
 void GroundController::SpawnCustomGround() {

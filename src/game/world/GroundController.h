@@ -111,6 +111,8 @@ class GroundController : public vengine::ComponentSingleton<GroundController> {
   void SpawnAlgorithmGround();
   Ground* CreateSegment(int groundId, bool fixed);
   void Place(Ground& ground, bool fixed);
+  /// Makes the grass bands of two segments that meet end on one shared edge at the seam.
+  static void JoinBands(Ground& left, Ground& right);
   float Random(float lo, float hi);
   void Notify(GroundSegmentEvent::Kind kind, const Ground& g, bool fixed);
   vengine::Routine RunPlacement(GroundPlacement placement);

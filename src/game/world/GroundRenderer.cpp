@@ -20,6 +20,17 @@ using vengine::Vertex;
 
 GroundRenderer::GroundRenderer() { SetSortingLayer(vengine::SortingLayer::Ground); }
 
+namespace {
+
+void Triangle(std::vector<Vertex>& vertices, std::vector<int>& indices, Vector2 a, Vector2 b, Vector2 c,
+              vengine::Color color) {
+  const int d = static_cast<int>(vertices.size());
+  vertices.insert(vertices.end(), {{a, color, {}}, {b, color, {}}, {c, color, {}}});
+  indices.insert(indices.end(), {d, d + 1, d + 2});
+}
+
+}  // namespace
+
 SplineShape* GroundRenderer::Shape() const { return GetComponent<SplineShape>(); }
 
 bool GroundRenderer::GetWorldBounds(RectF& bounds) const {
@@ -67,6 +78,8 @@ void GroundRenderer::Draw(vengine::RenderContext& ctx) {
   _indices.clear();
   _dirt.clear();
   _deep.clear();
+  _deepSlants.clear();
+  _bands.clear();
   // Rows below every column's deeper earth are one wide fill, and so are rows that are dirt in
   // every column: the columns themselves only fill what differs (a narrow fill costs per row).
   float deepBelowAll = 0.0f, dirtFromAll = 0.0f, dirtToAll = screen.y, minX = screen.x, maxX = 0.0f;
@@ -78,47 +91,48 @@ void GroundRenderer::Draw(vengine::RenderContext& ctx) {
     const Vector2 sa = cam.WorldToScreen(a), sb = cam.WorldToScreen(b);
     const Vector2 ea = cam.WorldToScreen(t.TransformPoint(g.edgeVertices[2 * i + 1]));
     const Vector2 eb = cam.WorldToScreen(t.TransformPoint(g.edgeVertices[2 * i + 3]));
-    // Dirt span from the lower edge of the grass band down to the bottom of the screen.
-    const float top = std::max(ea.y, eb.y);
+    // Dirt span from the lower edge of the grass band down to the bottom of the screen. Where
+    // the band dips below the screen at one end the span reaches the screen's bottom there.
+    const float ya = std::min(ea.y, screen.y), yb = std::min(eb.y, screen.y);
+    const float top = std::max(ya, yb);
     const float left = std::min(sa.x, sb.x), right = std::max(sa.x, sb.x);
-    if (top < screen.y) {
+    if (std::min(ya, yb) < screen.y) {
       // The deeper earth starts a fixed share of the way down from the grass at each end; between
       // the ends its edge runs straight, so it follows the road instead of stepping per segment.
-      const float deepA = ea.y + (screen.y - ea.y) * 0.45f, deepB = eb.y + (screen.y - eb.y) * 0.45f;
-      const float deepTop = std::max(top, std::min(deepA, deepB)), deepBottom = std::max(deepA, deepB);
-      _dirt.push_back({left, top, right - left + 1.0f, deepTop - top + 1.0f});  // overlaps: no seam row
+      const float deepA = ya + (screen.y - ya) * 0.45f, deepB = yb + (screen.y - yb) * 0.45f;
+      const float deepTop = std::min(deepA, deepB), deepBottom = std::max(deepA, deepB);
       _deep.push_back({left, deepBottom, right - left + 1.0f, screen.y - deepBottom + 1.0f});
       deepBelowAll = std::max(deepBelowAll, deepBottom);
       dirtFromAll = std::max(dirtFromAll, top);
-      dirtToAll = std::min(dirtToAll, deepTop + 1.0f);
       minX = std::min(minX, left);
       maxX = std::max(maxX, right + 1.0f);
-      if (deepBottom - deepTop > 0.5f) {
-        const int d = static_cast<int>(_vertices.size());
-        _vertices.push_back({{sa.x, deepTop}, dirtColor, {}});
-        _vertices.push_back({{sb.x, deepTop}, dirtColor, {}});
-        _vertices.push_back({{sb.x, deepB}, dirtColor, {}});
-        _vertices.push_back({{sa.x, deepA}, dirtColor, {}});
-        _vertices.push_back({{sa.x, deepA}, deepDirtColor, {}});
-        _vertices.push_back({{sb.x, deepB}, deepDirtColor, {}});
-        _vertices.push_back({{sb.x, deepBottom + 1.0f}, deepDirtColor, {}});
-        _vertices.push_back({{sa.x, deepBottom + 1.0f}, deepDirtColor, {}});
-        _indices.insert(_indices.end(), {d, d + 1, d + 2, d, d + 2, d + 3, d + 4, d + 5, d + 6, d + 4, d + 6, d + 7});
+      // The slant's upper end, straight across from its lower one: with the slant it bounds the
+      // dirt's sliver above and the deeper earth's below. Each is one triangle: as quads they had
+      // a doubled corner, and the software renderer left the triangle beside the empty one out.
+      const Vector2 slantA{sa.x, deepA}, slantB{sb.x, deepB};
+      const Vector2 acrossUp = deepA < deepB ? Vector2{sb.x, deepA} : Vector2{sa.x, deepB};
+      const Vector2 acrossDown = deepA < deepB ? Vector2{sa.x, deepB} : Vector2{sb.x, deepA};
+      if (deepTop > top) {
+        // Dirt as a span from the band's lower end to the slant's upper end, a wedge above it up
+        // to the band and a sliver below it down to the slant.
+        _dirt.push_back({left, top, right - left + 1.0f, deepTop - top + 1.0f});  // overlaps: no seam row
+        dirtToAll = std::min(dirtToAll, deepTop + 1.0f);
+        const Vector2 wedgeCorner = ya < yb ? Vector2{ea.x, top} : Vector2{eb.x, top};
+        Triangle(_vertices, _indices, ea, eb, wedgeCorner, dirtColor);
+        if (deepBottom - deepTop > 0.5f) Triangle(_vertices, _indices, slantA, slantB, acrossUp, dirtColor);
+      } else {
+        // A span so steep that one end's slant lies above the other end's band: the dirt is the
+        // strip between the band and the slant (one triangle where an end lies below the screen).
+        const Vector2 bandA{ea.x, ya}, bandB{eb.x, yb};
+        if (deepA - ya > 0.01f) Triangle(_vertices, _indices, bandA, slantB, slantA, dirtColor);
+        if (deepB - yb > 0.01f) Triangle(_vertices, _indices, bandA, bandB, slantB, dirtColor);
       }
+      // After every dirt piece: a neighbour's dirt may reach below this slant.
+      if (deepBottom - deepTop > 0.5f) _deepSlants.insert(_deepSlants.end(), {slantA, slantB, acrossDown});
     }
-    // Wedge between the band's lower edge and the span top, then the grass band.
-    const int base = static_cast<int>(_vertices.size());
-    _vertices.push_back({ea, dirtColor, {}});
-    _vertices.push_back({eb, dirtColor, {}});
-    _vertices.push_back({{eb.x, top}, dirtColor, {}});
-    _vertices.push_back({{ea.x, top}, dirtColor, {}});
-    _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    const int gb = static_cast<int>(_vertices.size());
-    _vertices.push_back({sa, grassColor, {}});
-    _vertices.push_back({sb, grassColor, {}});
-    _vertices.push_back({eb, grassEdgeColor, {}});
-    _vertices.push_back({ea, grassEdgeColor, {}});
-    _indices.insert(_indices.end(), {gb, gb + 1, gb + 2, gb, gb + 2, gb + 3});
+    // The grass band goes on over all.
+    _bands.insert(_bands.end(),
+                  {{sa, grassColor, {}}, {sb, grassColor, {}}, {eb, grassEdgeColor, {}}, {ea, grassEdgeColor, {}}});
   }
   if (!_deep.empty()) {
     // Whole rows only, so the wide fills and the columns meet without a gap.
@@ -150,6 +164,16 @@ void GroundRenderer::Draw(vengine::RenderContext& ctx) {
     _deep.push_back({minX, deepRow, maxX - minX, screen.y - deepRow + 1.0f});
     ctx.renderer.FillRects(_dirt, dirtColor);
     ctx.renderer.FillRects(_deep, deepDirtColor);
+  }
+  // Dirt first, then the deeper earth's slants, then the grass band on top.
+  for (std::size_t k = 0; k + 3 <= _deepSlants.size(); k += 3) {
+    Triangle(_vertices, _indices, _deepSlants[k], _deepSlants[k + 1], _deepSlants[k + 2], deepDirtColor);
+  }
+  for (std::size_t k = 0; k + 4 <= _bands.size(); k += 4) {
+    const int d = static_cast<int>(_vertices.size());
+    _vertices.insert(_vertices.end(), _bands.begin() + static_cast<std::ptrdiff_t>(k),
+                     _bands.begin() + static_cast<std::ptrdiff_t>(k + 4));
+    _indices.insert(_indices.end(), {d, d + 1, d + 2, d, d + 2, d + 3});
   }
   if (!_vertices.empty()) ctx.renderer.DrawGeometry(_vertices, _indices, nullptr);
 }

@@ -33,6 +33,8 @@ class GroundRenderer : public vengine::RenderComponent {
   std::vector<vengine::Vertex> _vertices;
   std::vector<int> _indices;
   std::vector<vengine::RectF> _dirt, _deep;  // this frame's column fills
+  std::vector<vengine::Vector2> _deepSlants;  // triangles, drawn after the dirt
+  std::vector<vengine::Vertex> _bands;        // quads of four, drawn over all
 };
 
 }  // namespace Velmora

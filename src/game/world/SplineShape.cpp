@@ -73,14 +73,15 @@ const GroundGeometry& SplineShape::Bake() {
     BuildFill(g.outline, g.surface.size(), g.fillVertices, g.fillIndices);
     const std::size_t n = g.surface.size();
     for (std::size_t i = 0; i < n; ++i) {
-      const Vector2 prev = g.surface[i > 0 ? i - 1 : i];
-      const Vector2 next = g.surface[i + 1 < n ? i + 1 : i];
+      const Vector2 prev = i > 0 ? g.surface[i - 1] : _bandBefore.value_or(g.surface[i]);
+      const Vector2 next = i + 1 < n ? g.surface[i + 1] : _bandAfter.value_or(g.surface[i]);
       const Vector2 d = (next - prev).Normalized();
-      // Up-facing normal of a left-to-right surface; the band hangs straight down where flat.
-      Vector2 normal = d.SqrLength() > 0.0f ? Vector2{-d.y, d.x} : Vector2{0, 1};
-      if (normal.y < 0.2f) normal = Vector2{normal.x, 0.2f}.Normalized();
+      // The band hangs straight down, as deep as it takes to be edgeHeight thick across the
+      // slope: its lower edge keeps the surface's left-to-right order, so it cannot fold over
+      // itself at a sharp crest. Up to five times edgeHeight on the steepest walls.
+      const float across = d.SqrLength() > 0.0f ? std::max(d.x, 0.2f) : 1.0f;
       g.edgeVertices.push_back(g.surface[i]);
-      g.edgeVertices.push_back(g.surface[i] - normal * _edgeHeight);
+      g.edgeVertices.push_back(g.surface[i] - Vector2{0.0f, _edgeHeight / across});
     }
     for (int i = 0; i + 1 < static_cast<int>(n); ++i) {
       const int t0 = 2 * i, b0 = 2 * i + 1, t1 = 2 * i + 2, b1 = 2 * i + 3;

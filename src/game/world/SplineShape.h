@@ -29,7 +29,8 @@ struct GroundGeometry {
   /// Fill triangles (three indices each, counter-clockwise) over `fillVertices`.
   std::vector<vengine::Vector2> fillVertices;
   std::vector<int> fillIndices;
-  /// The grass band: for surface sample i, vertices 2i (on the surface) and 2i + 1 (edgeHeight below).
+  /// The grass band: for surface sample i, vertices 2i (on the surface) and 2i + 1 straight below
+  /// it, edgeHeight thick across the slope.
   std::vector<vengine::Vector2> edgeVertices;
   std::vector<int> edgeIndices;
 };
@@ -46,6 +47,15 @@ class SplineShape : public vengine::Component {
   float edgeHeight() const { return _edgeHeight; }
   void SetEdgeHeight(float h) { _edgeHeight = h > 0.0f ? h : 0.0f; }
 
+  /// Surface points of the neighbouring segments (object-local) next to this one's first and last
+  /// surface points, where the road goes on without a gap: the grass band bends at a shared end as
+  /// the neighbour's does, so the two bands meet. Takes effect at the next Bake.
+  void SetBandNeighbours(std::optional<vengine::Vector2> before, std::optional<vengine::Vector2> after) {
+    _bandBefore = before;
+    _bandAfter = after;
+  }
+  std::optional<vengine::Vector2> bandBefore() const { return _bandBefore; }
+
   /// Recomputes the geometry from the spline (call after editing it).
   const GroundGeometry& Bake();
   const GroundGeometry& geometry() const { return _geometry; }
@@ -59,6 +69,7 @@ class SplineShape : public vengine::Component {
  private:
   Spline _spline;
   GroundGeometry _geometry;
+  std::optional<vengine::Vector2> _bandBefore, _bandAfter;
   int _samplesPerCurve = 6;
   float _edgeHeight = 0.6f;
   int _version = 0;

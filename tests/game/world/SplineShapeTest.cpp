@@ -84,8 +84,11 @@ TEST(SplineShapeTest, BakesSurfaceFillAndGrassBandOfASegmentOutline) {
   ASSERT_EQ(geo.edgeVertices.size(), 2 * geo.surface.size());
   for (std::size_t i = 0; i < geo.surface.size(); ++i) {
     EXPECT_EQ(geo.edgeVertices[2 * i], geo.surface[i]);
-    EXPECT_LT(geo.edgeVertices[2 * i + 1].y, geo.surface[i].y);
-    EXPECT_NEAR(Vector2::Distance(geo.edgeVertices[2 * i], geo.edgeVertices[2 * i + 1]), shape->edgeHeight(), 1e-4f);
+    // Straight below the surface (never folding at a crest), edgeHeight thick across the slope.
+    const Vector2 below = geo.edgeVertices[2 * i + 1];
+    EXPECT_EQ(below.x, geo.surface[i].x);
+    const Vector2 d = (geo.surface[std::min(i + 1, geo.surface.size() - 1)] - geo.surface[i > 0 ? i - 1 : 0]).Normalized();
+    EXPECT_NEAR((geo.surface[i].y - below.y) * d.x, shape->edgeHeight(), 1e-4f);
   }
   EXPECT_EQ(geo.edgeIndices.size(), 6 * (geo.surface.size() - 1));
 }

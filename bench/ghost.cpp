@@ -4,7 +4,7 @@
 // every part is drawn. The vehicle is a shipped one driving with gas held; the raced ghost is a
 // minute of that same drive. Each iteration is one frame at 60 frames a second; the physics step
 // and the rest of the frame are outside the timing. Reports the p95 of a frame's ghost work and
-// the bytes the raced ghost and the live recording hold.
+// the bytes the raced ghost, the live recording and the ghost's painted pictures hold.
 
 #include <benchmark/benchmark.h>
 
@@ -137,6 +137,8 @@ void BM_GhostFrame(benchmark::State& state) {
   state.counters["ghost_KiB"] = static_cast<double>(minute.MemoryBytes()) / 1024.0;
   state.counters["recording_KiB"] = static_cast<double>(ghost->Recording().MemoryBytes()) / 1024.0;
   state.counters["parts"] = static_cast<double>(minute.PartCount());
+  // The ghost's own painted pictures (its parts and flag in the ghost's look).
+  state.counters["pictures_KiB"] = static_cast<double>(renderer->PictureBytes()) / 1024.0;
   // At the most: a raced ghost and a recording both full.
   state.counters["max_KiB"] =
       2.0 * Velmora::GhostRecording::MaxSamples * (2 + 3 * minute.PartCount()) * sizeof(std::int32_t) / 1024.0;

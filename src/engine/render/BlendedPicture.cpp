@@ -45,10 +45,9 @@ void BlendSpanScalar(const Span& s, const std::uint32_t* src, int stride, std::u
 }
 
 #ifdef VELMORA_BLEND_AVX2
-/// x / 255, rounded, in 16-bit lanes holding products of two bytes.
+/// x / 255, rounded, in 16-bit lanes holding products of two bytes: ((x + 128) * 257) >> 16.
 __attribute__((target("avx2"))) inline __m256i Div255(__m256i x) {
-  x = _mm256_add_epi16(x, _mm256_set1_epi16(0x80));
-  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(0x80)), _mm256_set1_epi16(257));
 }
 
 /// Eight pixels at a time: the source pixels gathered, each 8-bit channel widened to 16 bits.
@@ -58,23 +57,28 @@ __attribute__((target("avx2"))) void BlendSpanAvx2(const Span& s, const std::uin
   __m256i u = _mm256_add_epi32(_mm256_set1_epi32(s.u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(s.du)));
   __m256i v = _mm256_add_epi32(_mm256_set1_epi32(s.v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(s.dv)));
   const __m256i du8 = _mm256_set1_epi32(s.du * 8), dv8 = _mm256_set1_epi32(s.dv * 8);
-  const __m256i strideV = _mm256_set1_epi32(stride);
+  const __m256i strideV = _mm256_set1_epi32(stride << 16 | 1);  // pairs (1, stride)
+  const __m256i rowMask = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
   const __m256i zero = _mm256_setzero_si256();
   const __m256i full = _mm256_set1_epi16(255);
   const __m256i opacity16 = _mm256_set1_epi16(static_cast<short>(opacity));
   // Alpha of each pixel spread over its four 16-bit channels.
   const __m256i alphaSpread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6,
                                                7, 14, 15, 14, 15, 14, 15, 14, 15);
-  int i = 0;
-  for (; i + 8 <= s.count; i += 8) {
-    const __m256i index =
-        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), strideV), _mm256_srai_epi32(u, 16));
+  for (int i = 0; i < s.count; i += 8) {
+    // The last few pixels of the run under a mask: nothing read or written past its end.
+    const int left = s.count - i;
+    const __m256i mask = left >= 8 ? _mm256_set1_epi32(-1) : _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane);
+    // Row and column side by side in 16-bit halves (the row is already v's upper half), then
+    // row * stride + column in one multiply-add.
+    const __m256i rowColumn = _mm256_or_si256(_mm256_and_si256(v, rowMask), _mm256_srli_epi32(u, 16));
+    const __m256i index = _mm256_madd_epi16(rowColumn, strideV);
     u = _mm256_add_epi32(u, du8);
     v = _mm256_add_epi32(v, dv8);
-    __m256i c = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), index, 4);
+    __m256i c = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(src), index, mask, 4);
     if (_mm256_testz_si256(c, _mm256_set1_epi32(static_cast<int>(0xFF000000u)))) continue;  // all clear
-    __m256i* out = reinterpret_cast<__m256i*>(s.out + i);
-    const __m256i d = _mm256_loadu_si256(out);
+    int* out = reinterpret_cast<int*>(s.out + i);
+    const __m256i d = left >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)) : _mm256_maskload_epi32(out, mask);
     __m256i cLo = _mm256_unpacklo_epi8(c, zero), cHi = _mm256_unpackhi_epi8(c, zero);
     if (opacity < 255u) {
       cLo = Div255(_mm256_mullo_epi16(cLo, opacity16));
@@ -84,15 +88,12 @@ __attribute__((target("avx2"))) void BlendSpanAvx2(const Span& s, const std::uin
     const __m256i iaHi = _mm256_sub_epi16(full, _mm256_shuffle_epi8(cHi, alphaSpread));
     const __m256i dLo = Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), iaLo));
     const __m256i dHi = Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), iaHi));
-    _mm256_storeu_si256(out, _mm256_packus_epi16(_mm256_add_epi16(cLo, dLo), _mm256_add_epi16(cHi, dHi)));
-  }
-  if (i < s.count) {
-    Span rest = s;
-    rest.out += i;
-    rest.count -= i;
-    rest.u += s.du * i;
-    rest.v += s.dv * i;
-    BlendSpanScalar(rest, src, stride, opacity);
+    const __m256i blended = _mm256_packus_epi16(_mm256_add_epi16(cLo, dLo), _mm256_add_epi16(cHi, dHi));
+    if (left >= 8) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), blended);
+    } else {
+      _mm256_maskstore_epi32(out, mask, blended);
+    }
   }
 }
 
@@ -102,7 +103,11 @@ bool HasAvx2() {
 }
 #endif
 
+bool g_wide = true;
+
 }  // namespace
+
+void SetWideBlending(bool enabled) { g_wide = enabled; }
 
 BlendedPicture BlendedPicture::FromCanvas(const PixelCanvas& canvas) {
   BlendedPicture p;
@@ -143,6 +148,7 @@ std::int64_t BlendPicture(SDL_Surface* target, const SDL_Rect& clip, const Blend
   const double w = std::fabs(at.size.x), h = std::fabs(at.size.y);
   const double pw = picture.width(), ph = picture.height();
   const SDL_Rect kept = picture.kept();
+  if (kept.w >= 32768 || kept.h >= 32768) return 0;  // beyond 16.16 fixed point
   // Screen offset from the anchor -> the picture's own pixels: undo the turn (screen y points
   // down, so a counter-clockwise turn on screen is a negative angle), then the stretch and mirror;
   // then into the kept part.
@@ -193,7 +199,7 @@ std::int64_t BlendPicture(SDL_Surface* target, const SDL_Rect& clip, const Blend
     x1 = std::min(x1, std::floor(q) + 1.0);
   };
 #ifdef VELMORA_BLEND_AVX2
-  const bool wide = HasAvx2();
+  const bool wide = g_wide && HasAvx2();
 #endif
   std::int64_t visited = 0;
   for (int y = top; y < bottom; ++y) {

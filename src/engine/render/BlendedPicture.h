@@ -61,4 +61,8 @@ struct PicturePlacement {
 std::int64_t BlendPicture(SDL_Surface* target, const SDL_Rect& clip, const BlendedPicture& picture,
                           const PicturePlacement& placement);
 
+/// Whether blends go eight pixels at a time where the CPU can (the default); off, pixel by pixel.
+/// The two give the same picture (tests compare them).
+void SetWideBlending(bool enabled);
+
 }  // namespace vengine

@@ -102,6 +102,10 @@ const GhostRenderer::Picture& GhostRenderer::PictureOf(std::size_t i) {
   if (_pictures.size() != _looks.size() + 1) _pictures.assign(_looks.size() + 1, Picture{});
   Picture& picture = _pictures[i];
   if (picture.painted) return picture;
+  // Parts wearing the same sprite (the wheels) share one picture: painted once, kept once.
+  for (std::size_t j = 0; j < _looks.size() && i < _looks.size(); ++j) {
+    if (j != i && _looks[j].sprite == _looks[i].sprite && _pictures[j].painted) return _pictures[j];
+  }
   picture.painted = true;
   const bool flag = i == _looks.size();
   if (!flag && !_looks[i].define) return picture;

@@ -68,6 +68,10 @@ TEST(BlendedPictureTest, LooksLikeTheTintedSpriteTurnedStretchedAndMirrored) {
   const Vector2 anchor{150.5f, 97.0f};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Eight pixels at a time and one by one: the same picture.
+    SetWideBlending(false);
+    SurfacePtr oneByOne = Draw(*platform, [&](Renderer& rr) { rr.DrawBlended(picture, {anchor, sprite->pivot, c.size, c.angle, c.alpha}); });
+    SetWideBlending(true);
     SurfacePtr bySdl = Draw(*platform, [&](Renderer& rr) {
       DrawParams p;
       p.angle = c.angle;
@@ -81,7 +85,15 @@ TEST(BlendedPictureTest, LooksLikeTheTintedSpriteTurnedStretchedAndMirrored) {
     SurfacePtr blended = Draw(*platform, [&](Renderer& rr) {
       EXPECT_TRUE(rr.DrawBlended(picture, {anchor, sprite->pivot, c.size, c.angle, c.alpha}));
     });
-    ASSERT_TRUE(bySdl && blended);
+    ASSERT_TRUE(bySdl && blended && oneByOne);
+    int unlike = 0;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        const Rgba8 a = test::PixelAt(oneByOne.get(), x, y), b = test::PixelAt(blended.get(), x, y);
+        unlike += a.r != b.r || a.g != b.g || a.b != b.b;
+      }
+    }
+    EXPECT_EQ(unlike, 0);
     // Pixels the art covers in either picture, and those of ours that no pixel of SDL's within a
     // pixel matches (the two sample a pixel apart at places; a wrong turn, mirror or colour is
     // further off).

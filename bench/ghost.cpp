@@ -1,6 +1,6 @@
 // What the ghost adds to a frame of a run: the controller's step (recording the player's vehicle
-// ten times a second) and the drawing of a raced ghost (chassis, wheels and driver in their grey
-// sprites, plus its flag) on the software renderer at 1920x1080, with the camera on the ghost so
+// ten times a second), the drawing of a raced ghost (chassis, wheels and driver in their grey
+// sprites, plus its flag) and the HUD's gap to it, on the software renderer at 1920x1080, with the camera on the ghost so
 // every part is drawn. The vehicle is a shipped one driving with gas held; the raced ghost is a
 // minute of that same drive. Each iteration is one frame at 60 frames a second; the physics step
 // and the rest of the frame are outside the timing. Reports the p95 of a frame's ghost work and
@@ -22,9 +22,12 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UIFactory.h"
+#include "engine/ui/UISystem.h"
 #include "game/data/VehicleData.h"
 #include "game/run/GhostController.h"
 #include "game/run/GhostRenderer.h"
+#include "game/ui/game/GhostGapLabel.h"
 #include "game/vehicle/VehicleEntity.h"
 #include "game/vehicle/VehicleTemplate.h"
 #include "game/vehicle/VehicleTestRig.h"
@@ -106,10 +109,14 @@ void BM_GhostFrame(benchmark::State& state) {
   vengine::Renderer& r = d.platform->renderer();
   vengine::RenderContext context{r, *camera};
   std::vector<Velmora::GhostPose> poses;
+  // The HUD's gap to the ghost, where the game's HUD has it (top centre).
+  vengine::UISystem ui(d.world, r);
+  Velmora::GhostRenderer::DefineArt(r.sprites());
+  vengine::SceneObject* canvas = vengine::UIFactory::CreateCanvas(d.world, "Hud", 0);
+  Velmora::GhostGapLabel::Create(canvas, {0.5f, 1.0f}, {0.0f, -230.0f});
 
-  std::vector<double> us, recordUs;
-  us.reserve(1 << 16);
-  recordUs.reserve(1 << 16);
+  std::vector<double> us, recordUs, hudUs, totalUs;
+  for (auto* v : {&us, &recordUs, &hudUs, &totalUs}) v->reserve(1 << 16);
   for (auto _ : state) {
     state.PauseTiming();
     d.Frame();
@@ -123,16 +130,24 @@ void BM_GhostFrame(benchmark::State& state) {
     ghost->Step(GameState::Started, d.time, d.Distance(), d.vehicle);
     const auto recorded = std::chrono::steady_clock::now();
     renderer->Draw(context);
+    const auto drawn = std::chrono::steady_clock::now();
+    ui.Layout();
+    ui.Draw();
     const auto end = std::chrono::steady_clock::now();
     recordUs.push_back(std::chrono::duration<double, std::micro>(recorded - start).count());
-    us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    hudUs.push_back(std::chrono::duration<double, std::micro>(end - drawn).count());
+    us.push_back(std::chrono::duration<double, std::micro>(drawn - start).count());
+    totalUs.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
-  std::sort(us.begin(), us.end());
-  std::sort(recordUs.begin(), recordUs.end());
+  for (auto* v : {&us, &recordUs, &hudUs, &totalUs}) std::sort(v->begin(), v->end());
   if (!us.empty()) {
+    // The ghost itself (recording and drawing); the HUD's gap label apart, and all together.
     state.counters["p50_us"] = us[us.size() / 2];
     state.counters["p95_us"] = us[us.size() * 95 / 100];
     state.counters["record_p95_us"] = recordUs[recordUs.size() * 95 / 100];
+    state.counters["hud_p50_us"] = hudUs[hudUs.size() / 2];
+    state.counters["hud_p95_us"] = hudUs[hudUs.size() * 95 / 100];
+    state.counters["with_hud_p95_us"] = totalUs[totalUs.size() * 95 / 100];
   }
   state.counters["ghost_KiB"] = static_cast<double>(minute.MemoryBytes()) / 1024.0;
   state.counters["recording_KiB"] = static_cast<double>(ghost->Recording().MemoryBytes()) / 1024.0;

@@ -159,6 +159,9 @@ std::int64_t BlendPicture(SDL_Surface* target, const SDL_Rect& clip, const Blend
   const double v0 = (at.size.y < 0 ? ph - at.pivot.y * ph : at.pivot.y * ph) - kept.y;
   // u = uX * x + uY * y + uC for the centre of screen pixel (x, y); v likewise.
   const double uX = ca * kx, uY = sa * kx, vX = -sa * ky, vY = ca * ky;
+  // Shrunk below a few thousandths of its size the picture is not worth a pixel (and its steps
+  // would not fit 16.16 fixed point).
+  if (std::fabs(kx) > 16384.0 || std::fabs(ky) > 16384.0) return 0;
   const double uC = u0 - (at.anchor.x - 0.5) * uX - (at.anchor.y - 0.5) * uY;
   const double vC = v0 - (at.anchor.x - 0.5) * vX - (at.anchor.y - 0.5) * vY;
 
@@ -174,10 +177,15 @@ std::int64_t BlendPicture(SDL_Surface* target, const SDL_Rect& clip, const Blend
     minY = std::min(minY, y);
     maxY = std::max(maxY, y);
   }
-  const int left = std::max({clip.x, 0, static_cast<int>(std::floor(minX)) - 1});
-  const int right = std::min({clip.x + clip.w, target->w, static_cast<int>(std::ceil(maxX)) + 1});
-  const int top = std::max({clip.y, 0, static_cast<int>(std::floor(minY)) - 1});
-  const int bottom = std::min({clip.y + clip.h, target->h, static_cast<int>(std::ceil(maxY)) + 1});
+  // In double until inside the screen: a picture far off it has bounds no int holds.
+  const auto bound = [](double v, int lo, int hi) { return static_cast<int>(std::clamp(v, double(lo), double(hi))); };
+  const int clipLeft = std::max(clip.x, 0), clipRight = std::min(clip.x + clip.w, target->w);
+  const int clipTop = std::max(clip.y, 0), clipBottom = std::min(clip.y + clip.h, target->h);
+  if (clipLeft >= clipRight || clipTop >= clipBottom) return 0;
+  const int left = bound(std::floor(minX) - 1.0, clipLeft, clipRight);
+  const int right = bound(std::ceil(maxX) + 1.0, clipLeft, clipRight);
+  const int top = bound(std::floor(minY) - 1.0, clipTop, clipBottom);
+  const int bottom = bound(std::ceil(maxY) + 1.0, clipTop, clipBottom);
   if (left >= right || top >= bottom) return 0;
 
   const std::uint32_t* src = picture.pixels().data();

@@ -25,11 +25,22 @@ void PaintArrow(PixelCanvas& c) {
   c.FillRoundedRect({6, 6, 30, 5}, 2, Paint::Solid(WithAlpha(Hex(0xFFEB3B), 0.6f)));
 }
 
+/// A wheel: a dark tyre, a light rim and three spokes, clear around.
+void PaintWheel(PixelCanvas& c) {
+  c.FillCircle({24, 24}, 23, Paint::Solid(Hex(0x263238)));
+  c.FillCircle({24, 24}, 15, Paint::Solid(Hex(0xB0BEC5)));
+  for (int i = 0; i < 3; ++i) {
+    const float a = i * 2.0944f;
+    c.FillLine({24, 24}, {24 + std::cos(a) * 15, 24 + std::sin(a) * 15}, 4, Paint::Solid(Hex(0xE53935)));
+  }
+}
+
 struct Case {
   const char* name;
   Vector2 size;  // on screen, pixels (negative: mirrored)
   float angle;
   float alpha;
+  int art;  // which picture
 };
 
 SurfacePtr Draw(Platform& p, const std::function<void(Renderer&)>& draw) {
@@ -46,28 +57,45 @@ TEST(BlendedPictureTest, LooksLikeTheTintedSpriteTurnedStretchedAndMirrored) {
   auto platform = test::MakeHeadless(W, H);
   ASSERT_TRUE(platform);
   Renderer& r = platform->renderer();
-  SpriteDefinition d;
-  d.width = 64;
-  d.height = 32;
-  d.draw = PaintArrow;
-  d.pivot = {0.25f, 0.5f};
-  r.sprites().Define("test/arrow", d);
-  const Sprite* sprite = r.sprites().Get("test/arrow");
-  ASSERT_TRUE(sprite);
-  PixelCanvas canvas(64, 32);
-  PaintArrow(canvas);
-  const BlendedPicture picture = BlendedPicture::FromCanvas(canvas);
-  EXPECT_LT(picture.MemoryBytes(), 64u * 32u * 4u);  // the clear border is not kept
+  // An arrow shows a wrong turn, mirror or stretch; a spoked wheel, a wrong spin.
+  struct Art {
+    const char* name;
+    int w, h;
+    void (*paint)(PixelCanvas&);
+    Vector2 pivot;
+    const Sprite* sprite = nullptr;
+    BlendedPicture picture;
+  };
+  Art arts[] = {{"test/arrow", 64, 32, PaintArrow, {0.25f, 0.5f}, nullptr, {}},
+                {"test/wheel", 48, 48, PaintWheel, {0.5f, 0.5f}, nullptr, {}}};
+  for (Art& art : arts) {
+    SpriteDefinition d;
+    d.width = art.w;
+    d.height = art.h;
+    d.draw = art.paint;
+    d.pivot = art.pivot;
+    r.sprites().Define(art.name, d);
+    art.sprite = r.sprites().Get(art.name);
+    ASSERT_TRUE(art.sprite);
+    PixelCanvas canvas(art.w, art.h);
+    art.paint(canvas);
+    art.picture = BlendedPicture::FromCanvas(canvas);
+  }
+  EXPECT_LT(arts[0].picture.MemoryBytes(), 64u * 32u * 4u);  // the clear border is not kept
 
   const Case cases[] = {
-      {"as painted", {64, 32}, 0.0f, 1.0f},
-      {"translucent, stretched and turned", {109, 54}, 30.0f, 0.5f},
-      {"mirrored and turned the other way", {-90, 45}, -75.0f, 0.5f},
-      {"squashed upside down", {70, -20}, 180.0f, 0.8f},
+      {"as painted", {64, 32}, 0.0f, 1.0f, 0},
+      {"translucent, stretched and turned", {109, 54}, 30.0f, 0.5f, 0},
+      {"mirrored and turned the other way", {-90, 45}, -75.0f, 0.5f, 0},
+      {"squashed upside down", {70, -20}, 180.0f, 0.8f, 0},
+      {"a wheel, larger and turned", {77, 77}, 37.0f, 0.5f, 1},
+      {"a wheel, mirrored and turned", {-61, 61}, 200.0f, 1.0f, 1},
   };
   const Vector2 anchor{150.5f, 97.0f};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const Sprite* sprite = arts[c.art].sprite;
+    const BlendedPicture& picture = arts[c.art].picture;
     // Eight pixels at a time and one by one: the same picture.
     SetWideBlending(false);
     SurfacePtr oneByOne = Draw(*platform, [&](Renderer& rr) { rr.DrawBlended(picture, {anchor, sprite->pivot, c.size, c.angle, c.alpha}); });
@@ -138,8 +166,11 @@ TEST(BlendedPictureTest, LandsInOrderWithOtherDrawsAndKeepsInsideTheClipAndTheSc
   EXPECT_EQ(test::PixelAt(layered.get(), 60, 50).g, 0);
   EXPECT_EQ(test::PixelAt(layered.get(), 20, 50).r, 0);
 
-  // Half off every edge of the screen, and under a clip: nothing drawn outside the clip.
+  // Half off every edge of the screen, and under a clip: nothing drawn outside the clip; far
+  // off the screen or shrunk to nothing, nothing at all.
   SurfacePtr clipped = Draw(*platform, [&](Renderer& r) {
+    r.DrawBlended(white, {{1e12f, -1e12f}, {0.5f, 0.5f}, {40, 40}, 10.0f, 1.0f});
+    r.DrawBlended(white, {{50, 50}, {0.5f, 0.5f}, {1e-4f, 1e-4f}, 10.0f, 1.0f});
     r.SetClip(RectF{100, 50, 60, 60});
     for (Vector2 at : {Vector2{0, 0}, Vector2{W, H}, Vector2{W, 0}, Vector2{0, H}, Vector2{130, 80}}) {
       r.DrawBlended(white, {at, {0.5f, 0.5f}, {300, 300}, 45.0f, 1.0f});

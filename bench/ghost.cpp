@@ -124,6 +124,7 @@ void BM_GhostFrame(benchmark::State& state) {
     minute.PosesAt(d.time, poses);
     cameraObject->transform().SetPosition({poses[0].x, poses[0].y, -10.0f});
     r.BeginFrame();
+    r.Clear(vengine::Hex(0x7EC8F0));  // as a frame does before the world is drawn over it
     state.ResumeTiming();
 
     const auto start = std::chrono::steady_clock::now();

@@ -388,7 +388,8 @@ TEST(GhostRunTest, TheGhostIsDrawnAtItsRecordedPoseAheadOrBehindAndTouchesNothin
   PlayOneRun(recorded, 5.5f);
   auto run = StoredGhost(recorded);
   ASSERT_TRUE(run);
-  // The same run three units further on or back, so the ghost shows clear of the player's vehicle.
+  // The same run three units further on, or two back (the camera keeps the player near the left
+  // edge), so the ghost shows beside the player's vehicle.
   auto shifted = [&](const std::string& tag, float dx) {
     const fs::path dir = TestDir(tag);
     fs::copy(recorded, dir, fs::copy_options::recursive);
@@ -412,7 +413,7 @@ TEST(GhostRunTest, TheGhostIsDrawnAtItsRecordedPoseAheadOrBehindAndTouchesNothin
   const char* dump = std::getenv("GHOST_TEST_DUMP");
   if (dump) IMG_SavePNG(without.picture, (std::string(dump) + "-off.png").c_str());
 
-  for (const auto& [side, dx] : {std::pair{"ahead", 3.0f}, std::pair{"behind", -3.0f}}) {
+  for (const auto& [side, dx] : {std::pair{"ahead", 3.0f}, std::pair{"behind", -2.0f}}) {
     SCOPED_TRACE(side);
     const fs::path on = shifted(side, dx);
     Shot with = Picture(on, true);

@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/UISystem.h"
@@ -112,6 +113,15 @@ void BM_GhostFrame(benchmark::State& state) {
   // The HUD's gap to the ghost, where the game's HUD has it (top centre).
   vengine::UISystem ui(d.world, r);
   Velmora::GhostRenderer::DefineArt(r.sprites());
+  // What a frame draws before the ghost: the screen cleared, then a full-screen sky copied over it.
+  vengine::SpriteDefinition skyArt;
+  skyArt.width = 1920;
+  skyArt.height = 1080;
+  skyArt.draw = [](vengine::PixelCanvas& c) {
+    c.FillRoundedRect({0, 0, 1920, 1080}, 0, vengine::Paint::Vertical(vengine::Hex(0x4FA8E8), vengine::Hex(0xBFE6FA)));
+  };
+  r.sprites().Define("bench/sky", std::move(skyArt));
+  const vengine::Sprite* sky = r.sprites().Get("bench/sky");
   vengine::SceneObject* canvas = vengine::UIFactory::CreateCanvas(d.world, "Hud", 0);
   Velmora::GhostGapLabel::Create(canvas, {0.5f, 1.0f}, {0.0f, -230.0f});
 
@@ -124,7 +134,8 @@ void BM_GhostFrame(benchmark::State& state) {
     minute.PosesAt(d.time, poses);
     cameraObject->transform().SetPosition({poses[0].x, poses[0].y, -10.0f});
     r.BeginFrame();
-    r.Clear(vengine::Hex(0x7EC8F0));  // as a frame does before the world is drawn over it
+    r.Clear(vengine::Hex(0x7EC8F0));
+    if (sky) r.DrawSprite(*sky, {0.0f, 0.0f, 1920.0f, 1080.0f});
     state.ResumeTiming();
 
     const auto start = std::chrono::steady_clock::now();

@@ -26,6 +26,9 @@ inline std::uint32_t Scale4(std::uint32_t c, std::uint32_t k) {
 /// Source over destination, premultiplied.
 inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) { return s + Scale4(d, 255u - (s >> 24)); }
 
+/// How many rows ahead of the one being blended the screen's pixels are fetched.
+constexpr int kPrefetchRows = 4;
+
 /// One row's run of screen pixels: source coordinates (16.16 fixed point) at its first pixel and
 /// their steps per pixel.
 struct Span {
@@ -209,6 +212,12 @@ std::int64_t BlendPicture(SDL_Surface* target, const SDL_Rect& clip, const Blend
 #ifdef VELMORA_BLEND_AVX2
   const bool wide = g_wide && HasAvx2();
 #endif
+  // The first rows' screen pixels, fetched before they are needed (later rows are fetched by the
+  // rows before them).
+  for (int y = top; y < std::min(bottom, top + kPrefetchRows); ++y) {
+    const auto* row = static_cast<const char*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch;
+    for (int x = left; x < right; x += 16) __builtin_prefetch(row + x * 4, 1);
+  }
   std::int64_t visited = 0;
   for (int y = top; y < bottom; ++y) {
     const double ru = uC + uY * y, rv = vC + vY * y;
@@ -237,6 +246,19 @@ std::int64_t BlendPicture(SDL_Surface* target, const SDL_Rect& clip, const Blend
     s.du = du;
     s.dv = dv;
     visited += s.count;
+    // The screen's rows are rarely still in the cache (a frame writes megabytes before the
+    // ghost): the same columns a few rows down are asked for now, while this row blends.
+    if (y + kPrefetchRows < bottom) {
+      const auto* ahead = reinterpret_cast<const char*>(s.out) + static_cast<std::ptrdiff_t>(kPrefetchRows) * target->pitch;
+      for (int b = 0; b < s.count * 4; b += 64) __builtin_prefetch(ahead + b, 1);
+      // And the picture's pixels those rows will read, every 16 screen pixels along them.
+      const std::int32_t aheadU = u + fixed(uY * kPrefetchRows), aheadV = v + fixed(vY * kPrefetchRows);
+      const std::int64_t size = static_cast<std::int64_t>(picture.pixels().size());
+      for (int i = 0; i < s.count; i += 16) {
+        const std::int64_t index = static_cast<std::int64_t>((aheadV + dv * i) >> 16) * stride + ((aheadU + du * i) >> 16);
+        __builtin_prefetch(src + std::clamp<std::int64_t>(index, 0, size - 1));
+      }
+    }
 #ifdef VELMORA_BLEND_AVX2
     if (wide) {
       BlendSpanAvx2(s, src, stride, opacity);

@@ -1,10 +1,12 @@
 // What the ghost adds to a frame of a run: the controller's step (recording the player's vehicle
-// ten times a second), the drawing of a raced ghost (chassis, wheels and driver in their grey
-// sprites, plus its flag) and the HUD's gap to it, on the software renderer at 1920x1080, with the camera on the ghost so
-// every part is drawn. The vehicle is a shipped one driving with gas held; the raced ghost is a
-// minute of that same drive. Each iteration is one frame at 60 frames a second; the physics step
-// and the rest of the frame are outside the timing. Reports the p95 of a frame's ghost work and
-// the bytes the raced ghost, the live recording and the ghost's painted pictures hold.
+// ten times a second), the drawing of a raced ghost (chassis, wheels and driver in their grey look,
+// plus its flag) and the HUD's gap to it, on the software renderer at 1920x1080, with the camera on
+// the ghost so every part is drawn. The vehicle is a shipped one driving with gas held; the raced
+// ghost is a minute of that same drive. Each iteration is one frame at 60 frames a second: the
+// screen is cleared and a full-screen sky copied over it first, as a frame draws its world before
+// the ghost; that, the physics step and the rest of the frame are outside the timing. Reports the
+// p50 and p95 of a frame's ghost work (the HUD label apart and all together) and the bytes the
+// raced ghost, the live recording and the ghost's painted pictures hold.
 
 #include <benchmark/benchmark.h>
 

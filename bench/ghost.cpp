@@ -1,10 +1,12 @@
 // What the ghost adds to a frame of a run: the controller's step (recording the player's vehicle
-// ten times a second) and the drawing of a raced ghost (chassis, wheels and driver in their grey
-// sprites, plus its flag) on the software renderer at 1920x1080, with the camera on the ghost so
-// every part is drawn. The vehicle is a shipped one driving with gas held; the raced ghost is a
-// minute of that same drive. Each iteration is one frame at 60 frames a second; the physics step
-// and the rest of the frame are outside the timing. Reports the p95 of a frame's ghost work and
-// the bytes the raced ghost and the live recording hold.
+// ten times a second), the drawing of a raced ghost (chassis, wheels and driver in their grey look,
+// plus its flag) and the HUD's gap to it, on the software renderer at 1920x1080, with the camera on
+// the ghost so every part is drawn. The vehicle is a shipped one driving with gas held; the raced
+// ghost is a minute of that same drive. Each iteration is one frame at 60 frames a second: the
+// screen is cleared and a full-screen sky copied over it first, as a frame draws its world before
+// the ghost; that, the physics step and the rest of the frame are outside the timing. Reports the
+// p50 and p95 of a frame's ghost work (the HUD label apart and all together) and the bytes the
+// raced ghost, the live recording and the ghost's painted pictures hold.
 
 #include <benchmark/benchmark.h>
 
@@ -21,10 +23,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UIFactory.h"
+#include "engine/ui/UISystem.h"
 #include "game/data/VehicleData.h"
 #include "game/run/GhostController.h"
 #include "game/run/GhostRenderer.h"
+#include "game/ui/game/GhostGapLabel.h"
 #include "game/vehicle/VehicleEntity.h"
 #include "game/vehicle/VehicleTemplate.h"
 #include "game/vehicle/VehicleTestRig.h"
@@ -106,10 +112,23 @@ void BM_GhostFrame(benchmark::State& state) {
   vengine::Renderer& r = d.platform->renderer();
   vengine::RenderContext context{r, *camera};
   std::vector<Velmora::GhostPose> poses;
+  // The HUD's gap to the ghost, where the game's HUD has it (top centre).
+  vengine::UISystem ui(d.world, r);
+  Velmora::GhostRenderer::DefineArt(r.sprites());
+  // What a frame draws before the ghost: the screen cleared, then a full-screen sky copied over it.
+  vengine::SpriteDefinition skyArt;
+  skyArt.width = 1920;
+  skyArt.height = 1080;
+  skyArt.draw = [](vengine::PixelCanvas& c) {
+    c.FillRoundedRect({0, 0, 1920, 1080}, 0, vengine::Paint::Vertical(vengine::Hex(0x4FA8E8), vengine::Hex(0xBFE6FA)));
+  };
+  r.sprites().Define("bench/sky", std::move(skyArt));
+  const vengine::Sprite* sky = r.sprites().Get("bench/sky");
+  vengine::SceneObject* canvas = vengine::UIFactory::CreateCanvas(d.world, "Hud", 0);
+  Velmora::GhostGapLabel::Create(canvas, {0.5f, 1.0f}, {0.0f, -230.0f});
 
-  std::vector<double> us, recordUs;
-  us.reserve(1 << 16);
-  recordUs.reserve(1 << 16);
+  std::vector<double> us, recordUs, hudUs, totalUs;
+  for (auto* v : {&us, &recordUs, &hudUs, &totalUs}) v->reserve(1 << 16);
   for (auto _ : state) {
     state.PauseTiming();
     d.Frame();
@@ -117,26 +136,38 @@ void BM_GhostFrame(benchmark::State& state) {
     minute.PosesAt(d.time, poses);
     cameraObject->transform().SetPosition({poses[0].x, poses[0].y, -10.0f});
     r.BeginFrame();
+    r.Clear(vengine::Hex(0x7EC8F0));
+    if (sky) r.DrawSprite(*sky, {0.0f, 0.0f, 1920.0f, 1080.0f});
     state.ResumeTiming();
 
     const auto start = std::chrono::steady_clock::now();
     ghost->Step(GameState::Started, d.time, d.Distance(), d.vehicle);
     const auto recorded = std::chrono::steady_clock::now();
     renderer->Draw(context);
+    const auto drawn = std::chrono::steady_clock::now();
+    ui.Layout();
+    ui.Draw();
     const auto end = std::chrono::steady_clock::now();
     recordUs.push_back(std::chrono::duration<double, std::micro>(recorded - start).count());
-    us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    hudUs.push_back(std::chrono::duration<double, std::micro>(end - drawn).count());
+    us.push_back(std::chrono::duration<double, std::micro>(drawn - start).count());
+    totalUs.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
-  std::sort(us.begin(), us.end());
-  std::sort(recordUs.begin(), recordUs.end());
+  for (auto* v : {&us, &recordUs, &hudUs, &totalUs}) std::sort(v->begin(), v->end());
   if (!us.empty()) {
+    // The ghost itself (recording and drawing); the HUD's gap label apart, and all together.
     state.counters["p50_us"] = us[us.size() / 2];
     state.counters["p95_us"] = us[us.size() * 95 / 100];
     state.counters["record_p95_us"] = recordUs[recordUs.size() * 95 / 100];
+    state.counters["hud_p50_us"] = hudUs[hudUs.size() / 2];
+    state.counters["hud_p95_us"] = hudUs[hudUs.size() * 95 / 100];
+    state.counters["with_hud_p95_us"] = totalUs[totalUs.size() * 95 / 100];
   }
   state.counters["ghost_KiB"] = static_cast<double>(minute.MemoryBytes()) / 1024.0;
   state.counters["recording_KiB"] = static_cast<double>(ghost->Recording().MemoryBytes()) / 1024.0;
   state.counters["parts"] = static_cast<double>(minute.PartCount());
+  // The ghost's own painted pictures (its parts and flag in the ghost's look).
+  state.counters["pictures_KiB"] = static_cast<double>(renderer->PictureBytes()) / 1024.0;
   // At the most: a raced ghost and a recording both full.
   state.counters["max_KiB"] =
       2.0 * Velmora::GhostRecording::MaxSamples * (2 + 3 * minute.PartCount()) * sizeof(std::int32_t) / 1024.0;

@@ -69,6 +69,7 @@ bool Platform::Init() {
     SDL_SetWindowMinimumSize(_window, 480, 270);
   }
   _renderer = std::make_unique<Renderer>(_sdlRenderer, _config.fonts);
+  if (_surface) _renderer->SetSoftwareOutput(_surface);
   UpdateScale();
   _input.OpenConnectedGamepads();
   SDL_StopTextInput();  // text fields start it when they get focus

@@ -839,6 +839,24 @@ RectF Renderer::DrawText(std::string_view text, RectF box, const TextStyle& styl
   return DrawText(text, Vector2{x, y}, style, scale);
 }
 
+bool Renderer::DrawBlended(const BlendedPicture& picture, const PicturePlacement& placement) {
+  if (!_softwareOutput || SDL_GetRenderTarget(_renderer) != nullptr) return false;
+  float sx = 1.0f, sy = 1.0f;
+  SDL_RenderGetScale(_renderer, &sx, &sy);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(_renderer, &viewport);
+  if (sx != 1.0f || sy != 1.0f || viewport.x != 0 || viewport.y != 0) return false;
+  SDL_Rect clip{0, 0, _softwareOutput->w, _softwareOutput->h};
+  if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
+  // What SDL still holds queued lands first.
+  SDL_RenderFlush(_renderer);
+  if (SDL_MUSTLOCK(_softwareOutput) && SDL_LockSurface(_softwareOutput) != 0) return false;
+  BlendPicture(_softwareOutput, clip, picture, placement);
+  if (SDL_MUSTLOCK(_softwareOutput)) SDL_UnlockSurface(_softwareOutput);
+  ++_stats.drawCalls;
+  return true;
+}
+
 void Renderer::SetClip(std::optional<RectF> clip) {
   if (!clip) {
     SDL_RenderSetClipRect(_renderer, nullptr);

@@ -28,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/BlendedPicture.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Sprite.h"
@@ -107,6 +108,14 @@ class Renderer {
   /// Called with every text as it is drawn (a screen reader of sorts for tests and tools that
   /// check what a player reads); an empty function stops it.
   void SetTextObserver(std::function<void(std::string_view)> observer) { _textObserver = std::move(observer); }
+
+  /// Blends `picture` by the CPU straight into the software renderer's output (see
+  /// BlendedPicture), in order with the draws before it; false when this renderer has no such
+  /// output (accelerated, drawing into a texture, scaled): the caller draws another way.
+  bool DrawBlended(const BlendedPicture& picture, const PicturePlacement& placement);
+  /// The surface a software renderer made with SDL_CreateSoftwareRenderer draws into (SDL does
+  /// not tell): DrawBlended writes there.
+  void SetSoftwareOutput(SDL_Surface* surface) { _softwareOutput = _software ? surface : nullptr; }
 
   /// Restricts drawing to `clip` (pixels); nullopt removes the restriction.
   void SetClip(std::optional<RectF> clip);
@@ -230,6 +239,7 @@ class Renderer {
   int _generation = 0;
   Renderer* _previousCurrent = nullptr;
   bool _software = false;  // SDL's software renderer: rotated copies go as textured triangles
+  SDL_Surface* _softwareOutput = nullptr;
   bool _preScaling = false;
   std::uint64_t _frame = 0;
   std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> _scaled;

@@ -21,7 +21,40 @@ GhostRenderer::GhostRenderer() {
   SetOrderInLayer(-10);  // behind the player's vehicle, whose parts draw at 0 and up
 }
 
+namespace {
+
+// The flag: a chequered pennant on a pole, foot at the bottom centre of the pole.
+vengine::SpriteDefinition FlagDefinition() {
+  vengine::SpriteDefinition d;
+  d.width = 96;
+  d.height = 160;
+  d.pixelsPerUnit = 160.0f / GhostRenderer::FlagHeight;
+  d.pivot = {8.0f / 96.0f, 1.0f};
+  d.draw = [](vengine::PixelCanvas& c) {
+    c.FillRoundedRect({4, 2, 8, 158}, 3, Paint::Solid(Hex(0x37474F)));
+    c.FillCircle({8, 6}, 6, Paint::Solid(Hex(0xFFC107)));
+    const float x0 = 12, y0 = 12, cell = 14;
+    for (int row = 0; row < 4; ++row) {
+      for (int col = 0; col < 6; ++col) {
+        const Color colour = (row + col) % 2 == 0 ? Hex(0xFAFAFA) : Hex(0x263238);
+        c.FillRoundedRect({x0 + col * cell, y0 + row * cell + std::sin(col * 0.9f) * 3.0f, cell, cell}, 0,
+                          Paint::Solid(colour));
+      }
+    }
+  };
+  return d;
+}
+
+constexpr float FlagAlpha = 0.9f;
+
+}  // namespace
+
 void GhostRenderer::SetLooks(std::vector<GhostPartLook> looks) {
+  const bool same = looks.size() == _looks.size() &&
+                    std::equal(looks.begin(), looks.end(), _looks.begin(), [](const GhostPartLook& a, const GhostPartLook& b) {
+                      return a.sprite == b.sprite;
+                    });
+  if (!same) _pictures.clear();
   _looks = std::move(looks);
   _drawOrder.resize(_looks.size());
   std::iota(_drawOrder.begin(), _drawOrder.end(), std::size_t{0});
@@ -56,26 +89,38 @@ Vector2 GhostRenderer::FlagFoot() const {
 }
 
 void GhostRenderer::DefineArt(vengine::SpriteCache& cache) {
-  if (cache.Has(FlagSprite)) return;
-  // A chequered pennant on a pole, foot at the bottom centre of the pole.
-  vengine::SpriteDefinition d;
-  d.width = 96;
-  d.height = 160;
-  d.pixelsPerUnit = 160.0f / FlagHeight;
-  d.pivot = {8.0f / 96.0f, 1.0f};
-  d.draw = [](vengine::PixelCanvas& c) {
-    c.FillRoundedRect({4, 2, 8, 158}, 3, Paint::Solid(Hex(0x37474F)));
-    c.FillCircle({8, 6}, 6, Paint::Solid(Hex(0xFFC107)));
-    const float x0 = 12, y0 = 12, cell = 14;
-    for (int row = 0; row < 4; ++row) {
-      for (int col = 0; col < 6; ++col) {
-        const Color colour = (row + col) % 2 == 0 ? Hex(0xFAFAFA) : Hex(0x263238);
-        c.FillRoundedRect({x0 + col * cell, y0 + row * cell + std::sin(col * 0.9f) * 3.0f, cell, cell}, 0,
-                          Paint::Solid(colour));
-      }
-    }
-  };
-  cache.Define(FlagSprite, std::move(d));
+  if (!cache.Has(FlagSprite)) cache.Define(FlagSprite, FlagDefinition());
+}
+
+std::size_t GhostRenderer::PictureBytes() const {
+  std::size_t bytes = 0;
+  for (const Picture& p : _pictures) bytes += p.pixels.MemoryBytes();
+  return bytes;
+}
+
+const GhostRenderer::Picture& GhostRenderer::PictureOf(std::size_t i) {
+  if (_pictures.size() != _looks.size() + 1) _pictures.assign(_looks.size() + 1, Picture{});
+  Picture& picture = _pictures[i];
+  if (picture.painted) return picture;
+  // Parts wearing the same sprite (the wheels) share one picture: painted once, kept once.
+  for (std::size_t j = 0; j < _looks.size() && i < _looks.size(); ++j) {
+    if (j != i && _looks[j].sprite == _looks[i].sprite && _pictures[j].painted) return _pictures[j];
+  }
+  picture.painted = true;
+  const bool flag = i == _looks.size();
+  if (!flag && !_looks[i].define) return picture;
+  const vengine::SpriteDefinition d = flag ? FlagDefinition() : _looks[i].define();
+  if (!d.draw || d.width <= 0 || d.height <= 0) return picture;
+  vengine::PixelCanvas canvas(d.width, d.height);
+  d.draw(canvas);
+  // The look the tinted grey sprite has: grey, tinted, translucent; the flag as it is, nearly opaque.
+  if (!flag) canvas.Desaturate();
+  const Color tint = flag ? Color{1.0f, 1.0f, 1.0f, FlagAlpha} : Tint;
+  for (Color& c : canvas.mutablePixels()) c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+  picture.pixels = vengine::BlendedPicture::FromCanvas(canvas);
+  picture.pivot = d.pivot;
+  picture.pixelsPerUnit = d.pixelsPerUnit;
+  return picture;
 }
 
 void GhostRenderer::Draw(vengine::RenderContext& ctx) {
@@ -85,6 +130,17 @@ void GhostRenderer::Draw(vengine::RenderContext& ctx) {
   const float ppu = ctx.camera.pixelsPerUnit();
   const float t = _controller->RunTime();
 
+  // The painted picture where it can be blended straight onto the screen, else the sprite.
+  auto blend = [&](const Picture& picture, Vector2 at, Vector2 worldSize, float angle, float opacity) {
+    if (picture.pixels.Empty()) return false;
+    vengine::PicturePlacement place;
+    place.anchor = ctx.camera.WorldToScreen(at);
+    place.pivot = picture.pivot;
+    place.size = {worldSize.x * ppu, worldSize.y * ppu};
+    place.angle = angle;
+    place.opacity = opacity;
+    return ctx.renderer.DrawBlended(picture.pixels, place);
+  };
   auto draw = [&](const vengine::Sprite& s, Vector2 at, Vector2 worldSize, float angle, Color tint, float angleStep) {
     const Vector2 px{worldSize.x * ppu, worldSize.y * ppu};
     const Vector2 anchor = ctx.camera.WorldToScreen(at);
@@ -100,9 +156,14 @@ void GhostRenderer::Draw(vengine::RenderContext& ctx) {
     ctx.renderer.DrawSprite(s, dst, p);
   };
 
-  DefineArt(cache);
-  if (const vengine::Sprite* flag = cache.Get(FlagSprite)) {
-    draw(*flag, FlagFoot(), flag->worldSize(), 0.0f, {1.0f, 1.0f, 1.0f, 0.9f}, 0.0f);
+  const Picture& flagPicture = PictureOf(_looks.size());
+  const Vector2 flagSize{flagPicture.pixels.width() / flagPicture.pixelsPerUnit,
+                         flagPicture.pixels.height() / flagPicture.pixelsPerUnit};
+  if (!blend(flagPicture, FlagFoot(), flagSize, 0.0f, 1.0f)) {
+    DefineArt(cache);
+    if (const vengine::Sprite* flag = cache.Get(FlagSprite)) {
+      draw(*flag, FlagFoot(), flag->worldSize(), 0.0f, {1.0f, 1.0f, 1.0f, FlagAlpha}, 0.0f);
+    }
   }
 
   const float alpha = VehicleAlpha(t);
@@ -112,6 +173,15 @@ void GhostRenderer::Draw(vengine::RenderContext& ctx) {
   tint.a = alpha;
   for (std::size_t i : _drawOrder) {
     const GhostPartLook& look = _looks[i];
+    const Picture& picture = PictureOf(i);
+    if (!picture.pixels.Empty()) {
+      const Vector2 own{picture.pixels.width() / picture.pixelsPerUnit, picture.pixels.height() / picture.pixelsPerUnit};
+      const Vector2 base = (look.size.x > 0 && look.size.y > 0) ? look.size : own;
+      if (blend(picture, {_poses[i].x, _poses[i].y}, {base.x * look.scale.x, base.y * look.scale.y}, _poses[i].angle,
+                alpha / Alpha)) {
+        continue;
+      }
+    }
     if (!cache.Has(look.sprite)) {
       if (!look.define) continue;
       cache.Define(look.sprite, look.define());

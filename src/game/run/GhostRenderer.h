@@ -7,12 +7,18 @@
 // The look (which sprite each recorded part wears, its size and draw order) is copied from the
 // player's vehicle when its recording begins, so the ghost wears exactly the art of the vehicle
 // it was recorded with.
+//
+// On the software renderer each part is painted once into a picture of its own with the ghost's
+// grey, tint and translucency in its pixels, and blended turned and scaled straight onto the
+// screen (vengine::BlendedPicture): no tinted or stretched SDL blit, no kept turned copies.
+// Elsewhere the grey sprites are drawn tinted.
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/BlendedPicture.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/render/SpriteCache.h"
 #include "game/run/GhostRecording.h"
@@ -63,13 +69,26 @@ class GhostRenderer : public vengine::RenderComponent {
 
   /// Defines the flag sprite in `cache` (the HUD shows it too).
   static void DefineArt(vengine::SpriteCache& cache);
+  /// Bytes held by the ghost's own painted pictures (software renderer).
+  std::size_t PictureBytes() const;
 
   void Draw(vengine::RenderContext& context) override;
 
  private:
   GhostController* _controller = nullptr;
   std::vector<GhostPartLook> _looks;
+  /// A part's (or the flag's) picture in the ghost's look, and its pivot and pixels per unit.
+  struct Picture {
+    vengine::BlendedPicture pixels;
+    vengine::Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100.0f;
+    bool painted = false;  // tried; empty pixels when the part has no art of its own to paint
+  };
+  /// The picture of look `i` (or the flag for `i` == the number of looks), painted on first use.
+  const Picture& PictureOf(std::size_t i);
+
   std::vector<std::size_t> _drawOrder;
+  std::vector<Picture> _pictures;  // one a look, then the flag
   mutable std::vector<GhostPose> _poses;
 };
 

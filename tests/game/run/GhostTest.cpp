@@ -338,6 +338,7 @@ struct Shot {
   vengine::Vector3 vehicleAtEnd;
   PhysicsCounts physics;
   bool ghostHasBodies = true;
+  float gap = 0.0f;  // metres ahead of the ghost, at the first picture
 };
 
 /// A run with the ghost drawn or switched off, up to its first picture of the run (4 s in) and a
@@ -370,6 +371,7 @@ Shot Picture(const fs::path& dir, bool ghostOn) {
   GhostRenderer* renderer = ghost->GetComponent<GhostRenderer>();
   shot.flagOnScreen = camera->WorldToScreen(renderer ? renderer->FlagFoot() : vengine::Vector2{});
   shot.pixelsPerUnit = camera->pixelsPerUnit();
+  shot.gap = ghost->Gap().value_or(0.0f);
   shot.ghostHasBodies = !ghost->sceneObject().GetComponentsInChildren<vengine::Rigidbody2D>(true).empty() ||
                         !ghost->sceneObject().GetComponentsInChildren<vengine::Collider2D>(true).empty();
   for (int i = 0; i < 60; ++i) app.Frame();
@@ -381,77 +383,87 @@ Shot Picture(const fs::path& dir, bool ghostOn) {
 
 }  // namespace
 
-TEST(GhostRunTest, TheGhostIsDrawnAtItsRecordedPoseAndTouchesNothingInTheWorld) {
+TEST(GhostRunTest, TheGhostIsDrawnAtItsRecordedPoseAheadOrBehindAndTouchesNothingInTheWorld) {
   const fs::path recorded = TestDir("recorded");
   PlayOneRun(recorded, 5.5f);
   auto run = StoredGhost(recorded);
   ASSERT_TRUE(run);
-  {
-    // The same run three units further on, so the ghost shows clear of the player's vehicle.
-    GhostRecording ahead(1, 1, run->PartCount());
+  // The same run three units further on, or two back (the camera keeps the player near the left
+  // edge), so the ghost shows beside the player's vehicle.
+  auto shifted = [&](const std::string& tag, float dx) {
+    const fs::path dir = TestDir(tag);
+    fs::copy(recorded, dir, fs::copy_options::recursive);
+    GhostRecording moved(1, 1, run->PartCount());
     std::vector<GhostPose> poses(run->PartCount());
     for (std::size_t i = 0; i < run->SampleCount(); ++i) {
       for (std::size_t p = 0; p < poses.size(); ++p) {
         poses[p] = run->PoseOf(i, p);
-        poses[p].x += 3.0f;
+        poses[p].x += dx;
       }
-      ahead.Append(run->TimeAt(i), run->DistanceOfSample(i) + 3.0f * GameController::DefaultDistanceMultiplier, poses);
+      moved.Append(run->TimeAt(i), run->DistanceOfSample(i) + dx * GameController::DefaultDistanceMultiplier, poses);
     }
-    ASSERT_TRUE(GhostStore(std::make_shared<vengine::SecureKeyValueStore>(recorded)).Save(ahead));
-  }
-  const fs::path on = TestDir("on"), off = TestDir("off");
-  fs::copy(recorded, on, fs::copy_options::recursive);
-  fs::copy(recorded, off, fs::copy_options::recursive);
-
-  Shot with = Picture(on, true);
-  vengine::Time::SetTimeScale(1.0f);
+    EXPECT_TRUE(GhostStore(std::make_shared<vengine::SecureKeyValueStore>(dir)).Save(moved));
+    return dir;
+  };
+  const fs::path off = shifted("off", 3.0f);
   Shot without = Picture(off, false);
   vengine::Time::SetTimeScale(1.0f);
-  ASSERT_TRUE(with.picture && without.picture);
-
-  // Same run with and without the ghost: it neither pushed the vehicle, nor took its items, nor
-  // added a body to the physics world.
-  EXPECT_FALSE(with.ghostHasBodies);
-  EXPECT_EQ(with.vehicleAtEnd.x, without.vehicleAtEnd.x);
-  EXPECT_EQ(with.vehicleAtEnd.y, without.vehicleAtEnd.y);
-  EXPECT_EQ(with.physics, without.physics);
-
-  // The two pictures differ only where the ghost (and its flag) is drawn, and the HUD's gap.
-  ASSERT_EQ(with.picture->w, without.picture->w);
-  SDL_Surface* a = SDL_ConvertSurfaceFormat(with.picture, SDL_PIXELFORMAT_RGBA32, 0);
+  ASSERT_TRUE(without.picture);
   SDL_Surface* b = SDL_ConvertSurfaceFormat(without.picture, SDL_PIXELFORMAT_RGBA32, 0);
-  const float near = with.pixelsPerUnit * 2.2f;  // a vehicle's reach around its origin
-  int atGhost = 0, elsewhere = 0;
-  for (int y = 0; y < a->h; ++y) {
-    const auto* pa = static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch;
-    const auto* pb = static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch;
-    for (int x = 0; x < a->w; ++x) {
-      if (std::abs(pa[x * 4] - pb[x * 4]) + std::abs(pa[x * 4 + 1] - pb[x * 4 + 1]) + std::abs(pa[x * 4 + 2] - pb[x * 4 + 2]) < 12) {
-        continue;
-      }
-      const vengine::Vector2 p{static_cast<float>(x), static_cast<float>(y)};
-      // The gap label (top centre) and the gauges, whose needles jitter at random (bottom centre).
-      const bool hud = (y < a->h * 0.36f && std::fabs(x - a->w / 2.0f) < a->w * 0.14f) ||
-                       (y > a->h * 0.75f && std::fabs(x - a->w / 2.0f) < a->w * 0.22f);
-      const bool flag = std::fabs(p.x - with.flagOnScreen.x) < near && p.y < with.flagOnScreen.y + 4 &&
-                        p.y > with.flagOnScreen.y - near;
-      if ((p - with.ghostOnScreen).Length() < near) {
-        ++atGhost;
-      } else if (!hud && !flag) {
-        ++elsewhere;
+  const char* dump = std::getenv("GHOST_TEST_DUMP");
+  if (dump) IMG_SavePNG(without.picture, (std::string(dump) + "-off.png").c_str());
+
+  for (const auto& [side, dx] : {std::pair{"ahead", 3.0f}, std::pair{"behind", -2.0f}}) {
+    SCOPED_TRACE(side);
+    const fs::path on = shifted(side, dx);
+    Shot with = Picture(on, true);
+    vengine::Time::SetTimeScale(1.0f);
+    ASSERT_TRUE(with.picture);
+    // The HUD's gap: the player is behind a ghost ahead, and ahead of a ghost behind.
+    EXPECT_LT(with.gap * dx, 0.0f) << with.gap;
+
+    // Same run with and without the ghost: it neither pushed the vehicle, nor took its items, nor
+    // added a body to the physics world.
+    EXPECT_FALSE(with.ghostHasBodies);
+    EXPECT_EQ(with.vehicleAtEnd.x, without.vehicleAtEnd.x);
+    EXPECT_EQ(with.vehicleAtEnd.y, without.vehicleAtEnd.y);
+    EXPECT_EQ(with.physics, without.physics);
+
+    // The two pictures differ only where the ghost (and its flag) is drawn, and the HUD's gap.
+    ASSERT_EQ(with.picture->w, without.picture->w);
+    SDL_Surface* a = SDL_ConvertSurfaceFormat(with.picture, SDL_PIXELFORMAT_RGBA32, 0);
+    const float near = with.pixelsPerUnit * 2.2f;  // a vehicle's reach around its origin
+    int atGhost = 0, elsewhere = 0;
+    for (int y = 0; y < a->h; ++y) {
+      const auto* pa = static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch;
+      const auto* pb = static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch;
+      for (int x = 0; x < a->w; ++x) {
+        if (std::abs(pa[x * 4] - pb[x * 4]) + std::abs(pa[x * 4 + 1] - pb[x * 4 + 1]) +
+                std::abs(pa[x * 4 + 2] - pb[x * 4 + 2]) <
+            12) {
+          continue;
+        }
+        const vengine::Vector2 p{static_cast<float>(x), static_cast<float>(y)};
+        // The gap label (top centre) and the gauges, whose needles jitter at random (bottom centre).
+        const bool hud = (y < a->h * 0.36f && std::fabs(x - a->w / 2.0f) < a->w * 0.14f) ||
+                         (y > a->h * 0.75f && std::fabs(x - a->w / 2.0f) < a->w * 0.22f);
+        const bool flag = std::fabs(p.x - with.flagOnScreen.x) < near && p.y < with.flagOnScreen.y + 4 &&
+                          p.y > with.flagOnScreen.y - near;
+        if ((p - with.ghostOnScreen).Length() < near) {
+          ++atGhost;
+        } else if (!hud && !flag) {
+          ++elsewhere;
+        }
       }
     }
+    EXPECT_GT(atGhost, 2000) << "nothing drawn around (" << with.ghostOnScreen.x << ", " << with.ghostOnScreen.y << ")";
+    EXPECT_LT(elsewhere, atGhost / 50);
+    if (dump) IMG_SavePNG(with.picture, (std::string(dump) + "-" + side + ".png").c_str());
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(with.picture);
+    fs::remove_all(on);
   }
-  EXPECT_GT(atGhost, 2000) << "nothing drawn around (" << with.ghostOnScreen.x << ", " << with.ghostOnScreen.y << ")";
-  EXPECT_LT(elsewhere, atGhost / 50);
-  if (const char* dump = std::getenv("GHOST_TEST_DUMP")) {
-    IMG_SavePNG(with.picture, (std::string(dump) + "-on.png").c_str());
-    IMG_SavePNG(without.picture, (std::string(dump) + "-off.png").c_str());
-    std::printf("ghost at %f %f flag %f %f ppu %f\n", with.ghostOnScreen.x, with.ghostOnScreen.y, with.flagOnScreen.x, with.flagOnScreen.y, with.pixelsPerUnit);
-  }
-  SDL_FreeSurface(a);
   SDL_FreeSurface(b);
-  SDL_FreeSurface(with.picture);
   SDL_FreeSurface(without.picture);
-  for (const fs::path& d : {recorded, on, off}) fs::remove_all(d);
+  for (const fs::path& d : {recorded, off}) fs::remove_all(d);
 }

@@ -60,8 +60,8 @@ void GhostController::SetStore(std::unique_ptr<GhostStore> store) { _store = std
 
 std::string GhostController::GapText(float metres) {
   const long rounded = std::lround(metres);
-  if (rounded < 0) return fmt::format("\u2212{} m", -rounded);
-  return fmt::format("+{} m", rounded);
+  if (rounded < 0) return fmt::format("\u2212{}", -rounded);
+  return fmt::format("+{}", rounded);
 }
 
 const GhostRecording* GhostController::Ghost() const {

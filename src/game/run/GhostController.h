@@ -68,7 +68,8 @@ class GhostController : public vengine::ComponentSingleton<GhostController> {
   /// Races `ghost` from now on instead of the stored one (tools and benchmarks).
   void Race(GhostRecording ghost);
 
-  /// The gap as the HUD shows it: "+12 m", "−5 m" (U+2212 minus), rounded to whole metres.
+  /// The gap's signed whole metres as the HUD shows them: "+12", "−5" (U+2212 minus); the HUD puts
+  /// the language's unit after it.
   static std::string GapText(float metres);
 
  protected:

@@ -444,8 +444,8 @@ TEST(GhostRunTest, TheGhostIsDrawnAtItsRecordedPoseAheadOrBehindAndTouchesNothin
           continue;
         }
         const vengine::Vector2 p{static_cast<float>(x), static_cast<float>(y)};
-        // The gap label (top centre) and the gauges, whose needles jitter at random (bottom centre).
-        const bool hud = (y < a->h * 0.36f && std::fabs(x - a->w / 2.0f) < a->w * 0.14f) ||
+        // The gap label (top right) and the gauges, whose needles jitter at random (bottom centre).
+        const bool hud = (y < a->h * 0.36f && x > a->w * 0.74f) ||
                          (y > a->h * 0.75f && std::fabs(x - a->w / 2.0f) < a->w * 0.22f);
         const bool flag = std::fabs(p.x - with.flagOnScreen.x) < near && p.y < with.flagOnScreen.y + 4 &&
                           p.y > with.flagOnScreen.y - near;

@@ -123,7 +123,8 @@ vengine::UIFormLogic* GameView::Build(vengine::World& world, vengine::Transform&
   Text* gemText = UIFactory::CreateCounter(root, "GemBar", "icon/gem", "0", {0, 1}, {400, -170}, 240);
   if (auto* p = gemText->transform().parent()) p->sceneObject().AddComponent<GemBar>()->Bind(gemText);
   view->_distanceProgress = DistanceProgress::Create(root, {0.5f, 1}, {0, -30});
-  GhostGapLabel::Create(root, {0.5f, 1}, {0, -250});
+  // The ghost's gap top right under the pause button, clear of the stunt banners at the centre.
+  GhostGapLabel::Create(root, {1, 1}, {-40, -180});
   Button* pause = UIFactory::CreateIconButton(root, "Pause", "icon/pause", ButtonColor::Blue, {1, 1}, {-40, -36}, 120);
   pause->onClick.AddListener([view] { view->Pause(); });
   view->_btnPause = pause;

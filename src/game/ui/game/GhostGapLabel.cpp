@@ -36,10 +36,11 @@ void GhostGapLabel::Update() {
   const std::optional<float> gap = ghost ? ghost->Gap() : std::nullopt;
   if (_body->activeSelf() != gap.has_value()) _body->SetActive(gap.has_value());
   if (!gap) return;
-  const std::string text = GhostController::GapText(*gap);
-  if (_gap->text != text) {
-    _gap->text = text;
-    _gap->color = text[0] == '+' ? vengine::Hex(0x7CFC5A) : vengine::Hex(0xFFA040);
+  const std::string metres = GhostController::GapText(*gap);
+  if (metres != _shownMetres) {
+    _shownMetres = metres;
+    _gap->text = MenuUi::Format(GapKey, metres);
+    _gap->color = metres[0] == '+' ? vengine::Hex(0x7CFC5A) : vengine::Hex(0xFFA040);
   }
   const bool passed = ghost->PassedGhostEnd();
   if (_flag->sceneObject().activeSelf() != passed) _flag->sceneObject().SetActive(passed);

@@ -4,6 +4,8 @@
 // flag beside it once the player has driven past the point where the ghost's run ended. Hidden
 // when the run has no ghost (none stored, or ghosts switched off).
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -18,6 +20,8 @@ namespace Velmora {
 class GhostGapLabel : public vengine::Component {
  public:
   static constexpr const char* CaptionKey = "UI/Ghost/Caption";
+  /// "{0} m" / "{0}米": the signed metres and the unit.
+  static constexpr const char* GapKey = "UI/Ghost/Gap";
 
   /// Builds the label under `parent` (anchor and position of its centre, reference pixels).
   static GhostGapLabel* Create(vengine::SceneObject* parent, vengine::Vector2 anchor, vengine::Vector2 position);
@@ -35,6 +39,7 @@ class GhostGapLabel : public vengine::Component {
   vengine::Text* _caption = nullptr;
   vengine::Text* _gap = nullptr;
   vengine::Image* _flag = nullptr;
+  std::string _shownMetres;  // what the gap text was last written from
 };
 
 }  // namespace Velmora

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -20,6 +21,11 @@ constexpr std::uint64_t kPreScaledKeepFrames = 15;
 // Pre-scaled copies of at least this many pixels get sizes rounded up to kSizeStep pixels.
 constexpr std::int64_t kQuantisedPixels = 512LL * 256;
 constexpr int kSizeStep = 4;
+// A zoom grows its copies a few pixels at a time: large copies get targets with this much room
+// (a 32nd of each side, whole 8 pixels), so the next sizes are drawn into the same target.
+constexpr int kRoomShare = 32;
+// A target is handed to a smaller size only while it wastes at most this share of its pixels.
+constexpr double kMaxWastedShare = 0.25;
 // More bands than this and the copy is drawn in one blended piece.
 constexpr std::size_t kMaxBands = 6;
 // Frames a turned copy is kept without being drawn: a wheel comes back to the same turn within
@@ -27,6 +33,14 @@ constexpr std::size_t kMaxBands = 6;
 constexpr std::uint64_t kTurnedKeepFrames = 240;
 // Larger turned copies are not kept (the exact turn is drawn instead).
 constexpr std::int64_t kMaxTurnedPixels = 1024LL * 1024;
+
+/// The size of a new target for a copy of w x h: large copies (a zoomed backdrop) get room to
+/// grow by a few steps of the zoom.
+std::pair<int, int> TargetSize(int w, int h) {
+  if (static_cast<std::int64_t>(w) * h < kQuantisedPixels) return {w, h};
+  return {std::max(w, std::min(4096, (w + w / kRoomShare + 7) / 8 * 8)),
+          std::max(h, std::min(4096, (h + h / kRoomShare + 7) / 8 * 8))};
+}
 }  // namespace
 
 std::size_t Renderer::TurnedKeyHash::operator()(const TurnedKey& k) const {
@@ -322,7 +336,8 @@ void Renderer::DrawCopy(ScaledCopy& copy, SDL_BlendMode blend, RectF dst, const 
   ++_stats.preScaledDraws;
   if (!plain || copy.bands.empty()) {
     SDL_SetTextureBlendMode(t, blend);
-    DrawTexture(t, nullptr, dst, p);
+    const RectF whole{0.0f, 0.0f, static_cast<float>(copy.w), static_cast<float>(copy.h)};
+    DrawTexture(t, &whole, dst, p);
     return;
   }
   // Row bands at the whole pixels the full copy would land on: opaque rows are copied, mixed
@@ -490,15 +505,20 @@ Renderer::ScaledCopy* Renderer::Kept(const Sprite& sprite, const ScaledKey& key,
     // costs more than the stretch alone. A size drawn again in the next frame gets its copy,
     // and a picture whose rows are known gets it at once: drawn by bands, it pays.
     if (copy.framesUsed < 2 && profile == _profiles.end()) return nullptr;
-    if (copy.failed || !MakeRoom(pixels)) return nullptr;
-    if (!BuildPreScaled(copy, build, w, h)) {
+    if (copy.failed) return nullptr;
+    // The last size's target (a zoom leaves it idle) is drawn over instead of a new one made:
+    // making and clearing a target costs about as much as the stretch itself.
+    Texture reuse = key.slice == 0 && pixels >= kQuantisedPixels ? TakeIdleTarget(key) : Texture{};
+    const auto [tw, th] = TargetSize(w, h);
+    if (!reuse && !MakeRoom(static_cast<std::int64_t>(tw) * th)) return nullptr;
+    if (!BuildPreScaled(copy, build, w, h, std::move(reuse))) {
       copy.failed = true;
       return nullptr;
     }
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(sprite.texture, &scaleMode);
     SDL_SetTextureScaleMode(copy.texture.get(), scaleMode);
-    _scaledPixels += pixels;
+    _scaledPixels += static_cast<std::int64_t>(copy.texture.width()) * copy.texture.height();
   }
   if (!copy.bandsChecked && profile != _profiles.end()) {
     copy.bandsChecked = true;
@@ -510,6 +530,25 @@ Renderer::ScaledCopy* Renderer::Kept(const Sprite& sprite, const ScaledKey& key,
     if (!sprite.opaque) FindBands(copy, key);
   }
   return &copy;
+}
+
+Texture Renderer::TakeIdleTarget(const ScaledKey& key) {
+  const std::int64_t pixels = static_cast<std::int64_t>(key.w) * key.h;
+  auto best = _scaled.end();
+  for (auto it = _scaled.begin(); it != _scaled.end(); ++it) {
+    const ScaledKey& k = it->first;
+    const ScaledCopy& c = it->second;
+    if (k.build != key.build || k.sx != key.sx || k.sy != key.sy || k.sw != key.sw || k.sh != key.sh || k.slice != 0) continue;
+    if (!c.texture || c.lastFrame >= _frame || c.texture.width() < key.w || c.texture.height() < key.h) continue;
+    const std::int64_t room = static_cast<std::int64_t>(c.texture.width()) * c.texture.height();
+    if (static_cast<double>(room - pixels) > kMaxWastedShare * static_cast<double>(room)) continue;
+    if (best == _scaled.end() || c.lastFrame > best->second.lastFrame) best = it;
+  }
+  if (best == _scaled.end()) return {};
+  Texture t = std::move(best->second.texture);
+  _scaledPixels -= static_cast<std::int64_t>(t.width()) * t.height();
+  _scaled.erase(best);
+  return t;
 }
 
 bool Renderer::MakeRoom(std::int64_t pixels) {
@@ -530,10 +569,11 @@ bool Renderer::MakeRoom(std::int64_t pixels) {
 }
 
 void Renderer::FindBands(ScaledCopy& copy, const ScaledKey& key) {
-  const int w = copy.texture.width(), h = copy.texture.height();
+  const int w = copy.w, h = copy.h;
   std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
   if (SDL_SetRenderTarget(_renderer, copy.texture.get()) != 0) return;
-  const bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+  const SDL_Rect picture{0, 0, w, h};
+  const bool ok = SDL_RenderReadPixels(_renderer, &picture, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
   SDL_SetRenderTarget(_renderer, nullptr);
   if (!ok) return;
   // Each row: 0 = every pixel transparent, 1 = every pixel opaque, 2 = mixed.
@@ -611,15 +651,24 @@ std::vector<Renderer::Band> Renderer::ScaleBands(const std::vector<Band>& profil
   return GroupBands(kinds);
 }
 
-bool Renderer::BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h) {
-  // In the output's own layout: copies and blends into it then take SDL's fast paths (sprite
-  // textures are RGBA, and converting every pixel on every draw costs as much as the stretch).
-  Texture target(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+bool Renderer::BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h, Texture reuse) {
+  const bool reused = reuse && reuse.width() >= w && reuse.height() >= h;
+  Texture target = reused ? std::move(reuse) : Texture{};
+  if (!target) {
+    const auto [tw, th] = TargetSize(w, h);
+    // In the output's own layout: copies and blends into it then take SDL's fast paths (sprite
+    // textures are RGBA, and converting every pixel on every draw costs as much as the stretch).
+    target = Texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th));
+    ++_stats.copyTargetsMade;
+  }
   if (!target) return false;
   if (SDL_SetRenderTarget(_renderer, target.get()) != 0) return false;
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-  SDL_RenderClear(_renderer);
+  // A new target starts cleared; a reused one is drawn over pixel for pixel by the plain stretch.
+  if (!reused) {
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+  }
   const bool ok = draw();
   SDL_SetRenderTarget(_renderer, nullptr);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -629,6 +678,8 @@ bool Renderer::BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& dra
   }
   copy.bands.clear();
   copy.texture = std::move(target);
+  copy.w = w;
+  copy.h = h;
   return true;
 }
 

@@ -56,6 +56,7 @@ struct RenderStats {
   int triangles = 0;
   int textDraws = 0;
   int preScaledDraws = 0;  // sprite draws served by a pre-scaled copy (software renderer)
+  int copyTargetsMade = 0;  // pre-scaled copies that needed a new target texture
 };
 
 class Renderer {
@@ -158,6 +159,7 @@ class Renderer {
   };
   struct ScaledCopy {
     Texture texture;
+    int w = 0, h = 0;  // the picture's pixels at the texture's top-left (the texture may be larger)
     std::vector<Band> bands;  // empty: draw the whole copy blended (or it is opaque)
     std::uint64_t lastFrame = 0;
     int framesUsed = 0;  // frames running this size was drawn in
@@ -198,7 +200,12 @@ class Renderer {
   ScaledCopy* PreScaled(const Sprite& sprite, const SDL_Rect& source, int w, int h);
   /// The ready copy under `key` (w x h pixels), made by `build` into a new target texture.
   ScaledCopy* Kept(const Sprite& sprite, const ScaledKey& key, const std::function<bool()>& build);
-  bool BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h);
+  /// Makes `copy` w x h by `draw` into a target: the texture of `reuse` when it has room (its
+  /// pixels are all overwritten by `draw`), otherwise a new one with room for a zoom to grow into.
+  bool BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h, Texture reuse = {});
+  /// Takes the texture of an idle copy of the same picture (same source, plain stretch) that holds
+  /// at least w x h pixels and not much more, and drops that copy; an empty texture when none.
+  Texture TakeIdleTarget(const ScaledKey& key);
   /// Draws a ready copy `w` pixels wide at `dst` (whole rows by band where it can).
   void DrawCopy(ScaledCopy& copy, SDL_BlendMode blend, RectF dst, const DrawParams& params, int w);
   /// The nine pieces of a sliced sprite at `dst` as whole pixels, `origin` moved to (0, 0).

@@ -252,6 +252,49 @@ TEST(PreScaledDrawTest, AZoomOverABandedPictureDrawsEachNewSizeByBandsAtOnceWith
   }
 }
 
+TEST(PreScaledDrawTest, AZoomDrawsItsNewSizesIntoTheLastSizesTargetWithTheSamePixels) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.sprites().Define("test/hill", {64, 32, PaintHill, {}});
+  const Sprite* s = r.sprites().Get("test/hill");
+  ASSERT_NE(s, nullptr);
+  // A zoom in, a new size every frame, then back out past where it started (whole 4 px).
+  std::vector<RectF> zoom;
+  for (int i = 0; i < 6; ++i) zoom.push_back({10.0f, 40.0f, 512.0f + 8.0f * i, 256.0f + 4.0f * i});
+  for (int i = 1; i <= 4; ++i) zoom.push_back({10.0f, 40.0f, 552.0f - 8.0f * i, 276.0f - 4.0f * i});
+  r.SetPreScaling(false);
+  std::vector<SurfacePtr> stretched;
+  for (const RectF& d : zoom) {
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, d);
+    stretched.push_back(r.ReadPixels());
+  }
+  r.SetPreScaling(true);
+  for (int frame = 0; frame < 6; ++frame) {
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, zoom[0]);
+  }
+  int targets = 0;
+  for (std::size_t i = 1; i < zoom.size(); ++i) {
+    SCOPED_TRACE(zoom[i].w);
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, zoom[i]);
+    EXPECT_EQ(r.stats().preScaledDraws, 1);
+    targets += r.stats().copyTargetsMade;
+    // A smaller size drawn into a larger target shows nothing of what the target held before.
+    SurfacePtr drawn = r.ReadPixels();
+    ASSERT_TRUE(stretched[i] && drawn);
+    EXPECT_LE(MaxChannelDifference(stretched[i].get(), drawn.get()), 1);
+  }
+  // Nine new sizes, and only the growth past the first target's room made another.
+  EXPECT_EQ(targets, 1);
+  EXPECT_LE(r.preScaledCount(), 2);  // the one outgrown stays until it has been idle a while
+}
+
 // A rounded panel with a soft edge: a 12 px border around a lighter middle.
 void PaintPanel(PixelCanvas& c) {
   c.Clear();

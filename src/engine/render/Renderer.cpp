@@ -33,6 +33,9 @@ constexpr std::size_t kMaxBands = 6;
 constexpr std::uint64_t kTurnedKeepFrames = 240;
 // Larger turned copies are not kept (the exact turn is drawn instead).
 constexpr std::int64_t kMaxTurnedPixels = 1024LL * 1024;
+// Turned draws with smaller bounds are blended triangle by triangle (switching targets costs more),
+// unless they cross the output's left or top edge.
+constexpr std::int64_t kMinScratchTurnPixels = 96LL * 96;
 
 /// The size of a new target for a copy of w x h: large copies (a zoomed backdrop) get room to
 /// grow by a few steps of the zoom.
@@ -79,6 +82,7 @@ Renderer::~Renderer() {
   // Textures go before the fonts and the SDL renderer.
   _scaled.clear();
   _turned.clear();
+  _turnScratch.Reset();
   _text.Clear();
   _sprites.InvalidateTextures();
 }
@@ -265,8 +269,12 @@ void Renderer::DrawTexture(SDL_Texture* texture, const RectF* source, RectF dst,
     };
     const SDL_Vertex quad[4] = {corner(dst.x, dst.y, u0, v0), corner(dst.x + dst.w, dst.y, u1, v0),
                                 corner(dst.x + dst.w, dst.y + dst.h, u1, v1), corner(dst.x, dst.y + dst.h, u0, v1)};
-    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_renderer, texture, quad, 4, kQuad, 6);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    if (mode != SDL_BLENDMODE_BLEND || !DrawQuadThroughScratch(texture, quad, t)) {
+      static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(_renderer, texture, quad, 4, kQuad, 6);
+    }
   } else {
     const SDL_FPoint centre{p.pivot.x * dst.w, p.pivot.y * dst.h};
     // SDL rotates clockwise on screen; our angles are counter-clockwise.
@@ -274,6 +282,61 @@ void Renderer::DrawTexture(SDL_Texture* texture, const RectF* source, RectF dst,
                       static_cast<SDL_RendererFlip>(flip));
   }
   ++_stats.drawCalls;
+}
+
+bool Renderer::DrawQuadThroughScratch(SDL_Texture* texture, const SDL_Vertex (&quad)[4], const Rgba8& tint) {
+  // Blended triangles go through a scratch picture the size of each triangle's bounds, made,
+  // cleared and blended on every draw: for a large turned sprite, writing both triangles unblended
+  // into one kept scratch and blending its bounds once costs half as much, the same pixels.
+  float x0 = quad[0].position.x, y0 = quad[0].position.y, x1 = x0, y1 = y0;
+  for (const SDL_Vertex& v : quad) {
+    x0 = std::min(x0, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    x1 = std::max(x1, v.position.x);
+    y1 = std::max(y1, v.position.y);
+  }
+  const int bx = static_cast<int>(std::floor(x0)), by = static_cast<int>(std::floor(y0));
+  const int bw = static_cast<int>(std::ceil(x1)) - bx + 1, bh = static_cast<int>(std::ceil(y1)) - by + 1;
+  const std::int64_t pixels = static_cast<std::int64_t>(bw) * bh;
+  // SDL cuts a blended triangle that crosses the output's left or top edge out of place (its
+  // texture slides): those always go through the scratch, which holds them whole.
+  const bool crossesEdge = bx < 0 || by < 0;
+  if ((pixels < kMinScratchTurnPixels && !crossesEdge) || bw > 4096 || bh > 4096) return false;
+  if (SDL_GetRenderTarget(_renderer) != nullptr) return false;
+  float sx = 1.0f, sy = 1.0f;
+  SDL_RenderGetScale(_renderer, &sx, &sy);
+  if (sx != 1.0f || sy != 1.0f) return false;
+  if (_turnScratch.width() < bw || _turnScratch.height() < bh) {
+    const int w = std::max(bw, _turnScratch.width()), h = std::max(bh, _turnScratch.height());
+    _turnScratch = Texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!_turnScratch) return false;
+    SDL_SetTextureScaleMode(_turnScratch.get(), SDL_ScaleModeNearest);
+  }
+  if (SDL_SetRenderTarget(_renderer, _turnScratch.get()) != 0) return false;
+  const SDL_Rect bounds{0, 0, bw, bh};
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderFillRect(_renderer, &bounds);
+  // Whole pixels off, so each triangle covers the same pixels it would on the output.
+  SDL_Vertex moved[4];
+  for (int i = 0; i < 4; ++i) {
+    moved[i] = quad[i];
+    moved[i].position = {quad[i].position.x - static_cast<float>(bx), quad[i].position.y - static_cast<float>(by)};
+    moved[i].color = {255, 255, 255, 255};
+  }
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  const bool ok = SDL_RenderGeometry(_renderer, texture, moved, 4, kQuad, 6) == 0;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(_renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  if (!ok) return false;
+  SDL_Texture* scratch = _turnScratch.get();
+  SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(scratch, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(scratch, tint.a);
+  const SDL_Rect at{bx, by, bw, bh};
+  return SDL_RenderCopy(_renderer, scratch, &bounds, &at) == 0;
 }
 
 void Renderer::DrawSprite(const Sprite& sprite, RectF destination, const DrawParams& params) {
@@ -906,6 +969,7 @@ void Renderer::OnDeviceReset() {
   _scaledPixels = 0;
   _turned.clear();
   _turnedPixels = 0;
+  _turnScratch.Reset();
   _text.Clear();
   _sprites.InvalidateTextures();
   ++_generation;

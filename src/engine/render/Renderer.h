@@ -187,6 +187,9 @@ class Renderer {
   };
 
   void SetDrawColor(Color c);
+  /// Draws the textured quad `quad` (tint in `tint`, blended) by writing it into the turn scratch
+  /// and blending that once; false when it cannot (the caller draws the triangles itself).
+  bool DrawQuadThroughScratch(SDL_Texture* texture, const SDL_Vertex (&quad)[4], const Rgba8& tint);
   /// The text's shadow, outline and fill in `style`'s colours (fill at full alpha) as one
   /// picture, made on first use for those colours; null when it could not be made.
   SDL_Texture* ComposedText(const TextImage& image, const TextStyle& style);
@@ -243,6 +246,9 @@ class Renderer {
   std::int64_t _scaledPixels = 0;
   std::unordered_map<ScaledKey, Profile, ScaledKeyHash> _profiles;
   std::unordered_map<TurnedKey, TurnedCopy, TurnedKeyHash> _turned;
+  // Where a large turned draw is rasterised before its one blend onto the output (grows to the
+  // largest turn drawn; software renderer).
+  Texture _turnScratch;
   std::int64_t _turnedPixels = 0;
 };
 

@@ -394,6 +394,79 @@ TEST(ComposedTextTest, OutlinedShadowedTextDrawnAsOnePictureLooksLikeItsThreeLay
   }
 }
 
+/// Draws `at` turned by `angle` with `tint` over the striped background, shifted right by `shift`.
+SurfacePtr DrawTurnedHill(Renderer& r, RectF at, float angle, Color tint, float shift = 0.0f) {
+  r.SetPreScaling(false);
+  if (!r.sprites().Has("test/hill")) r.sprites().Define("test/hill", {64, 32, PaintHill, {}});
+  r.BeginFrame();
+  DrawBackground(r);
+  for (int i = 16; i < 32; ++i) r.FillRect({i * 40.0f, 0, 20, 360}, Hex(0xC06020));
+  DrawParams p;
+  p.angle = angle;
+  p.tint = tint;
+  at.x += shift;
+  r.DrawSprite(*r.sprites().Get("test/hill"), at, p);
+  return r.ReadPixels();
+}
+
+TEST(TurnedDrawTest, ALargeTurnDrawsThePixelsOfItsTrianglesAndStaysWholeAcrossTheLeftEdge) {
+  auto platform = MakeHeadless();
+  auto wide = MakeHeadless(1040, 360);  // the same draws 400 px further right, nothing cut off
+  ASSERT_TRUE(platform && wide);
+  Renderer& r = platform->renderer();
+  struct TurnCase {
+    const char* what;
+    RectF at;
+    float angle;
+    Color tint;
+  };
+  const TurnCase cases[] = {
+      {"a tilt", {180.3f, 90.6f, 260.0f, 130.0f}, 7.5f, Color::White()},
+      {"tinted and translucent", {100.0f, 150.0f, 300.0f, 150.0f}, -38.0f, {0.9f, 0.6f, 1.0f, 0.55f}},
+      {"upside down", {300.0f, 40.0f, 220.0f, 110.0f}, 181.0f, Color::White()},
+      {"across the left edge", {-60.0f, 150.0f, 300.0f, 150.0f}, -38.0f, Color::White()},
+      {"across the left edge, translucent", {-120.0f, 20.0f, 260.0f, 200.0f}, 24.0f, {1.0f, 1.0f, 1.0f, 0.6f}},
+      {"across the top edge", {200.0f, -40.0f, 240.0f, 120.0f}, 15.0f, Color::White()},
+      {"small, across the left edge", {-20.0f, 200.0f, 60.0f, 40.0f}, 30.0f, Color::White()},
+  };
+  for (const TurnCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SurfacePtr drawn = DrawTurnedHill(r, c.at, c.angle, c.tint);
+    SurfacePtr whole = DrawTurnedHill(wide->renderer(), c.at, c.angle, c.tint, 400.0f);
+    ASSERT_TRUE(drawn && whole);
+    int cut = 0;
+    for (int y = 0; y < drawn->h; ++y) {
+      for (int x = 0; x < drawn->w; ++x) {
+        const Rgba8 a = PixelAt(drawn.get(), x, y), b = PixelAt(whole.get(), x + 400, y);
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6) ++cut;
+      }
+    }
+    EXPECT_EQ(cut, 0);
+    if (c.at.x < 0 || c.at.y < 0) continue;
+    // Inside the output: the two triangles as SDL blends them, each through its own bounds.
+    r.BeginFrame();
+    DrawBackground(r);
+    const float cx = c.at.x + 0.5f * c.at.w, cy = c.at.y + 0.5f * c.at.h;
+    const float a = -c.angle * Mathf::Deg2Rad, ca = std::cos(a), sa = std::sin(a);
+    const Rgba8 t = ToRgba8(c.tint);
+    auto corner = [&](float x, float y, float u, float v) {
+      const float ox = x - cx, oy = y - cy;
+      return SDL_Vertex{{cx + ox * ca - oy * sa, cy + ox * sa + oy * ca}, {t.r, t.g, t.b, t.a}, {u, v}};
+    };
+    const SDL_Vertex quad[4] = {corner(c.at.x, c.at.y, 0, 0), corner(c.at.xMax(), c.at.y, 1, 0),
+                                corner(c.at.xMax(), c.at.yMax(), 1, 1), corner(c.at.x, c.at.yMax(), 0, 1)};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    const Sprite* s = r.sprites().Get("test/hill");
+    SDL_SetTextureBlendMode(s->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(s->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(s->texture, 255);
+    ASSERT_EQ(SDL_RenderGeometry(r.sdl(), s->texture, quad, 4, order, 6), 0);
+    SurfacePtr triangles = r.ReadPixels();
+    ASSERT_TRUE(triangles);
+    EXPECT_LE(MaxChannelDifference(triangles.get(), drawn.get()), 2);
+  }
+}
+
 TEST(TurnedDrawTest, AStepTurnIsKeptOnceDrawsLikeTheExactTurnAndFollowsAZoom) {
   auto platform = MakeHeadless();
   ASSERT_TRUE(platform);

@@ -369,9 +369,13 @@ void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF
     // Large pictures under a zooming camera (the backdrop's layers) come at a new size nearly
     // every frame: their copies are made at sizes rounded up to a few pixels and drawn at that
     // size around the same pivot, so a zoom reuses each copy over several frames. Rounding up
-    // keeps tiled layers overlapping, never leaving a gap between tiles.
+    // keeps tiled layers overlapping, never leaving a gap between tiles. The height follows the
+    // rounded width in the picture's aspect, so a zoom makes one new size where the width and
+    // the height would each have crossed a step of their own.
     if (static_cast<std::int64_t>(w) * h >= kQuantisedPixels) {
-      const int qw = (w + kSizeStep - 1) / kSizeStep * kSizeStep, qh = (h + kSizeStep - 1) / kSizeStep * kSizeStep;
+      const int qw = (w + kSizeStep - 1) / kSizeStep * kSizeStep;
+      const double tall = std::max<double>(h, static_cast<double>(qw) * std::fabs(dst.h) / std::fabs(dst.w) - 1.0);
+      const int qh = static_cast<int>(std::ceil(tall / kSizeStep)) * kSizeStep;
       const float gx = static_cast<float>(qw - w), gy = static_cast<float>(qh - h);
       const float sx = dst.w < 0 ? -1.0f : 1.0f, sy = dst.h < 0 ? -1.0f : 1.0f;
       dst.x -= gx * p.pivot.x * sx;
@@ -715,6 +719,7 @@ std::vector<Renderer::Band> Renderer::ScaleBands(const std::vector<Band>& profil
 }
 
 bool Renderer::BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h, Texture reuse) {
+  ++_stats.copiesMade;
   const bool reused = reuse && reuse.width() >= w && reuse.height() >= h;
   Texture target = reused ? std::move(reuse) : Texture{};
   if (!target) {

@@ -56,7 +56,8 @@ struct RenderStats {
   int triangles = 0;
   int textDraws = 0;
   int preScaledDraws = 0;  // sprite draws served by a pre-scaled copy (software renderer)
-  int copyTargetsMade = 0;  // pre-scaled copies that needed a new target texture
+  int copiesMade = 0;       // pre-scaled copies stretched (a new size, or a size come back)
+  int copyTargetsMade = 0;  // of those, the ones that needed a new target texture
 };
 
 class Renderer {

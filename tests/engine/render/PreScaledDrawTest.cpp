@@ -155,6 +155,32 @@ TEST_F(SkyPictureTest, AZoomOverALargePictureReusesCopiesAndTilesLeaveNoGap) {
   EXPECT_LE(r.preScaledCount(), 4);
 }
 
+TEST(PreScaledDrawTest, AZoomKeepingThePicturesAspectMakesOneCopyPerStepOfItsWidth) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.sprites().Define("test/hill", {64, 32, PaintHill, {}});
+  const Sprite* s = r.sprites().Get("test/hill");
+  ASSERT_NE(s, nullptr);
+  // The camera's speed zoom over a backdrop tile: both sides grow together, a little each frame
+  // (the first size holds until the picture's rows are known, then every size is a copy at once).
+  int copies = 0, widthSteps = 0, lastStep = -1;
+  for (int frame = 0; frame < 66; ++frame) {
+    const float w = 612.3f + 0.9f * static_cast<float>(std::max(0, frame - 6)), h = w * 0.5f;
+    r.BeginFrame();
+    r.Clear(Color::Black());
+    r.DrawSprite(*s, {-20.0f, 10.0f, w, h});
+    if (frame < 6) continue;
+    EXPECT_EQ(r.stats().preScaledDraws, 1);
+    copies += r.stats().copiesMade;
+    const int step = (static_cast<int>(w) + 3) / 4;
+    widthSteps += step != lastStep ? 1 : 0;
+    lastStep = step;
+  }
+  // Without the height following the width, every step the height takes on its own adds a copy.
+  EXPECT_LE(copies, widthSteps);
+}
+
 TEST(PreScaledDrawTest, AReplacedSpriteIsNeverDrawnFromTheOldCopy) {
   auto platform = MakeHeadless();
   ASSERT_TRUE(platform);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -388,7 +389,16 @@ void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF
     const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
                        static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
     if (ScaledCopy* copy = PreScaled(sprite, src, w, h)) {
-      DrawCopy(*copy, blend, dst, p, w);
+      if (copy->w != w || copy->h != h) {
+        // A stand-in a few pixels off this size, placed around the same pivot.
+        const float gx = static_cast<float>(copy->w - w), gy = static_cast<float>(copy->h - h);
+        const float sx = dst.w < 0 ? -1.0f : 1.0f, sy = dst.h < 0 ? -1.0f : 1.0f;
+        dst.x -= gx * p.pivot.x * sx;
+        dst.y -= gy * p.pivot.y * sy;
+        dst.w += gx * sx;
+        dst.h += gy * sy;
+      }
+      DrawCopy(*copy, blend, dst, p, copy->w);
       return;
     }
   }
@@ -573,15 +583,22 @@ Renderer::ScaledCopy* Renderer::Kept(const Sprite& sprite, const ScaledKey& key,
     // and a picture whose rows are known gets it at once: drawn by bands, it pays.
     if (copy.framesUsed < 2 && profile == _profiles.end()) return nullptr;
     if (copy.failed) return nullptr;
+    const bool large = key.slice == 0 && pixels >= kQuantisedPixels;
+    // One large stretch a frame: layers of one size (the backdrop's two) step to a new size in the
+    // same frame, and the second waits a frame on its last copy instead of doubling that frame.
+    if (large && _largeCopyFrame == _frame) {
+      if (ScaledCopy* standIn = StandIn(key)) return standIn;
+    }
     // The last size's target (a zoom leaves it idle) is drawn over instead of a new one made:
     // making and clearing a target costs about as much as the stretch itself.
-    Texture reuse = key.slice == 0 && pixels >= kQuantisedPixels ? TakeIdleTarget(key) : Texture{};
+    Texture reuse = large ? TakeIdleTarget(key) : Texture{};
     const auto [tw, th] = TargetSize(w, h);
     if (!reuse && !MakeRoom(static_cast<std::int64_t>(tw) * th)) return nullptr;
     if (!BuildPreScaled(copy, build, w, h, std::move(reuse))) {
       copy.failed = true;
       return nullptr;
     }
+    if (large) _largeCopyFrame = _frame;
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(sprite.texture, &scaleMode);
     SDL_SetTextureScaleMode(copy.texture.get(), scaleMode);
@@ -597,6 +614,23 @@ Renderer::ScaledCopy* Renderer::Kept(const Sprite& sprite, const ScaledKey& key,
     if (!sprite.opaque) FindBands(copy, key);
   }
   return &copy;
+}
+
+Renderer::ScaledCopy* Renderer::StandIn(const ScaledKey& key) {
+  ScaledCopy* best = nullptr;
+  int bestGap = 4 * kSizeStep + 1;
+  for (auto& [k, c] : _scaled) {
+    if (k.build != key.build || k.sx != key.sx || k.sy != key.sy || k.sw != key.sw || k.sh != key.sh || k.slice != 0) continue;
+    // Never smaller: tiles drawn side by side must still overlap.
+    if (!c.texture || c.w < key.w || c.h < key.h) continue;
+    const int gap = std::max(c.w - key.w, c.h - key.h);
+    if (gap < bestGap) {
+      bestGap = gap;
+      best = &c;
+    }
+  }
+  if (best) best->lastFrame = _frame;
+  return best;
 }
 
 Texture Renderer::TakeIdleTarget(const ScaledKey& key) {

@@ -210,6 +210,9 @@ class Renderer {
   /// Takes the texture of an idle copy of the same picture (same source, plain stretch) that holds
   /// at least w x h pixels and not much more, and drops that copy; an empty texture when none.
   Texture TakeIdleTarget(const ScaledKey& key);
+  /// A ready copy of the same picture (plain stretch) at most a few size steps larger than `key`,
+  /// the nearest; null when there is none.
+  ScaledCopy* StandIn(const ScaledKey& key);
   /// Draws a ready copy `w` pixels wide at `dst` (whole rows by band where it can).
   void DrawCopy(ScaledCopy& copy, SDL_BlendMode blend, RectF dst, const DrawParams& params, int w);
   /// The nine pieces of a sliced sprite at `dst` as whole pixels, `origin` moved to (0, 0).
@@ -243,6 +246,7 @@ class Renderer {
   bool _software = false;  // SDL's software renderer: rotated copies go as textured triangles
   bool _preScaling = false;
   std::uint64_t _frame = 0;
+  std::uint64_t _largeCopyFrame = 0;  // the last frame a large copy was stretched in
   std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> _scaled;
   std::int64_t _scaledPixels = 0;
   std::unordered_map<ScaledKey, Profile, ScaledKeyHash> _profiles;

@@ -181,6 +181,40 @@ TEST(PreScaledDrawTest, AZoomKeepingThePicturesAspectMakesOneCopyPerStepOfItsWid
   EXPECT_LE(copies, widthSteps);
 }
 
+TEST(PreScaledDrawTest, TwoLayersSteppingToANewSizeTogetherStretchOneCopyAFrame) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.sprites().Define("test/far", {64, 32, PaintHill, {}});
+  r.sprites().Define("test/near", {64, 32, PaintHill, {}});
+  const Sprite* far = r.sprites().Get("test/far");
+  const Sprite* near = r.sprites().Get("test/near");
+  ASSERT_TRUE(far && near);
+  // Two backdrop layers of one tile size, their rows known, then the zoom steps out by 8 px.
+  auto frame = [&](float w) {
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*far, {0.0f, 0.0f, w, w * 0.5f});
+    r.DrawSprite(*near, {0.0f, 60.0f, w, w * 0.5f});
+  };
+  for (int i = 0; i < 6; ++i) frame(560.0f);
+  frame(552.0f);
+  EXPECT_EQ(r.stats().copiesMade, 1);
+  EXPECT_EQ(r.stats().preScaledDraws, 2);  // the other drawn from its last size, 8 px larger
+  SurfacePtr waiting = r.ReadPixels();
+  frame(552.0f);
+  EXPECT_EQ(r.stats().copiesMade, 1);
+  EXPECT_EQ(r.stats().preScaledDraws, 2);
+  SurfacePtr stepped = r.ReadPixels();
+  ASSERT_TRUE(waiting && stepped);
+  // A frame late by a few pixels around the pivot: most of the picture is the same.
+  EXPECT_LT(MeanChannelDifference(waiting.get(), stepped.get()), 8.0);
+  r.SetPreScaling(false);
+  frame(552.0f);
+  SurfacePtr exact = r.ReadPixels();
+  EXPECT_LE(MaxChannelDifference(exact.get(), stepped.get()), 1);
+}
+
 TEST(PreScaledDrawTest, AReplacedSpriteIsNeverDrawnFromTheOldCopy) {
   auto platform = MakeHeadless();
   ASSERT_TRUE(platform);

@@ -375,8 +375,8 @@ void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF
     // the height would each have crossed a step of their own.
     if (static_cast<std::int64_t>(w) * h >= kQuantisedPixels) {
       const int qw = (w + kSizeStep - 1) / kSizeStep * kSizeStep;
-      const double tall = std::max<double>(h, static_cast<double>(qw) * std::fabs(dst.h) / std::fabs(dst.w) - 1.0);
-      const int qh = static_cast<int>(std::ceil(tall / kSizeStep)) * kSizeStep;
+      const double tall = static_cast<double>(qw) * std::fabs(dst.h) / std::fabs(dst.w) - 0.01;
+      const int qh = std::max(h, static_cast<int>(std::ceil(tall / kSizeStep)) * kSizeStep);
       const float gx = static_cast<float>(qw - w), gy = static_cast<float>(qh - h);
       const float sx = dst.w < 0 ? -1.0f : 1.0f, sy = dst.h < 0 ? -1.0f : 1.0f;
       dst.x -= gx * p.pivot.x * sx;

@@ -65,7 +65,8 @@ double MeanChannelDifference(const SDL_Surface* a, const SDL_Surface* b) {
 struct DrawCase {
   const char* what;
   bool hill;
-  RectF destination;  // large draws get whole multiples of 4 pixels (sizes are rounded up to them)
+  RectF destination;  // large draws get whole multiples of 4 pixels (sizes are rounded up to them,
+                      // the height in the width's aspect)
   float angle;
 };
 
@@ -78,7 +79,7 @@ TEST(PreScaledDrawTest, CopiesDrawTheSamePixelsAsStretchingEachTime) {
   const DrawCase cases[] = {
       {"opaque, past every edge", false, {-13.4f, -7.2f, 668.6f, 376.3f}, 0.0f},
       {"opaque, inside", false, {50.5f, 40.2f, 300.7f, 150.2f}, 0.0f},
-      {"bands, past the left edge", true, {-200.3f, 120.6f, 700.2f, 232.4f}, 0.0f},
+      {"bands, past the left edge", true, {-200.3f, 120.6f, 700.0f, 232.0f}, 0.0f},
       {"bands, inside", true, {20.0f, 30.0f, 400.0f, 200.0f}, 0.0f},
       {"bands, mirrored", true, {420.0f, 30.0f, -400.0f, 200.0f}, 0.0f},
       {"rotated", true, {100.0f, 60.0f, 300.0f, 150.0f}, 17.0f},

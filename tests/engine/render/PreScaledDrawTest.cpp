@@ -116,20 +116,32 @@ TEST(PreScaledDrawTest, CopiesDrawTheSamePixelsAsStretchingEachTime) {
   }
 }
 
-/// A headless renderer with the small sky picture defined as "test/sky".
-class SkyPictureTest : public ::testing::Test {
+/// A headless renderer with one small picture defined (see Load).
+class OnePictureTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void Load(const char* name, const SpriteDefinition& definition) {
     platform = MakeHeadless();
     ASSERT_TRUE(platform);
     renderer = &platform->renderer();
-    renderer->sprites().Define("test/sky", {32, 18, PaintSky, {}});
-    s = renderer->sprites().Get("test/sky");
+    renderer->sprites().Define(name, definition);
+    s = renderer->sprites().Get(name);
     ASSERT_NE(s, nullptr);
   }
   std::unique_ptr<Platform> platform;
   Renderer* renderer = nullptr;
   const Sprite* s = nullptr;
+};
+
+/// The small sky picture as "test/sky".
+class SkyPictureTest : public OnePictureTest {
+ protected:
+  void SetUp() override { Load("test/sky", {32, 18, PaintSky, {}}); }
+};
+
+/// The banded hill picture as "test/hill".
+class HillPictureTest : public OnePictureTest {
+ protected:
+  void SetUp() override { Load("test/hill", {64, 32, PaintHill, {}}); }
 };
 
 TEST_F(SkyPictureTest, AZoomOverALargePictureReusesCopiesAndTilesLeaveNoGap) {
@@ -156,13 +168,8 @@ TEST_F(SkyPictureTest, AZoomOverALargePictureReusesCopiesAndTilesLeaveNoGap) {
   EXPECT_LE(r.preScaledCount(), 4);
 }
 
-TEST(PreScaledDrawTest, AZoomKeepingThePicturesAspectMakesOneCopyPerStepOfItsWidth) {
-  auto platform = MakeHeadless();
-  ASSERT_TRUE(platform);
-  Renderer& r = platform->renderer();
-  r.sprites().Define("test/hill", {64, 32, PaintHill, {}});
-  const Sprite* s = r.sprites().Get("test/hill");
-  ASSERT_NE(s, nullptr);
+TEST_F(HillPictureTest, AZoomKeepingThePicturesAspectMakesOneCopyPerStepOfItsWidth) {
+  Renderer& r = *renderer;
   // The camera's speed zoom over a backdrop tile: both sides grow together, a little each frame
   // (the first size holds until the picture's rows are known, then every size is a copy at once).
   int copies = 0, widthSteps = 0, lastStep = -1;
@@ -275,13 +282,8 @@ TEST_F(SkyPictureTest, CopiesStayWithinTheirBudgetAndUnusedOnesAreDropped) {
   EXPECT_EQ(r.preScaledPixels(), 0);
 }
 
-TEST(PreScaledDrawTest, AZoomOverABandedPictureDrawsEachNewSizeByBandsAtOnceWithTheSamePixels) {
-  auto platform = MakeHeadless();
-  ASSERT_TRUE(platform);
-  Renderer& r = platform->renderer();
-  r.sprites().Define("test/hill", {64, 32, PaintHill, {}});
-  const Sprite* s = r.sprites().Get("test/hill");
-  ASSERT_NE(s, nullptr);
+TEST_F(HillPictureTest, AZoomOverABandedPictureDrawsEachNewSizeByBandsAtOnceWithTheSamePixels) {
+  Renderer& r = *renderer;
   // The first size holds long enough for its rows to be read back (large sizes in whole 4 px).
   for (int frame = 0; frame < 6; ++frame) {
     r.BeginFrame();
@@ -313,13 +315,8 @@ TEST(PreScaledDrawTest, AZoomOverABandedPictureDrawsEachNewSizeByBandsAtOnceWith
   }
 }
 
-TEST(PreScaledDrawTest, AZoomDrawsItsNewSizesIntoTheLastSizesTargetWithTheSamePixels) {
-  auto platform = MakeHeadless();
-  ASSERT_TRUE(platform);
-  Renderer& r = platform->renderer();
-  r.sprites().Define("test/hill", {64, 32, PaintHill, {}});
-  const Sprite* s = r.sprites().Get("test/hill");
-  ASSERT_NE(s, nullptr);
+TEST_F(HillPictureTest, AZoomDrawsItsNewSizesIntoTheLastSizesTargetWithTheSamePixels) {
+  Renderer& r = *renderer;
   // A zoom in, a new size every frame, then back out past where it started (whole 4 px).
   std::vector<RectF> zoom;
   for (int i = 0; i < 6; ++i) zoom.push_back({10.0f, 40.0f, 512.0f + 8.0f * i, 256.0f + 4.0f * i});

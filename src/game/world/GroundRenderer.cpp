@@ -71,6 +71,18 @@ void GroundRenderer::Draw(vengine::RenderContext& ctx) {
   // every column: the columns themselves only fill what differs (a narrow fill costs per row).
   float deepBelowAll = 0.0f, dirtFromAll = 0.0f, dirtToAll = screen.y, minX = screen.x, maxX = 0.0f;
 
+  // A quad as two triangles, leaving out a triangle without area (a flat span's wedge, the
+  // pointed end of the deeper earth's edge): the renderer pays for each triangle it is handed.
+  auto quad = [this](int q) {
+    auto keep = [this](int i0, int i1, int i2) {
+      const Vector2 p = _vertices[static_cast<std::size_t>(i0)].position, u = _vertices[static_cast<std::size_t>(i1)].position - p,
+                    v = _vertices[static_cast<std::size_t>(i2)].position - p;
+      if (std::fabs(u.x * v.y - u.y * v.x) > 0.01f) _indices.insert(_indices.end(), {i0, i1, i2});
+    };
+    keep(q, q + 1, q + 2);
+    keep(q, q + 2, q + 3);
+  };
+
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const Vector2 a = t.TransformPoint(g.surface[i]);
     const Vector2 b = t.TransformPoint(g.surface[i + 1]);
@@ -103,7 +115,8 @@ void GroundRenderer::Draw(vengine::RenderContext& ctx) {
         _vertices.push_back({{sb.x, deepB}, deepDirtColor, {}});
         _vertices.push_back({{sb.x, deepBottom + 1.0f}, deepDirtColor, {}});
         _vertices.push_back({{sa.x, deepBottom + 1.0f}, deepDirtColor, {}});
-        _indices.insert(_indices.end(), {d, d + 1, d + 2, d, d + 2, d + 3, d + 4, d + 5, d + 6, d + 4, d + 6, d + 7});
+        quad(d);
+        quad(d + 4);
       }
     }
     // Wedge between the band's lower edge and the span top, then the grass band.
@@ -112,13 +125,13 @@ void GroundRenderer::Draw(vengine::RenderContext& ctx) {
     _vertices.push_back({eb, dirtColor, {}});
     _vertices.push_back({{eb.x, top}, dirtColor, {}});
     _vertices.push_back({{ea.x, top}, dirtColor, {}});
-    _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    quad(base);
     const int gb = static_cast<int>(_vertices.size());
     _vertices.push_back({sa, grassColor, {}});
     _vertices.push_back({sb, grassColor, {}});
     _vertices.push_back({eb, grassEdgeColor, {}});
     _vertices.push_back({ea, grassEdgeColor, {}});
-    _indices.insert(_indices.end(), {gb, gb + 1, gb + 2, gb, gb + 2, gb + 3});
+    quad(gb);
   }
   if (!_deep.empty()) {
     // Whole rows only, so the wide fills and the columns meet without a gap.
@@ -151,7 +164,7 @@ void GroundRenderer::Draw(vengine::RenderContext& ctx) {
     ctx.renderer.FillRects(_dirt, dirtColor);
     ctx.renderer.FillRects(_deep, deepDirtColor);
   }
-  if (!_vertices.empty()) ctx.renderer.DrawGeometry(_vertices, _indices, nullptr);
+  if (!_indices.empty()) ctx.renderer.DrawGeometry(_vertices, _indices, nullptr);
 }
 
 }  // namespace Velmora

@@ -302,7 +302,7 @@ bool Renderer::DrawQuadThroughScratch(SDL_Texture* texture, const SDL_Vertex (&q
   // SDL cuts a blended triangle that crosses the output's left or top edge out of place (its
   // texture slides): those always go through the scratch, which holds them whole.
   const bool crossesEdge = bx < 0 || by < 0;
-  if ((pixels < kMinScratchTurnPixels && !crossesEdge) || bw > 4096 || bh > 4096) return false;
+  if ((pixels < kMinScratchTurnPixels && !crossesEdge) || pixels > kMaxTurnedPixels) return false;
   if (SDL_GetRenderTarget(_renderer) != nullptr) return false;
   float sx = 1.0f, sy = 1.0f;
   SDL_RenderGetScale(_renderer, &sx, &sy);

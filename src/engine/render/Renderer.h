@@ -252,7 +252,7 @@ class Renderer {
   std::unordered_map<ScaledKey, Profile, ScaledKeyHash> _profiles;
   std::unordered_map<TurnedKey, TurnedCopy, TurnedKeyHash> _turned;
   // Where a large turned draw is rasterised before its one blend onto the output (grows to the
-  // largest turn drawn; software renderer).
+  // largest turn drawn, at most a million pixels; software renderer).
   Texture _turnScratch;
   std::int64_t _turnedPixels = 0;
 };

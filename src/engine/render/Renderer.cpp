@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -20,6 +22,11 @@ constexpr std::uint64_t kPreScaledKeepFrames = 15;
 // Pre-scaled copies of at least this many pixels get sizes rounded up to kSizeStep pixels.
 constexpr std::int64_t kQuantisedPixels = 512LL * 256;
 constexpr int kSizeStep = 4;
+// A zoom grows its copies a few pixels at a time: large copies get targets with this much room
+// (a 32nd of each side, whole 8 pixels), so the next sizes are drawn into the same target.
+constexpr int kRoomShare = 32;
+// A target is handed to a smaller size only while it wastes at most this share of its pixels.
+constexpr double kMaxWastedShare = 0.25;
 // More bands than this and the copy is drawn in one blended piece.
 constexpr std::size_t kMaxBands = 6;
 // Frames a turned copy is kept without being drawn: a wheel comes back to the same turn within
@@ -27,6 +34,17 @@ constexpr std::size_t kMaxBands = 6;
 constexpr std::uint64_t kTurnedKeepFrames = 240;
 // Larger turned copies are not kept (the exact turn is drawn instead).
 constexpr std::int64_t kMaxTurnedPixels = 1024LL * 1024;
+// Turned draws with smaller bounds are blended triangle by triangle (switching targets costs more),
+// unless they cross the output's left or top edge.
+constexpr std::int64_t kMinScratchTurnPixels = 96LL * 96;
+
+/// The size of a new target for a copy of w x h: large copies (a zoomed backdrop) get room to
+/// grow by a few steps of the zoom.
+std::pair<int, int> TargetSize(int w, int h) {
+  if (static_cast<std::int64_t>(w) * h < kQuantisedPixels) return {w, h};
+  return {std::max(w, std::min(4096, (w + w / kRoomShare + 7) / 8 * 8)),
+          std::max(h, std::min(4096, (h + h / kRoomShare + 7) / 8 * 8))};
+}
 }  // namespace
 
 std::size_t Renderer::TurnedKeyHash::operator()(const TurnedKey& k) const {
@@ -65,6 +83,7 @@ Renderer::~Renderer() {
   // Textures go before the fonts and the SDL renderer.
   _scaled.clear();
   _turned.clear();
+  _turnScratch.Reset();
   _text.Clear();
   _sprites.InvalidateTextures();
 }
@@ -251,8 +270,12 @@ void Renderer::DrawTexture(SDL_Texture* texture, const RectF* source, RectF dst,
     };
     const SDL_Vertex quad[4] = {corner(dst.x, dst.y, u0, v0), corner(dst.x + dst.w, dst.y, u1, v0),
                                 corner(dst.x + dst.w, dst.y + dst.h, u1, v1), corner(dst.x, dst.y + dst.h, u0, v1)};
-    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_renderer, texture, quad, 4, kQuad, 6);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    if (mode != SDL_BLENDMODE_BLEND || !DrawQuadThroughScratch(texture, quad, t)) {
+      static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(_renderer, texture, quad, 4, kQuad, 6);
+    }
   } else {
     const SDL_FPoint centre{p.pivot.x * dst.w, p.pivot.y * dst.h};
     // SDL rotates clockwise on screen; our angles are counter-clockwise.
@@ -260,6 +283,61 @@ void Renderer::DrawTexture(SDL_Texture* texture, const RectF* source, RectF dst,
                       static_cast<SDL_RendererFlip>(flip));
   }
   ++_stats.drawCalls;
+}
+
+bool Renderer::DrawQuadThroughScratch(SDL_Texture* texture, const SDL_Vertex (&quad)[4], const Rgba8& tint) {
+  // Blended triangles go through a scratch picture the size of each triangle's bounds, made,
+  // cleared and blended on every draw: for a large turned sprite, writing both triangles unblended
+  // into one kept scratch and blending its bounds once costs half as much, the same pixels.
+  float x0 = quad[0].position.x, y0 = quad[0].position.y, x1 = x0, y1 = y0;
+  for (const SDL_Vertex& v : quad) {
+    x0 = std::min(x0, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    x1 = std::max(x1, v.position.x);
+    y1 = std::max(y1, v.position.y);
+  }
+  const int bx = static_cast<int>(std::floor(x0)), by = static_cast<int>(std::floor(y0));
+  const int bw = static_cast<int>(std::ceil(x1)) - bx + 1, bh = static_cast<int>(std::ceil(y1)) - by + 1;
+  const std::int64_t pixels = static_cast<std::int64_t>(bw) * bh;
+  // SDL cuts a blended triangle that crosses the output's left or top edge out of place (its
+  // texture slides): those always go through the scratch, which holds them whole.
+  const bool crossesEdge = bx < 0 || by < 0;
+  if ((pixels < kMinScratchTurnPixels && !crossesEdge) || pixels > kMaxTurnedPixels) return false;
+  if (SDL_GetRenderTarget(_renderer) != nullptr) return false;
+  float sx = 1.0f, sy = 1.0f;
+  SDL_RenderGetScale(_renderer, &sx, &sy);
+  if (sx != 1.0f || sy != 1.0f) return false;
+  if (_turnScratch.width() < bw || _turnScratch.height() < bh) {
+    const int w = std::max(bw, _turnScratch.width()), h = std::max(bh, _turnScratch.height());
+    _turnScratch = Texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!_turnScratch) return false;
+    SDL_SetTextureScaleMode(_turnScratch.get(), SDL_ScaleModeNearest);
+  }
+  if (SDL_SetRenderTarget(_renderer, _turnScratch.get()) != 0) return false;
+  const SDL_Rect bounds{0, 0, bw, bh};
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderFillRect(_renderer, &bounds);
+  // Whole pixels off, so each triangle covers the same pixels it would on the output.
+  SDL_Vertex moved[4];
+  for (int i = 0; i < 4; ++i) {
+    moved[i] = quad[i];
+    moved[i].position = {quad[i].position.x - static_cast<float>(bx), quad[i].position.y - static_cast<float>(by)};
+    moved[i].color = {255, 255, 255, 255};
+  }
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  const bool ok = SDL_RenderGeometry(_renderer, texture, moved, 4, kQuad, 6) == 0;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(_renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  if (!ok) return false;
+  SDL_Texture* scratch = _turnScratch.get();
+  SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(scratch, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(scratch, tint.a);
+  const SDL_Rect at{bx, by, bw, bh};
+  return SDL_RenderCopy(_renderer, scratch, &bounds, &at) == 0;
 }
 
 void Renderer::DrawSprite(const Sprite& sprite, RectF destination, const DrawParams& params) {
@@ -292,9 +370,13 @@ void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF
     // Large pictures under a zooming camera (the backdrop's layers) come at a new size nearly
     // every frame: their copies are made at sizes rounded up to a few pixels and drawn at that
     // size around the same pivot, so a zoom reuses each copy over several frames. Rounding up
-    // keeps tiled layers overlapping, never leaving a gap between tiles.
+    // keeps tiled layers overlapping, never leaving a gap between tiles. The height follows the
+    // rounded width in the picture's aspect, so a zoom makes one new size where the width and
+    // the height would each have crossed a step of their own.
     if (static_cast<std::int64_t>(w) * h >= kQuantisedPixels) {
-      const int qw = (w + kSizeStep - 1) / kSizeStep * kSizeStep, qh = (h + kSizeStep - 1) / kSizeStep * kSizeStep;
+      const int qw = (w + kSizeStep - 1) / kSizeStep * kSizeStep;
+      const double tall = static_cast<double>(qw) * std::fabs(dst.h) / std::fabs(dst.w) - 0.01;
+      const int qh = std::max(h, static_cast<int>(std::ceil(tall / kSizeStep)) * kSizeStep);
       const float gx = static_cast<float>(qw - w), gy = static_cast<float>(qh - h);
       const float sx = dst.w < 0 ? -1.0f : 1.0f, sy = dst.h < 0 ? -1.0f : 1.0f;
       dst.x -= gx * p.pivot.x * sx;
@@ -307,7 +389,16 @@ void Renderer::DrawSpriteRegion(const Sprite& sprite, const RectF& source, RectF
     const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
                        static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
     if (ScaledCopy* copy = PreScaled(sprite, src, w, h)) {
-      DrawCopy(*copy, blend, dst, p, w);
+      if (copy->w != w || copy->h != h) {
+        // A stand-in a few pixels off this size, placed around the same pivot.
+        const float gx = static_cast<float>(copy->w - w), gy = static_cast<float>(copy->h - h);
+        const float sx = dst.w < 0 ? -1.0f : 1.0f, sy = dst.h < 0 ? -1.0f : 1.0f;
+        dst.x -= gx * p.pivot.x * sx;
+        dst.y -= gy * p.pivot.y * sy;
+        dst.w += gx * sx;
+        dst.h += gy * sy;
+      }
+      DrawCopy(*copy, blend, dst, p, copy->w);
       return;
     }
   }
@@ -322,7 +413,8 @@ void Renderer::DrawCopy(ScaledCopy& copy, SDL_BlendMode blend, RectF dst, const 
   ++_stats.preScaledDraws;
   if (!plain || copy.bands.empty()) {
     SDL_SetTextureBlendMode(t, blend);
-    DrawTexture(t, nullptr, dst, p);
+    const RectF whole{0.0f, 0.0f, static_cast<float>(copy.w), static_cast<float>(copy.h)};
+    DrawTexture(t, &whole, dst, p);
     return;
   }
   // Row bands at the whole pixels the full copy would land on: opaque rows are copied, mixed
@@ -490,15 +582,27 @@ Renderer::ScaledCopy* Renderer::Kept(const Sprite& sprite, const ScaledKey& key,
     // costs more than the stretch alone. A size drawn again in the next frame gets its copy,
     // and a picture whose rows are known gets it at once: drawn by bands, it pays.
     if (copy.framesUsed < 2 && profile == _profiles.end()) return nullptr;
-    if (copy.failed || !MakeRoom(pixels)) return nullptr;
-    if (!BuildPreScaled(copy, build, w, h)) {
+    if (copy.failed) return nullptr;
+    const bool large = key.slice == 0 && pixels >= kQuantisedPixels;
+    // One large stretch a frame: layers of one size (the backdrop's two) step to a new size in the
+    // same frame, and the second waits a frame on its last copy instead of doubling that frame.
+    if (large && _largeCopyFrame == _frame) {
+      if (ScaledCopy* standIn = StandIn(key)) return standIn;
+    }
+    // The last size's target (a zoom leaves it idle) is drawn over instead of a new one made:
+    // making and clearing a target costs about as much as the stretch itself.
+    Texture reuse = large ? TakeIdleTarget(key) : Texture{};
+    const auto [tw, th] = TargetSize(w, h);
+    if (!reuse && !MakeRoom(static_cast<std::int64_t>(tw) * th)) return nullptr;
+    if (!BuildPreScaled(copy, build, w, h, std::move(reuse))) {
       copy.failed = true;
       return nullptr;
     }
+    if (large) _largeCopyFrame = _frame;
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(sprite.texture, &scaleMode);
     SDL_SetTextureScaleMode(copy.texture.get(), scaleMode);
-    _scaledPixels += pixels;
+    _scaledPixels += static_cast<std::int64_t>(copy.texture.width()) * copy.texture.height();
   }
   if (!copy.bandsChecked && profile != _profiles.end()) {
     copy.bandsChecked = true;
@@ -510,6 +614,42 @@ Renderer::ScaledCopy* Renderer::Kept(const Sprite& sprite, const ScaledKey& key,
     if (!sprite.opaque) FindBands(copy, key);
   }
   return &copy;
+}
+
+Renderer::ScaledCopy* Renderer::StandIn(const ScaledKey& key) {
+  ScaledCopy* best = nullptr;
+  int bestGap = 4 * kSizeStep + 1;
+  for (auto& [k, c] : _scaled) {
+    if (k.build != key.build || k.sx != key.sx || k.sy != key.sy || k.sw != key.sw || k.sh != key.sh || k.slice != 0) continue;
+    // Never smaller: tiles drawn side by side must still overlap.
+    if (!c.texture || c.w < key.w || c.h < key.h) continue;
+    const int gap = std::max(c.w - key.w, c.h - key.h);
+    if (gap < bestGap) {
+      bestGap = gap;
+      best = &c;
+    }
+  }
+  if (best) best->lastFrame = _frame;
+  return best;
+}
+
+Texture Renderer::TakeIdleTarget(const ScaledKey& key) {
+  const std::int64_t pixels = static_cast<std::int64_t>(key.w) * key.h;
+  auto best = _scaled.end();
+  for (auto it = _scaled.begin(); it != _scaled.end(); ++it) {
+    const ScaledKey& k = it->first;
+    const ScaledCopy& c = it->second;
+    if (k.build != key.build || k.sx != key.sx || k.sy != key.sy || k.sw != key.sw || k.sh != key.sh || k.slice != 0) continue;
+    if (!c.texture || c.lastFrame >= _frame || c.texture.width() < key.w || c.texture.height() < key.h) continue;
+    const std::int64_t room = static_cast<std::int64_t>(c.texture.width()) * c.texture.height();
+    if (static_cast<double>(room - pixels) > kMaxWastedShare * static_cast<double>(room)) continue;
+    if (best == _scaled.end() || c.lastFrame > best->second.lastFrame) best = it;
+  }
+  if (best == _scaled.end()) return {};
+  Texture t = std::move(best->second.texture);
+  _scaledPixels -= static_cast<std::int64_t>(t.width()) * t.height();
+  _scaled.erase(best);
+  return t;
 }
 
 bool Renderer::MakeRoom(std::int64_t pixels) {
@@ -530,10 +670,11 @@ bool Renderer::MakeRoom(std::int64_t pixels) {
 }
 
 void Renderer::FindBands(ScaledCopy& copy, const ScaledKey& key) {
-  const int w = copy.texture.width(), h = copy.texture.height();
+  const int w = copy.w, h = copy.h;
   std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
   if (SDL_SetRenderTarget(_renderer, copy.texture.get()) != 0) return;
-  const bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+  const SDL_Rect picture{0, 0, w, h};
+  const bool ok = SDL_RenderReadPixels(_renderer, &picture, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
   SDL_SetRenderTarget(_renderer, nullptr);
   if (!ok) return;
   // Each row: 0 = every pixel transparent, 1 = every pixel opaque, 2 = mixed.
@@ -611,15 +752,25 @@ std::vector<Renderer::Band> Renderer::ScaleBands(const std::vector<Band>& profil
   return GroupBands(kinds);
 }
 
-bool Renderer::BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h) {
-  // In the output's own layout: copies and blends into it then take SDL's fast paths (sprite
-  // textures are RGBA, and converting every pixel on every draw costs as much as the stretch).
-  Texture target(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+bool Renderer::BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h, Texture reuse) {
+  ++_stats.copiesMade;
+  const bool reused = reuse && reuse.width() >= w && reuse.height() >= h;
+  Texture target = reused ? std::move(reuse) : Texture{};
+  if (!target) {
+    const auto [tw, th] = TargetSize(w, h);
+    // In the output's own layout: copies and blends into it then take SDL's fast paths (sprite
+    // textures are RGBA, and converting every pixel on every draw costs as much as the stretch).
+    target = Texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th));
+    ++_stats.copyTargetsMade;
+  }
   if (!target) return false;
   if (SDL_SetRenderTarget(_renderer, target.get()) != 0) return false;
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-  SDL_RenderClear(_renderer);
+  // A new target starts cleared; a reused one is drawn over pixel for pixel by the plain stretch.
+  if (!reused) {
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+  }
   const bool ok = draw();
   SDL_SetRenderTarget(_renderer, nullptr);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -629,6 +780,8 @@ bool Renderer::BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& dra
   }
   copy.bands.clear();
   copy.texture = std::move(target);
+  copy.w = w;
+  copy.h = h;
   return true;
 }
 
@@ -873,6 +1026,7 @@ void Renderer::OnDeviceReset() {
   _scaledPixels = 0;
   _turned.clear();
   _turnedPixels = 0;
+  _turnScratch.Reset();
   _text.Clear();
   _sprites.InvalidateTextures();
   ++_generation;

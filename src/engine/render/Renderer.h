@@ -57,6 +57,8 @@ struct RenderStats {
   int triangles = 0;
   int textDraws = 0;
   int preScaledDraws = 0;  // sprite draws served by a pre-scaled copy (software renderer)
+  int copiesMade = 0;       // pre-scaled copies stretched (a new size, or a size come back)
+  int copyTargetsMade = 0;  // of those, the ones that needed a new target texture
 };
 
 class Renderer {
@@ -167,6 +169,7 @@ class Renderer {
   };
   struct ScaledCopy {
     Texture texture;
+    int w = 0, h = 0;  // the picture's pixels at the texture's top-left (the texture may be larger)
     std::vector<Band> bands;  // empty: draw the whole copy blended (or it is opaque)
     std::uint64_t lastFrame = 0;
     int framesUsed = 0;  // frames running this size was drawn in
@@ -194,6 +197,9 @@ class Renderer {
   };
 
   void SetDrawColor(Color c);
+  /// Draws the textured quad `quad` (tint in `tint`, blended) by writing it into the turn scratch
+  /// and blending that once; false when it cannot (the caller draws the triangles itself).
+  bool DrawQuadThroughScratch(SDL_Texture* texture, const SDL_Vertex (&quad)[4], const Rgba8& tint);
   /// The text's shadow, outline and fill in `style`'s colours (fill at full alpha) as one
   /// picture, made on first use for those colours; null when it could not be made.
   SDL_Texture* ComposedText(const TextImage& image, const TextStyle& style);
@@ -207,7 +213,15 @@ class Renderer {
   ScaledCopy* PreScaled(const Sprite& sprite, const SDL_Rect& source, int w, int h);
   /// The ready copy under `key` (w x h pixels), made by `build` into a new target texture.
   ScaledCopy* Kept(const Sprite& sprite, const ScaledKey& key, const std::function<bool()>& build);
-  bool BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h);
+  /// Makes `copy` w x h by `draw` into a target: the texture of `reuse` when it has room (its
+  /// pixels are all overwritten by `draw`), otherwise a new one with room for a zoom to grow into.
+  bool BuildPreScaled(ScaledCopy& copy, const std::function<bool()>& draw, int w, int h, Texture reuse = {});
+  /// Takes the texture of an idle copy of the same picture (same source, plain stretch) that holds
+  /// at least w x h pixels and not much more, and drops that copy; an empty texture when none.
+  Texture TakeIdleTarget(const ScaledKey& key);
+  /// A ready copy of the same picture (plain stretch) at most a few size steps larger than `key`,
+  /// the nearest; null when there is none.
+  ScaledCopy* StandIn(const ScaledKey& key);
   /// Draws a ready copy `w` pixels wide at `dst` (whole rows by band where it can).
   void DrawCopy(ScaledCopy& copy, SDL_BlendMode blend, RectF dst, const DrawParams& params, int w);
   /// The nine pieces of a sliced sprite at `dst` as whole pixels, `origin` moved to (0, 0).
@@ -242,10 +256,14 @@ class Renderer {
   SDL_Surface* _softwareOutput = nullptr;
   bool _preScaling = false;
   std::uint64_t _frame = 0;
+  std::uint64_t _largeCopyFrame = 0;  // the last frame a large copy was stretched in
   std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> _scaled;
   std::int64_t _scaledPixels = 0;
   std::unordered_map<ScaledKey, Profile, ScaledKeyHash> _profiles;
   std::unordered_map<TurnedKey, TurnedCopy, TurnedKeyHash> _turned;
+  // Where a large turned draw is rasterised before its one blend onto the output (grows to the
+  // largest turn drawn, at most a million pixels; software renderer).
+  Texture _turnScratch;
   std::int64_t _turnedPixels = 0;
 };
 

@@ -24,6 +24,10 @@ namespace {
 
 void Triangle(std::vector<Vertex>& vertices, std::vector<int>& indices, Vector2 a, Vector2 b, Vector2 c,
               vengine::Color color) {
+  // One without area (a flat span's wedge, the pointed end of the deeper earth's edge) is left
+  // out: the renderer pays for each triangle it is handed.
+  const Vector2 u = b - a, v = c - a;
+  if (std::fabs(u.x * v.y - u.y * v.x) <= 0.01f) return;
   const int d = static_cast<int>(vertices.size());
   vertices.insert(vertices.end(), {{a, color, {}}, {b, color, {}}, {c, color, {}}});
   indices.insert(indices.end(), {d, d + 1, d + 2});

@@ -65,7 +65,8 @@ double MeanChannelDifference(const SDL_Surface* a, const SDL_Surface* b) {
 struct DrawCase {
   const char* what;
   bool hill;
-  RectF destination;  // large draws get whole multiples of 4 pixels (sizes are rounded up to them)
+  RectF destination;  // large draws get whole multiples of 4 pixels (sizes are rounded up to them,
+                      // the height in the width's aspect)
   float angle;
 };
 
@@ -78,7 +79,7 @@ TEST(PreScaledDrawTest, CopiesDrawTheSamePixelsAsStretchingEachTime) {
   const DrawCase cases[] = {
       {"opaque, past every edge", false, {-13.4f, -7.2f, 668.6f, 376.3f}, 0.0f},
       {"opaque, inside", false, {50.5f, 40.2f, 300.7f, 150.2f}, 0.0f},
-      {"bands, past the left edge", true, {-200.3f, 120.6f, 700.2f, 232.4f}, 0.0f},
+      {"bands, past the left edge", true, {-200.3f, 120.6f, 700.0f, 232.0f}, 0.0f},
       {"bands, inside", true, {20.0f, 30.0f, 400.0f, 200.0f}, 0.0f},
       {"bands, mirrored", true, {420.0f, 30.0f, -400.0f, 200.0f}, 0.0f},
       {"rotated", true, {100.0f, 60.0f, 300.0f, 150.0f}, 17.0f},
@@ -115,20 +116,32 @@ TEST(PreScaledDrawTest, CopiesDrawTheSamePixelsAsStretchingEachTime) {
   }
 }
 
-/// A headless renderer with the small sky picture defined as "test/sky".
-class SkyPictureTest : public ::testing::Test {
+/// A headless renderer with one small picture defined (see Load).
+class OnePictureTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void Load(const char* name, const SpriteDefinition& definition) {
     platform = MakeHeadless();
     ASSERT_TRUE(platform);
     renderer = &platform->renderer();
-    renderer->sprites().Define("test/sky", {32, 18, PaintSky, {}});
-    s = renderer->sprites().Get("test/sky");
+    renderer->sprites().Define(name, definition);
+    s = renderer->sprites().Get(name);
     ASSERT_NE(s, nullptr);
   }
   std::unique_ptr<Platform> platform;
   Renderer* renderer = nullptr;
   const Sprite* s = nullptr;
+};
+
+/// The small sky picture as "test/sky".
+class SkyPictureTest : public OnePictureTest {
+ protected:
+  void SetUp() override { Load("test/sky", {32, 18, PaintSky, {}}); }
+};
+
+/// The banded hill picture as "test/hill".
+class HillPictureTest : public OnePictureTest {
+ protected:
+  void SetUp() override { Load("test/hill", {64, 32, PaintHill, {}}); }
 };
 
 TEST_F(SkyPictureTest, AZoomOverALargePictureReusesCopiesAndTilesLeaveNoGap) {
@@ -153,6 +166,61 @@ TEST_F(SkyPictureTest, AZoomOverALargePictureReusesCopiesAndTilesLeaveNoGap) {
   // Sizes round up to four pixels: most frames draw both tiles from a copy made earlier.
   EXPECT_GE(copies, 12);
   EXPECT_LE(r.preScaledCount(), 4);
+}
+
+TEST_F(HillPictureTest, AZoomKeepingThePicturesAspectMakesOneCopyPerStepOfItsWidth) {
+  Renderer& r = *renderer;
+  // The camera's speed zoom over a backdrop tile: both sides grow together, a little each frame
+  // (the first size holds until the picture's rows are known, then every size is a copy at once).
+  int copies = 0, widthSteps = 0, lastStep = -1;
+  for (int frame = 0; frame < 66; ++frame) {
+    const float w = 612.3f + 0.9f * static_cast<float>(std::max(0, frame - 6)), h = w * 0.5f;
+    r.BeginFrame();
+    r.Clear(Color::Black());
+    r.DrawSprite(*s, {-20.0f, 10.0f, w, h});
+    if (frame < 6) continue;
+    EXPECT_EQ(r.stats().preScaledDraws, 1);
+    copies += r.stats().copiesMade;
+    const int step = (static_cast<int>(w) + 3) / 4;
+    widthSteps += step != lastStep ? 1 : 0;
+    lastStep = step;
+  }
+  // Without the height following the width, every step the height takes on its own adds a copy.
+  EXPECT_LE(copies, widthSteps);
+}
+
+TEST(PreScaledDrawTest, TwoLayersSteppingToANewSizeTogetherStretchOneCopyAFrame) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  r.sprites().Define("test/far", {64, 32, PaintHill, {}});
+  r.sprites().Define("test/near", {64, 32, PaintHill, {}});
+  const Sprite* far = r.sprites().Get("test/far");
+  const Sprite* near = r.sprites().Get("test/near");
+  ASSERT_TRUE(far && near);
+  // Two backdrop layers of one tile size, their rows known, then the zoom steps out by 8 px.
+  auto frame = [&](float w) {
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*far, {0.0f, 0.0f, w, w * 0.5f});
+    r.DrawSprite(*near, {0.0f, 60.0f, w, w * 0.5f});
+  };
+  for (int i = 0; i < 6; ++i) frame(560.0f);
+  frame(552.0f);
+  EXPECT_EQ(r.stats().copiesMade, 1);
+  EXPECT_EQ(r.stats().preScaledDraws, 2);  // the other drawn from its last size, 8 px larger
+  SurfacePtr waiting = r.ReadPixels();
+  frame(552.0f);
+  EXPECT_EQ(r.stats().copiesMade, 1);
+  EXPECT_EQ(r.stats().preScaledDraws, 2);
+  SurfacePtr stepped = r.ReadPixels();
+  ASSERT_TRUE(waiting && stepped);
+  // A frame late by a few pixels around the pivot: most of the picture is the same.
+  EXPECT_LT(MeanChannelDifference(waiting.get(), stepped.get()), 8.0);
+  r.SetPreScaling(false);
+  frame(552.0f);
+  SurfacePtr exact = r.ReadPixels();
+  EXPECT_LE(MaxChannelDifference(exact.get(), stepped.get()), 1);
 }
 
 TEST(PreScaledDrawTest, AReplacedSpriteIsNeverDrawnFromTheOldCopy) {
@@ -214,13 +282,8 @@ TEST_F(SkyPictureTest, CopiesStayWithinTheirBudgetAndUnusedOnesAreDropped) {
   EXPECT_EQ(r.preScaledPixels(), 0);
 }
 
-TEST(PreScaledDrawTest, AZoomOverABandedPictureDrawsEachNewSizeByBandsAtOnceWithTheSamePixels) {
-  auto platform = MakeHeadless();
-  ASSERT_TRUE(platform);
-  Renderer& r = platform->renderer();
-  r.sprites().Define("test/hill", {64, 32, PaintHill, {}});
-  const Sprite* s = r.sprites().Get("test/hill");
-  ASSERT_NE(s, nullptr);
+TEST_F(HillPictureTest, AZoomOverABandedPictureDrawsEachNewSizeByBandsAtOnceWithTheSamePixels) {
+  Renderer& r = *renderer;
   // The first size holds long enough for its rows to be read back (large sizes in whole 4 px).
   for (int frame = 0; frame < 6; ++frame) {
     r.BeginFrame();
@@ -250,6 +313,44 @@ TEST(PreScaledDrawTest, AZoomOverABandedPictureDrawsEachNewSizeByBandsAtOnceWith
     ASSERT_TRUE(stretched && banded);
     EXPECT_LE(MaxChannelDifference(stretched.get(), banded.get()), 1);
   }
+}
+
+TEST_F(HillPictureTest, AZoomDrawsItsNewSizesIntoTheLastSizesTargetWithTheSamePixels) {
+  Renderer& r = *renderer;
+  // A zoom in, a new size every frame, then back out past where it started (whole 4 px).
+  std::vector<RectF> zoom;
+  for (int i = 0; i < 6; ++i) zoom.push_back({10.0f, 40.0f, 512.0f + 8.0f * i, 256.0f + 4.0f * i});
+  for (int i = 1; i <= 4; ++i) zoom.push_back({10.0f, 40.0f, 552.0f - 8.0f * i, 276.0f - 4.0f * i});
+  r.SetPreScaling(false);
+  std::vector<SurfacePtr> stretched;
+  for (const RectF& d : zoom) {
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, d);
+    stretched.push_back(r.ReadPixels());
+  }
+  r.SetPreScaling(true);
+  for (int frame = 0; frame < 6; ++frame) {
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, zoom[0]);
+  }
+  int targets = 0;
+  for (std::size_t i = 1; i < zoom.size(); ++i) {
+    SCOPED_TRACE(zoom[i].w);
+    r.BeginFrame();
+    DrawBackground(r);
+    r.DrawSprite(*s, zoom[i]);
+    EXPECT_EQ(r.stats().preScaledDraws, 1);
+    targets += r.stats().copyTargetsMade;
+    // A smaller size drawn into a larger target shows nothing of what the target held before.
+    SurfacePtr drawn = r.ReadPixels();
+    ASSERT_TRUE(stretched[i] && drawn);
+    EXPECT_LE(MaxChannelDifference(stretched[i].get(), drawn.get()), 1);
+  }
+  // Nine new sizes, and only the growth past the first target's room made another.
+  EXPECT_EQ(targets, 1);
+  EXPECT_LE(r.preScaledCount(), 2);  // the one outgrown stays until it has been idle a while
 }
 
 // A rounded panel with a soft edge: a 12 px border around a lighter middle.
@@ -348,6 +449,79 @@ TEST(ComposedTextTest, OutlinedShadowedTextDrawnAsOnePictureLooksLikeItsThreeLay
       // Stretched once instead of layer by layer: edge pixels may differ a little.
       EXPECT_LT(MeanChannelDifference(layers.get(), composed.get()), 1.0);
     }
+  }
+}
+
+/// Draws `at` turned by `angle` with `tint` over the striped background, shifted right by `shift`.
+SurfacePtr DrawTurnedHill(Renderer& r, RectF at, float angle, Color tint, float shift = 0.0f) {
+  r.SetPreScaling(false);
+  if (!r.sprites().Has("test/hill")) r.sprites().Define("test/hill", {64, 32, PaintHill, {}});
+  r.BeginFrame();
+  DrawBackground(r);
+  for (int i = 16; i < 32; ++i) r.FillRect({i * 40.0f, 0, 20, 360}, Hex(0xC06020));
+  DrawParams p;
+  p.angle = angle;
+  p.tint = tint;
+  at.x += shift;
+  r.DrawSprite(*r.sprites().Get("test/hill"), at, p);
+  return r.ReadPixels();
+}
+
+TEST(TurnedDrawTest, ALargeTurnDrawsThePixelsOfItsTrianglesAndStaysWholeAcrossTheLeftEdge) {
+  auto platform = MakeHeadless();
+  auto wide = MakeHeadless(1040, 360);  // the same draws 400 px further right, nothing cut off
+  ASSERT_TRUE(platform && wide);
+  Renderer& r = platform->renderer();
+  struct TurnCase {
+    const char* what;
+    RectF at;
+    float angle;
+    Color tint;
+  };
+  const TurnCase cases[] = {
+      {"a tilt", {180.3f, 90.6f, 260.0f, 130.0f}, 7.5f, Color::White()},
+      {"tinted and translucent", {100.0f, 150.0f, 300.0f, 150.0f}, -38.0f, {0.9f, 0.6f, 1.0f, 0.55f}},
+      {"upside down", {300.0f, 40.0f, 220.0f, 110.0f}, 181.0f, Color::White()},
+      {"across the left edge", {-60.0f, 150.0f, 300.0f, 150.0f}, -38.0f, Color::White()},
+      {"across the left edge, translucent", {-120.0f, 20.0f, 260.0f, 200.0f}, 24.0f, {1.0f, 1.0f, 1.0f, 0.6f}},
+      {"across the top edge", {200.0f, -40.0f, 240.0f, 120.0f}, 15.0f, Color::White()},
+      {"small, across the left edge", {-20.0f, 200.0f, 60.0f, 40.0f}, 30.0f, Color::White()},
+  };
+  for (const TurnCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SurfacePtr drawn = DrawTurnedHill(r, c.at, c.angle, c.tint);
+    SurfacePtr whole = DrawTurnedHill(wide->renderer(), c.at, c.angle, c.tint, 400.0f);
+    ASSERT_TRUE(drawn && whole);
+    int cut = 0;
+    for (int y = 0; y < drawn->h; ++y) {
+      for (int x = 0; x < drawn->w; ++x) {
+        const Rgba8 a = PixelAt(drawn.get(), x, y), b = PixelAt(whole.get(), x + 400, y);
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6) ++cut;
+      }
+    }
+    EXPECT_EQ(cut, 0);
+    if (c.at.x < 0 || c.at.y < 0) continue;
+    // Inside the output: the two triangles as SDL blends them, each through its own bounds.
+    r.BeginFrame();
+    DrawBackground(r);
+    const float cx = c.at.x + 0.5f * c.at.w, cy = c.at.y + 0.5f * c.at.h;
+    const float a = -c.angle * Mathf::Deg2Rad, ca = std::cos(a), sa = std::sin(a);
+    const Rgba8 t = ToRgba8(c.tint);
+    auto corner = [&](float x, float y, float u, float v) {
+      const float ox = x - cx, oy = y - cy;
+      return SDL_Vertex{{cx + ox * ca - oy * sa, cy + ox * sa + oy * ca}, {t.r, t.g, t.b, t.a}, {u, v}};
+    };
+    const SDL_Vertex quad[4] = {corner(c.at.x, c.at.y, 0, 0), corner(c.at.xMax(), c.at.y, 1, 0),
+                                corner(c.at.xMax(), c.at.yMax(), 1, 1), corner(c.at.x, c.at.yMax(), 0, 1)};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    const Sprite* s = r.sprites().Get("test/hill");
+    SDL_SetTextureBlendMode(s->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(s->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(s->texture, 255);
+    ASSERT_EQ(SDL_RenderGeometry(r.sdl(), s->texture, quad, 4, order, 6), 0);
+    SurfacePtr triangles = r.ReadPixels();
+    ASSERT_TRUE(triangles);
+    EXPECT_LE(MaxChannelDifference(triangles.get(), drawn.get()), 2);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/SceneObject.h"
@@ -14,6 +15,7 @@
 #include "game/world/SplineShape.h"
 
 using namespace Velmora;
+using vengine::RectF;
 using vengine::Rgba8;
 
 namespace {
@@ -70,6 +72,16 @@ TEST_F(GroundRendererTest, DrawsGrassAlongTheSurfaceAndDirtBelow) {
   EXPECT_TRUE(Near(vengine::test::PixelAt(s, 320, 183), renderer->grassColor)) << "grass just under the surface";
   EXPECT_TRUE(Near(vengine::test::PixelAt(s, 320, 220), renderer->dirtColor)) << "dirt below the grass";
   EXPECT_TRUE(Near(vengine::test::PixelAt(s, 320, 350), renderer->deepDirtColor)) << "darker deep down";
+  // Flat, the road hands the renderer only its grass band, two triangles a span on screen: no
+  // triangle without area under it (the wedge to the dirt's top, the deeper earth's slope).
+  const RectF view = cam->ViewRect();
+  int spans = 0;
+  const auto& surface = shape->geometry().surface;
+  for (std::size_t i = 0; i + 1 < surface.size(); ++i) {
+    spans += std::max(surface[i].x, surface[i + 1].x) >= view.x && std::min(surface[i].x, surface[i + 1].x) <= view.xMax();
+  }
+  EXPECT_GT(spans, 10);
+  EXPECT_EQ(platform->renderer().stats().triangles, 2 * spans);
 }
 
 // A rough road dipping to the bottom of the screen: the deeper earth starts 45 % of the way from

@@ -78,6 +78,7 @@ Vector2 Renderer::outputSize() const {
 void Renderer::BeginFrame() {
   _stats = {};
   ++_frame;
+  _text.BeginFrame(_frame);
   if (_frame % 5 == 0) {
     DropUnusedPreScaled();
     DropUnusedTurned();
@@ -820,9 +821,7 @@ SDL_Texture* Renderer::ComposedText(const TextImage& img, const TextStyle& style
   SDL_GetTextureScaleMode(img.fill.get(), &scaleMode);
   SDL_SetTextureScaleMode(picture.get(), scaleMode);
   SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
-  img.composed = std::move(picture);
-  img.composedFor = key;
-  img.composedOrigin = {x0, y0};
+  _text.KeepComposed(img, std::move(picture), key, {x0, y0});
   return img.composed.get();
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <fstream>
 
 #include "RenderTestSupport.h"
@@ -89,6 +91,48 @@ TEST(RendererTest, TextCacheIsBoundedAndReusesEntries) {
   cache.Get("Label 0", s);  // another style is another entry
   EXPECT_EQ(cache.renderCount(), renders + 2);
   EXPECT_EQ(cache.Get("", s), nullptr);
+}
+
+// A HUD counter shows a new value nearly every frame and leaves a picture per value behind.
+TEST(RendererTest, TextPicturesStayWithinTheirByteBudgetOverManyFrames) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  TextCache& cache = r.text();
+  TextStyle counter;
+  counter.size = 64;
+  counter.bold = true;
+  counter.outlineWidth = 3;
+  counter.shadow = true;
+  TextStyle label;
+  label.size = 28;
+  const int rendersBefore = cache.renderCount();
+  std::size_t most = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    r.BeginFrame();
+    r.Clear(Color::Black());
+    r.DrawText(std::to_string(10000 + frame) + " m", Vector2{20, 20}, counter);
+    r.DrawText("Best", Vector2{20, 120}, label);
+    most = std::max(most, cache.bytes());
+  }
+  EXPECT_LE(most, cache.budgetBytes());
+  // Every value was drawn once and the label that stays was never drawn anew.
+  EXPECT_EQ(cache.renderCount() - rendersBefore, 401);
+
+  // A frame that needs more than the budget keeps all it drew until the next frame.
+  cache.SetBudgetBytes(64 * 1024);
+  r.BeginFrame();
+  const int renders = cache.renderCount();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 6; ++i) r.DrawText("Panel line " + std::to_string(i), Vector2{20, 40.0f * i}, counter);
+  }
+  EXPECT_EQ(cache.renderCount(), renders + 6);
+  EXPECT_GT(cache.bytes(), cache.budgetBytes());
+  r.BeginFrame();
+  r.DrawText("Next", Vector2{20, 20}, label);
+  EXPECT_LE(cache.bytes(), cache.budgetBytes());
+  cache.Clear();
+  EXPECT_EQ(cache.bytes(), 0u);
 }
 
 TEST(RendererTest, SpritesAreBuiltOnceAndRebuiltAfterDeviceReset) {

@@ -242,11 +242,12 @@ TEST(RendererTest, PaintedSpritesAreBakedForTheNextLaunchAndADamagedOrForeignFil
   const test::ScratchDir dir("velmora-sprite-bake");
   const std::filesystem::path file = dir / "pictures.bake";
   struct Launch {
-    int dots = 0, templated = 0, baked = 0;
+    int dots = 0, templated = 0, baked = 0, late = 0;
     Rgba8 centre{};
   };
-  // One launch: two pictures defined, built at the loading screen, the cache gone at exit.
-  auto launch = [&](int dotSize = 32) {
+  // One launch: two pictures defined, built at the loading screen, the cache gone at exit; with
+  // `late`, a third defined and drawn after the loading screen.
+  auto launch = [&](int dotSize = 32, bool late = false) {
     Launch l;
     auto platform = MakeHeadless();
     EXPECT_TRUE(platform);
@@ -268,6 +269,13 @@ TEST(RendererTest, PaintedSpritesAreBakedForTheNextLaunchAndADamagedOrForeignFil
     r.Clear(Color::Black());
     r.DrawSprite(*r.sprites().Get("test/dot"), {100, 100, 64, 64});
     l.centre = PixelAt(r.ReadPixels().get(), 132, 132);
+    if (late) {
+      r.sprites().Define("test/late", {24, 24, [&](PixelCanvas& c) {
+                                         ++l.late;
+                                         c.Clear(Color::White());
+                                       }, {}});
+      EXPECT_NE(r.sprites().Get("test/late"), nullptr);
+    }
     return l;
   };
 
@@ -283,6 +291,12 @@ TEST(RendererTest, PaintedSpritesAreBakedForTheNextLaunchAndADamagedOrForeignFil
   EXPECT_EQ(second.centre.g, first.centre.g);
   EXPECT_EQ(second.centre.b, first.centre.b);
   EXPECT_EQ(launch(48).dots, 1) << "a sprite of another size is painted";
+  // A picture painted after the loading screen joins the file beside those taken from it.
+  EXPECT_EQ(launch(48, true).late, 1);
+  const Launch withLate = launch(48, true);
+  EXPECT_EQ(withLate.late, 0);
+  EXPECT_EQ(withLate.dots, 0);
+  EXPECT_EQ(withLate.centre.r, first.centre.r);
 
   // A file cut short, or written by another program, is painted over and written anew.
   std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);

@@ -17,7 +17,7 @@ namespace vengine::PictureMemory {
 /// Blocks at least this large are mapped on their own pages.
 inline constexpr std::size_t kMappedBytes = 64 * 1024;
 /// Freed mapped blocks kept for reuse, at most this many bytes together.
-inline constexpr std::size_t kIdleBytes = 8 * 1024 * 1024;
+inline constexpr std::size_t kIdleBytes = 4 * 1024 * 1024;
 
 /// Puts SDL's allocations here; true when they are (now or already), false when SDL had
 /// allocated before (those blocks could not be told apart).

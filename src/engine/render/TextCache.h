@@ -56,7 +56,7 @@ class TextCache {
   /// The pictures together hold at most about this many bytes (a counter that changes every
   /// frame leaves one picture per value behind; about a hundred HUD-sized texts fit). Texts drawn
   /// in the current frame are never dropped for it, so a frame that needs more still draws.
-  static constexpr std::size_t kDefaultBudgetBytes = 8u * 1024 * 1024;
+  static constexpr std::size_t kDefaultBudgetBytes = 6u * 1024 * 1024;
 
   TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t capacity = 512);
   TextCache(const TextCache&) = delete;

@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/PictureMemory.h"
 
 namespace vengine {
 
@@ -22,8 +21,6 @@ bool Platform::Init() {
     Log::Errorf("Platform: invalid size {}x{}", _config.width, _config.height);
     return false;
   }
-  // Before SDL allocates anything.
-  PictureMemory::Install();
   if (_config.headless) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");

@@ -4,6 +4,7 @@
 //                      p50_ms / p95_ms of single frames)
 //   BM_RunGrowth       one long undrawn run: median frame of its first and of its last minute
 //   BM_RunPeakMemory   peak resident memory (VmHWM) of `velmora --headless --autopilot --runs 1`
+//   BM_RunDrawnPeakMemory  the same of three drawn runs of 25 s (`--draw-every-frame`)
 //
 // The same figures from the command line:
 //   time velmora --headless --autopilot --runs 1 --max-run-seconds 300 --summary
@@ -80,14 +81,17 @@ long OwnPeakResidentKiB() {
   return 0;
 }
 
-void BM_RunPeakMemory(benchmark::State& state) {
+/// Peak resident memory of one launch of the game with `options` after the headless autopilot
+/// ones, on a fresh data folder, as the counter VmHWM_MiB.
+void PeakMemory(benchmark::State& state, const std::vector<std::string>& options) {
   const vengine::test::ScratchDir scratch("velmora-bench-memory");
   const std::filesystem::path dir = scratch.Path();
   long kib = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(dir);
-    kib = PeakResidentKiB({VELMORA_BINARY, "--headless", "--autopilot", "--runs", "1", "--max-run-seconds", "120",
-                           "--data-dir", dir.string()});
+    std::vector<std::string> args{VELMORA_BINARY, "--headless", "--autopilot", "--data-dir", dir.string()};
+    args.insert(args.end(), options.begin(), options.end());
+    kib = PeakResidentKiB(args);
     if (kib == 0) {
       state.SkipWithError("the game binary failed or could not be started");
       break;
@@ -95,15 +99,22 @@ void BM_RunPeakMemory(benchmark::State& state) {
     // The child is spawned from this process, and Linux carries the spawning process's peak over
     // into the child's: the figure is the game's own only while this process stayed smaller.
     if (OwnPeakResidentKiB() >= kib) {
-      state.SkipWithError("this process outgrew the game; run BM_RunPeakMemory on its own");
+      state.SkipWithError("this process outgrew the game; run the memory benchmarks on their own");
       break;
     }
   }
   std::filesystem::remove_all(dir);
   state.counters["VmHWM_MiB"] = static_cast<double>(kib) / 1024.0;
 }
+
+void BM_RunPeakMemory(benchmark::State& state) { PeakMemory(state, {"--runs", "1", "--max-run-seconds", "120"}); }
+// Three drawn runs: the first run's pictures, then the ghost's, then a run like every later one.
+void BM_RunDrawnPeakMemory(benchmark::State& state) {
+  PeakMemory(state, {"--runs", "3", "--max-run-seconds", "25", "--draw-every-frame"});
+}
 // First, while this process is still small (see above).
 BENCHMARK(BM_RunPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunDrawnPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// The q-quantile (0..1) of `values` in their unit; sorts a copy.
 double Quantile(std::vector<double> values, double q) {

@@ -97,6 +97,7 @@ Vector2 Renderer::outputSize() const {
 void Renderer::BeginFrame() {
   _stats = {};
   ++_frame;
+  _text.BeginFrame(_frame);
   if (_frame % 5 == 0) {
     DropUnusedPreScaled();
     DropUnusedTurned();
@@ -670,28 +671,33 @@ bool Renderer::MakeRoom(std::int64_t pixels) {
 }
 
 void Renderer::FindBands(ScaledCopy& copy, const ScaledKey& key) {
-  const int w = copy.w, h = copy.h;
-  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
+  const int w = copy.w, h = copy.h;  // the copy may not fill its texture (room to grow)
+  if (w <= 0 || h <= 0) return;
+  // Read back a strip of rows at a time: a whole full-screen copy would need as many bytes again.
+  constexpr int kStripRows = 32;
+  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * std::min(h, kStripRows));
   if (SDL_SetRenderTarget(_renderer, copy.texture.get()) != 0) return;
-  const SDL_Rect picture{0, 0, w, h};
-  const bool ok = SDL_RenderReadPixels(_renderer, &picture, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
-  SDL_SetRenderTarget(_renderer, nullptr);
-  if (!ok) return;
   // Each row: 0 = every pixel transparent, 1 = every pixel opaque, 2 = mixed.
   std::vector<std::uint8_t> kinds(static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    const Uint32* row = pixels.data() + static_cast<std::size_t>(y) * w;
-    bool anyVisible = false, allOpaque = true;
-    std::uint8_t kind = 0;
-    for (int x = 0; x < w; ++x) {
-      const Uint32 a = row[x] >> 24;
-      anyVisible = anyVisible || a != 0;
-      allOpaque = allOpaque && a == 255;
-      if (anyVisible && !allOpaque) break;
+  bool ok = true;
+  for (int y0 = 0; y0 < h && ok; y0 += kStripRows) {
+    const int rows = std::min(kStripRows, h - y0);
+    const SDL_Rect strip{0, y0, w, rows};
+    ok = SDL_RenderReadPixels(_renderer, &strip, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    for (int r = 0; r < rows && ok; ++r) {
+      const Uint32* row = pixels.data() + static_cast<std::size_t>(r) * w;
+      bool anyVisible = false, allOpaque = true;
+      for (int x = 0; x < w; ++x) {
+        const Uint32 a = row[x] >> 24;
+        anyVisible = anyVisible || a != 0;
+        allOpaque = allOpaque && a == 255;
+        if (anyVisible && !allOpaque) break;
+      }
+      kinds[static_cast<std::size_t>(y0 + r)] = anyVisible && !allOpaque ? 2 : (allOpaque ? 1 : 0);
     }
-    kind = anyVisible && !allOpaque ? 2 : (allOpaque ? 1 : 0);
-    kinds[static_cast<std::size_t>(y)] = kind;
   }
+  SDL_SetRenderTarget(_renderer, nullptr);
+  if (!ok) return;
   copy.bands = GroupBands(kinds);
   // Other sizes of the same picture take their bands from these (a zoom brings many sizes).
   if (key.slice == 0) {
@@ -973,9 +979,7 @@ SDL_Texture* Renderer::ComposedText(const TextImage& img, const TextStyle& style
   SDL_GetTextureScaleMode(img.fill.get(), &scaleMode);
   SDL_SetTextureScaleMode(picture.get(), scaleMode);
   SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
-  img.composed = std::move(picture);
-  img.composedFor = key;
-  img.composedOrigin = {x0, y0};
+  _text.KeepComposed(img, std::move(picture), key, {x0, y0});
   return img.composed.get();
 }
 

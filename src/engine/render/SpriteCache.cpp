@@ -26,102 +26,128 @@ constexpr std::uint32_t kMaxBakedSide = 8192;
 struct BakedSprite {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  std::string pixels;  // width × height × 4 bytes
+  std::uint64_t offset = 0;  // of its pixels in the file
+  std::string pixels;        // painted since the file was written: width × height × 4 bytes
+  std::size_t bytes() const { return static_cast<std::size_t>(width) * height * 4; }
 };
 using BakedSprites = std::unordered_map<std::string, BakedSprite>;
 
-/// Reads from a byte string, never past its end.
-class BakeReader {
- public:
-  explicit BakeReader(const std::string& bytes) : _bytes(bytes) {}
-  bool U32(std::uint32_t& out) {
-    if (_bytes.size() - _at < 4) return false;
-    std::memcpy(&out, _bytes.data() + _at, 4);
-    _at += 4;
-    return true;
-  }
-  bool Bytes(std::size_t n, std::string& out) {
-    if (_bytes.size() - _at < n) return false;
-    out.assign(_bytes, _at, n);
-    _at += n;
-    return true;
-  }
-  bool AtEnd() const { return _at == _bytes.size(); }
+bool ReadU32(std::istream& in, std::uint32_t& out) {
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(&out), 4));
+}
 
- private:
-  const std::string& _bytes;
-  std::size_t _at = 0;
-};
-
-/// The sprites of a bake file written by this program; nothing for a missing, foreign, older or
-/// damaged file (it is painted over).
-BakedSprites ReadBake(const std::filesystem::path& file, const std::string& version) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  // Read in one call: a few megabytes through a stream iterator cost a returning launch much of
-  // its start-up.
-  std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return {};
-  BakeReader r(bytes);
-  std::string magic, stamp;
+/// Where the sprites of a bake file written by this program lie in it (their pixels stay on disk
+/// until a sprite is built); nothing for a missing, foreign, older or damaged file (it is painted
+/// over).
+BakedSprites ReadBake(std::ifstream& in, const std::filesystem::path& file, const std::string& version) {
+  std::error_code ec;
+  const std::uint64_t size = std::filesystem::file_size(file, ec);
+  if (ec || !in) return {};
+  char magic[4] = {};
   std::uint32_t format = 0, length = 0, count = 0;
-  if (!r.Bytes(4, magic) || std::memcmp(magic.data(), kBakeMagic, 4) != 0 || !r.U32(format) ||
-      format != kBakeFormat || !r.U32(length) || !r.Bytes(length, stamp) || stamp != version || !r.U32(count)) {
+  if (!in.read(magic, 4) || std::memcmp(magic, kBakeMagic, 4) != 0 || !ReadU32(in, format) || format != kBakeFormat ||
+      !ReadU32(in, length) || length != version.size()) {
     return {};
   }
+  std::string stamp(length, '\0');
+  if (!in.read(stamp.data(), length) || stamp != version || !ReadU32(in, count)) return {};
   BakedSprites sprites;
+  auto damaged = [&] {
+    Log::Warningf("SpriteCache: the bake file {} is cut short or damaged; every picture is painted anew", file.string());
+    return BakedSprites{};
+  };
   for (std::uint32_t i = 0; i < count; ++i) {
     std::string name;
     BakedSprite sprite;
-    if (!r.U32(length) || !r.Bytes(length, name) || !r.U32(sprite.width) || !r.U32(sprite.height) ||
-        sprite.width == 0 || sprite.height == 0 || sprite.width > kMaxBakedSide || sprite.height > kMaxBakedSide ||
-        !r.Bytes(static_cast<std::size_t>(sprite.width) * sprite.height * 4, sprite.pixels)) {
-      Log::Warningf("SpriteCache: the bake file {} is cut short or damaged; every picture is painted anew", file.string());
-      return {};
+    if (!ReadU32(in, length) || length > size) return damaged();
+    name.resize(length);
+    if (!in.read(name.data(), length) || !ReadU32(in, sprite.width) || !ReadU32(in, sprite.height) || sprite.width == 0 ||
+        sprite.height == 0 || sprite.width > kMaxBakedSide || sprite.height > kMaxBakedSide) {
+      return damaged();
+    }
+    sprite.offset = static_cast<std::uint64_t>(in.tellg());
+    if (sprite.offset + sprite.bytes() > size || !in.seekg(static_cast<std::streamoff>(sprite.bytes()), std::ios::cur)) {
+      return damaged();
     }
     sprites.emplace(std::move(name), std::move(sprite));
   }
-  if (!r.AtEnd()) return {};
+  if (static_cast<std::uint64_t>(in.tellg()) != size) return {};
   return sprites;
 }
 
-void AppendU32(std::string& out, std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
+/// The sprite's pixels: painted this launch, or read from the file at its place.
+bool LoadPixels(std::ifstream& in, const BakedSprite& sprite, std::string& out) {
+  if (!sprite.pixels.empty()) {
+    out = sprite.pixels;
+    return true;
+  }
+  if (!in.is_open() || sprite.offset == 0) return false;
+  in.clear();
+  out.resize(sprite.bytes());
+  return in.seekg(static_cast<std::streamoff>(sprite.offset)) &&
+         in.read(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
+void WriteU32(std::ostream& out, std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); }
 
 /// Writes the whole file next to its place and moves it there, so that a reader never meets half
-/// a file. A failure only costs the next launch its head start.
-void WriteBake(const std::filesystem::path& file, const std::string& version, const BakedSprites& sprites) {
-  std::string out(kBakeMagic, 4);
-  AppendU32(out, kBakeFormat);
-  AppendU32(out, static_cast<std::uint32_t>(version.size()));
-  out += version;
-  AppendU32(out, static_cast<std::uint32_t>(sprites.size()));
-  for (const auto& [name, sprite] : sprites) {
-    AppendU32(out, static_cast<std::uint32_t>(name.size()));
-    out += name;
-    AppendU32(out, sprite.width);
-    AppendU32(out, sprite.height);
-    out += sprite.pixels;
-  }
+/// a file; the sprites' pixels come from memory or from the file being replaced (`in`), one at a
+/// time. On success every sprite's offset is its place in the new file and none keeps pixels in
+/// memory. A failure only costs the next launch its head start.
+bool WriteBake(const std::filesystem::path& file, const std::string& version, BakedSprites& sprites, std::ifstream& in) {
   std::filesystem::path temporary = file;
   temporary += ".tmp";
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
+  std::vector<std::pair<BakedSprite*, std::uint64_t>> placed;
   {
     std::ofstream o(temporary, std::ios::binary | std::ios::trunc);
-    o.write(out.data(), static_cast<std::streamsize>(out.size()));
+    o.write(kBakeMagic, 4);
+    WriteU32(o, kBakeFormat);
+    WriteU32(o, static_cast<std::uint32_t>(version.size()));
+    o << version;
+    const std::streampos countAt = o.tellp();
+    WriteU32(o, 0);
+    std::uint32_t count = 0;
+    std::string pixels;
+    for (auto& [name, sprite] : sprites) {
+      if (!LoadPixels(in, sprite, pixels) || pixels.size() != sprite.bytes()) continue;  // painted again next launch
+      WriteU32(o, static_cast<std::uint32_t>(name.size()));
+      o << name;
+      WriteU32(o, sprite.width);
+      WriteU32(o, sprite.height);
+      placed.emplace_back(&sprite, static_cast<std::uint64_t>(o.tellp()));
+      o.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+      ++count;
+    }
+    o.seekp(countAt);
+    WriteU32(o, count);
     if (!o.flush()) {
       Log::Warningf("SpriteCache: cannot write the bake file {}; pictures are painted again next launch", temporary.string());
       o.close();
       std::filesystem::remove(temporary, ec);
-      return;
+      return false;
     }
   }
   std::filesystem::rename(temporary, file, ec);
   if (ec) {
     Log::Warningf("SpriteCache: cannot put the bake file in place at {}: {}", file.string(), ec.message());
     std::filesystem::remove(temporary, ec);
+    return false;
   }
+  for (auto it = sprites.begin(); it != sprites.end();) {
+    const bool written = std::any_of(placed.begin(), placed.end(), [&](const auto& p) { return p.first == &it->second; });
+    it = written ? std::next(it) : sprites.erase(it);
+  }
+  for (auto& [sprite, offset] : placed) {
+    sprite->offset = offset;
+    sprite->pixels.clear();
+    sprite->pixels.shrink_to_fit();
+  }
+  in.close();
+  in.clear();
+  in.open(file, std::ios::binary);
+  return true;
 }
 
 std::string ReadProgramVersion() {
@@ -167,6 +193,7 @@ std::string ReadProgramVersion() {
 }  // namespace
 
 struct SpriteCache::BakeStore {
+  std::ifstream file;  // the bake file as read (or last written)
   BakedSprites sprites;
 };
 
@@ -235,13 +262,18 @@ void SpriteCache::SetBakeFile(std::filesystem::path file) {
 
 SpriteCache::BakeStore* SpriteCache::Baked() {
   if (_bakeFile.empty() || ProgramVersion().empty()) return nullptr;
-  if (!_baked) _baked = std::make_unique<BakeStore>(BakeStore{ReadBake(_bakeFile, ProgramVersion())});
+  if (!_baked) {
+    _baked = std::make_unique<BakeStore>();
+    _baked->file.open(_bakeFile, std::ios::binary);
+    _baked->sprites = ReadBake(_baked->file, _bakeFile, ProgramVersion());
+    if (_baked->sprites.empty()) _baked->file.close();
+  }
   return _baked.get();
 }
 
 void SpriteCache::FlushBake() {
   if (!_bakeDirty || !_baked) return;
-  WriteBake(_bakeFile, ProgramVersion(), _baked->sprites);
+  WriteBake(_bakeFile, ProgramVersion(), _baked->sprites, _baked->file);
   _bakeDirty = false;
 }
 
@@ -253,13 +285,17 @@ bool SpriteCache::Build(Entry& e, bool grey, std::string_view name) {
     if (found != baked->sprites.end() && found->second.width == static_cast<std::uint32_t>(e.definition.width) &&
         found->second.height == static_cast<std::uint32_t>(e.definition.height)) {
       const BakedSprite& b = found->second;
-      SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(b.width), static_cast<int>(b.height), 32,
-                                                        SDL_PIXELFORMAT_ARGB8888));
+      std::string pixels;
+      SurfacePtr surface;
+      if (LoadPixels(baked->file, b, pixels)) {
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(b.width), static_cast<int>(b.height), 32,
+                                                     SDL_PIXELFORMAT_ARGB8888));
+      }
       if (surface) {
         SDL_LockSurface(surface.get());
         for (std::uint32_t y = 0; y < b.height; ++y) {
           std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
-                      b.pixels.data() + static_cast<std::size_t>(y) * b.width * 4, static_cast<std::size_t>(b.width) * 4);
+                      pixels.data() + static_cast<std::size_t>(y) * b.width * 4, static_cast<std::size_t>(b.width) * 4);
         }
         SDL_UnlockSurface(surface.get());
         if (Upload(e, false, name, std::move(surface))) {

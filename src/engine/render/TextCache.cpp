@@ -10,6 +10,14 @@
 
 namespace vengine {
 
+namespace {
+std::size_t PictureBytes(const Texture& t) { return static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4; }
+
+std::size_t ImageBytes(const TextImage& image) {
+  return PictureBytes(image.fill) + PictureBytes(image.outline) + PictureBytes(image.composed);
+}
+}  // namespace
+
 TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t capacity)
     : _renderer(renderer), _fonts(fonts), _capacity(std::max<std::size_t>(capacity, 1)) {}
 
@@ -91,17 +99,40 @@ const TextImage* TextCache::Get(std::string_view text, const TextStyle& style) {
   std::string key = MakeKey(text, style);
   if (auto it = _index.find(key); it != _index.end()) {
     _lru.splice(_lru.begin(), _lru, it->second);
+    it->second->lastFrame = _frame;
     return &it->second->image;
   }
   TextImage image;
   if (!Render(text, style, image)) return nullptr;
-  _lru.push_front(Node{key, std::move(image)});
+  _bytes += ImageBytes(image);
+  _lru.push_front(Node{key, std::move(image), _frame});
   _index.emplace(std::move(key), _lru.begin());
-  while (_lru.size() > _capacity) {
-    _index.erase(_lru.back().key);
-    _lru.pop_back();
-  }
+  Trim(&_lru.front());
   return &_lru.front().image;
+}
+
+void TextCache::PopBack() {
+  _bytes -= ImageBytes(_lru.back().image);
+  _index.erase(_lru.back().key);
+  _lru.pop_back();
+}
+
+void TextCache::Trim(const Node* keep) {
+  while (!_lru.empty() && &_lru.back() != keep) {
+    const bool overCount = _lru.size() > _capacity;
+    const bool overBytes = _bytes > _budgetBytes && _lru.back().lastFrame != _frame;
+    if (!overCount && !overBytes) break;
+    PopBack();
+  }
+}
+
+void TextCache::KeepComposed(const TextImage& image, Texture picture, std::uint64_t key, Vector2 origin) {
+  _bytes -= PictureBytes(image.composed);
+  image.composed = std::move(picture);
+  image.composedFor = key;
+  image.composedOrigin = origin;
+  _bytes += PictureBytes(image.composed);
+  Trim(nullptr);  // this frame's texts, `image` among them, stay
 }
 
 Vector2 TextCache::Measure(std::string_view text, const TextStyle& style) {
@@ -119,19 +150,23 @@ Vector2 TextCache::Measure(std::string_view text, const TextStyle& style) {
 void TextCache::Clear() {
   _index.clear();
   _lru.clear();
+  _bytes = 0;
 }
 
 void TextCache::SetCapacity(std::size_t capacity) {
   _capacity = std::max<std::size_t>(capacity, 1);
-  while (_lru.size() > _capacity) {
-    _index.erase(_lru.back().key);
-    _lru.pop_back();
-  }
+  Trim(nullptr);
+}
+
+void TextCache::SetBudgetBytes(std::size_t bytes) {
+  _budgetBytes = bytes;
+  Trim(nullptr);
 }
 
 void TextCache::DropComposed(std::uint64_t before) {
   for (Node& node : _lru) {
     if (node.image.composed && node.image.composedFrame < before) {
+      _bytes -= PictureBytes(node.image.composed);
       node.image.composed.Reset();
       node.image.composedFor = 0;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Rendered text as textures, cached by (string, face, size, outline, gradient, wrap) with a
-// least-recently-used bound. Text is rasterised in white so one texture serves every colour;
+// least-recently-used bound on entries and on bytes. Text is rasterised in white so one texture serves every colour;
 // a vertical gradient is baked in. Outline and shadow are drawn from a second, outlined
 // rasterisation of the same string.
 
@@ -53,6 +53,11 @@ struct TextImage {
 
 class TextCache {
  public:
+  /// The pictures together hold at most about this many bytes (a counter that changes every
+  /// frame leaves one picture per value behind; about a hundred HUD-sized texts fit). Texts drawn
+  /// in the current frame are never dropped for it, so a frame that needs more still draws.
+  static constexpr std::size_t kDefaultBudgetBytes = 6u * 1024 * 1024;
+
   TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t capacity = 512);
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -63,24 +68,41 @@ class TextCache {
   Vector2 Measure(std::string_view text, const TextStyle& style);
 
   void Clear();
+  /// Starts frame `frame` (the renderer's count): texts asked for from now on are this frame's.
+  void BeginFrame(std::uint64_t frame) { _frame = frame; }
+  /// Keeps `picture` as `image`'s composed picture for the colours under `key` (see TextImage),
+  /// replacing the one it had, and counts its bytes against the budget.
+  void KeepComposed(const TextImage& image, Texture picture, std::uint64_t key, Vector2 origin);
   /// Drops the composed pictures last drawn before frame `before` (the texts stay).
   void DropComposed(std::uint64_t before);
   void SetCapacity(std::size_t capacity);
+  void SetBudgetBytes(std::size_t bytes);
   std::size_t size() const { return _lru.size(); }
   std::size_t capacity() const { return _capacity; }
+  std::size_t budgetBytes() const { return _budgetBytes; }
+  /// Bytes of every picture held now: fills, outlines and composed pictures (4 per pixel).
+  std::size_t bytes() const { return _bytes; }
   int renderCount() const { return _renderCount; }
 
  private:
   struct Node {
     std::string key;
     TextImage image;
+    std::uint64_t lastFrame = 0;
   };
   std::string MakeKey(std::string_view text, const TextStyle& style) const;
   bool Render(std::string_view text, const TextStyle& style, TextImage& out);
+  /// Drops the least recently used texts until both bounds hold, never `keep` and never one of
+  /// this frame's for the byte bound.
+  void Trim(const Node* keep);
+  void PopBack();
 
   SDL_Renderer* _renderer;
   FontLibrary& _fonts;
   std::size_t _capacity;
+  std::size_t _budgetBytes = kDefaultBudgetBytes;
+  std::size_t _bytes = 0;
+  std::uint64_t _frame = 0;
   std::list<Node> _lru;  // front = most recently used
   std::unordered_map<std::string, std::list<Node>::iterator> _index;
   int _renderCount = 0;

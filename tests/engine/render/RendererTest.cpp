@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <fstream>
 
 #include "RenderTestSupport.h"
@@ -89,6 +91,48 @@ TEST(RendererTest, TextCacheIsBoundedAndReusesEntries) {
   cache.Get("Label 0", s);  // another style is another entry
   EXPECT_EQ(cache.renderCount(), renders + 2);
   EXPECT_EQ(cache.Get("", s), nullptr);
+}
+
+// A HUD counter shows a new value nearly every frame and leaves a picture per value behind.
+TEST(RendererTest, TextPicturesStayWithinTheirByteBudgetOverManyFrames) {
+  auto platform = MakeHeadless();
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  TextCache& cache = r.text();
+  TextStyle counter;
+  counter.size = 64;
+  counter.bold = true;
+  counter.outlineWidth = 3;
+  counter.shadow = true;
+  TextStyle label;
+  label.size = 28;
+  const int rendersBefore = cache.renderCount();
+  std::size_t most = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    r.BeginFrame();
+    r.Clear(Color::Black());
+    r.DrawText(std::to_string(10000 + frame) + " m", Vector2{20, 20}, counter);
+    r.DrawText("Best", Vector2{20, 120}, label);
+    most = std::max(most, cache.bytes());
+  }
+  EXPECT_LE(most, cache.budgetBytes());
+  // Every value was drawn once and the label that stays was never drawn anew.
+  EXPECT_EQ(cache.renderCount() - rendersBefore, 401);
+
+  // A frame that needs more than the budget keeps all it drew until the next frame.
+  cache.SetBudgetBytes(64 * 1024);
+  r.BeginFrame();
+  const int renders = cache.renderCount();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 6; ++i) r.DrawText("Panel line " + std::to_string(i), Vector2{20, 40.0f * i}, counter);
+  }
+  EXPECT_EQ(cache.renderCount(), renders + 6);
+  EXPECT_GT(cache.bytes(), cache.budgetBytes());
+  r.BeginFrame();
+  r.DrawText("Next", Vector2{20, 20}, label);
+  EXPECT_LE(cache.bytes(), cache.budgetBytes());
+  cache.Clear();
+  EXPECT_EQ(cache.bytes(), 0u);
 }
 
 TEST(RendererTest, SpritesAreBuiltOnceAndRebuiltAfterDeviceReset) {
@@ -198,11 +242,12 @@ TEST(RendererTest, PaintedSpritesAreBakedForTheNextLaunchAndADamagedOrForeignFil
   const test::ScratchDir dir("velmora-sprite-bake");
   const std::filesystem::path file = dir / "pictures.bake";
   struct Launch {
-    int dots = 0, templated = 0, baked = 0;
+    int dots = 0, templated = 0, baked = 0, late = 0;
     Rgba8 centre{};
   };
-  // One launch: two pictures defined, built at the loading screen, the cache gone at exit.
-  auto launch = [&](int dotSize = 32) {
+  // One launch: two pictures defined, built at the loading screen, the cache gone at exit; with
+  // `late`, a third defined and drawn after the loading screen.
+  auto launch = [&](int dotSize = 32, bool late = false) {
     Launch l;
     auto platform = MakeHeadless();
     EXPECT_TRUE(platform);
@@ -224,6 +269,13 @@ TEST(RendererTest, PaintedSpritesAreBakedForTheNextLaunchAndADamagedOrForeignFil
     r.Clear(Color::Black());
     r.DrawSprite(*r.sprites().Get("test/dot"), {100, 100, 64, 64});
     l.centre = PixelAt(r.ReadPixels().get(), 132, 132);
+    if (late) {
+      r.sprites().Define("test/late", {24, 24, [&](PixelCanvas& c) {
+                                         ++l.late;
+                                         c.Clear(Color::White());
+                                       }, {}});
+      EXPECT_NE(r.sprites().Get("test/late"), nullptr);
+    }
     return l;
   };
 
@@ -239,6 +291,12 @@ TEST(RendererTest, PaintedSpritesAreBakedForTheNextLaunchAndADamagedOrForeignFil
   EXPECT_EQ(second.centre.g, first.centre.g);
   EXPECT_EQ(second.centre.b, first.centre.b);
   EXPECT_EQ(launch(48).dots, 1) << "a sprite of another size is painted";
+  // A picture painted after the loading screen joins the file beside those taken from it.
+  EXPECT_EQ(launch(48, true).late, 1);
+  const Launch withLate = launch(48, true);
+  EXPECT_EQ(withLate.late, 0);
+  EXPECT_EQ(withLate.dots, 0);
+  EXPECT_EQ(withLate.centre.r, first.centre.r);
 
   // A file cut short, or written by another program, is painted over and written anew.
   std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);

@@ -131,9 +131,14 @@ void TextCache::SetCapacity(std::size_t capacity) {
 
 void TextCache::DropComposed(std::uint64_t before) {
   for (Node& node : _lru) {
-    if (node.image.composed && node.image.composedFrame < before) {
+    if (node.image.composedFrame >= before) continue;
+    if (node.image.composed) {
       node.image.composed.Reset();
       node.image.composedFor = 0;
+    }
+    if (node.image.blendedFor != 0) {
+      node.image.blended = {};
+      node.image.blendedFor = 0;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/render/BlendedPicture.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
@@ -49,6 +50,11 @@ struct TextImage {
   mutable std::uint64_t composedFor = 0;
   mutable Vector2 composedOrigin{};
   mutable std::uint64_t composedFrame = 0;  // the renderer's frame it was last drawn in
+  // The same composed picture premultiplied, for blending straight into a software renderer's
+  // output when drawn at its own size; `blendedOrigin` is its top-left from the fill's.
+  mutable BlendedPicture blended;
+  mutable std::uint64_t blendedFor = 0;
+  mutable Vector2 blendedOrigin{};
 };
 
 class TextCache {

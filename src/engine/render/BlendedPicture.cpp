@@ -53,7 +53,9 @@ __attribute__((target("avx2"))) inline __m256i Div255(__m256i x) {
   return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(0x80)), _mm256_set1_epi16(257));
 }
 
-/// Eight pixels at a time: the source pixels gathered, each 8-bit channel widened to 16 bits.
+/// Eight pixels at a time: the source pixels gathered (or, `Unit`, drawn at their own size and
+/// unturned, read side by side), each 8-bit channel widened to 16 bits.
+template <bool Unit>
 __attribute__((target("avx2"))) void BlendSpanAvx2(const Span& s, const std::uint32_t* src, int stride,
                                                    std::uint32_t opacity) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -65,9 +67,8 @@ __attribute__((target("avx2"))) void BlendSpanAvx2(const Span& s, const std::uin
   const __m256i zero = _mm256_setzero_si256();
   const __m256i full = _mm256_set1_epi16(255);
   const __m256i opacity16 = _mm256_set1_epi16(static_cast<short>(opacity));
-  // Alpha of each pixel spread over its four 16-bit channels.
-  const bool unit = s.du == 0x10000 && s.dv == 0;
   const std::uint32_t* unitRow = src + static_cast<std::ptrdiff_t>(s.v >> 16) * stride + (s.u >> 16);
+  // Alpha of each pixel spread over its four 16-bit channels.
   const __m256i alphaSpread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6,
                                                7, 14, 15, 14, 15, 14, 15, 14, 15);
   for (int i = 0; i < s.count; i += 8) {
@@ -81,7 +82,7 @@ __attribute__((target("avx2"))) void BlendSpanAvx2(const Span& s, const std::uin
     u = _mm256_add_epi32(u, du8);
     v = _mm256_add_epi32(v, dv8);
     __m256i c;
-    if (unit) {
+    if constexpr (Unit) {
       // Drawn at its own size, unturned: the row's pixels side by side, no gather.
       const int* from = reinterpret_cast<const int*>(unitRow + i);
       c = left >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)) : _mm256_maskload_epi32(from, mask);
@@ -298,7 +299,11 @@ std::int64_t BlendPicture(SDL_Surface* target, const SDL_Rect& clip, const Blend
     }
 #ifdef VELMORA_BLEND_AVX2
     if (wide) {
-      BlendSpanAvx2(s, src, stride, opacity);
+      if (du == 0x10000 && dv == 0) {
+        BlendSpanAvx2<true>(s, src, stride, opacity);
+      } else {
+        BlendSpanAvx2<false>(s, src, stride, opacity);
+      }
       continue;
     }
 #endif

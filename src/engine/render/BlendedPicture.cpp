@@ -53,7 +53,9 @@ __attribute__((target("avx2"))) inline __m256i Div255(__m256i x) {
   return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(0x80)), _mm256_set1_epi16(257));
 }
 
-/// Eight pixels at a time: the source pixels gathered, each 8-bit channel widened to 16 bits.
+/// Eight pixels at a time: the source pixels gathered (or, `Unit`, drawn at their own size and
+/// unturned, read side by side), each 8-bit channel widened to 16 bits.
+template <bool Unit>
 __attribute__((target("avx2"))) void BlendSpanAvx2(const Span& s, const std::uint32_t* src, int stride,
                                                    std::uint32_t opacity) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -65,6 +67,7 @@ __attribute__((target("avx2"))) void BlendSpanAvx2(const Span& s, const std::uin
   const __m256i zero = _mm256_setzero_si256();
   const __m256i full = _mm256_set1_epi16(255);
   const __m256i opacity16 = _mm256_set1_epi16(static_cast<short>(opacity));
+  const std::uint32_t* unitRow = src + static_cast<std::ptrdiff_t>(s.v >> 16) * stride + (s.u >> 16);
   // Alpha of each pixel spread over its four 16-bit channels.
   const __m256i alphaSpread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6,
                                                7, 14, 15, 14, 15, 14, 15, 14, 15);
@@ -78,7 +81,14 @@ __attribute__((target("avx2"))) void BlendSpanAvx2(const Span& s, const std::uin
     const __m256i index = _mm256_madd_epi16(rowColumn, strideV);
     u = _mm256_add_epi32(u, du8);
     v = _mm256_add_epi32(v, dv8);
-    __m256i c = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(src), index, mask, 4);
+    __m256i c;
+    if constexpr (Unit) {
+      // Drawn at its own size, unturned: the row's pixels side by side, no gather.
+      const int* from = reinterpret_cast<const int*>(unitRow + i);
+      c = left >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)) : _mm256_maskload_epi32(from, mask);
+    } else {
+      c = _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(src), index, mask, 4);
+    }
     if (_mm256_testz_si256(c, _mm256_set1_epi32(static_cast<int>(0xFF000000u)))) continue;  // all clear
     int* out = reinterpret_cast<int*>(s.out + i);
     const __m256i d = left >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out)) : _mm256_maskload_epi32(out, mask);
@@ -113,15 +123,23 @@ bool g_wide = true;
 void SetWideBlending(bool enabled) { g_wide = enabled; }
 
 BlendedPicture BlendedPicture::FromCanvas(const PixelCanvas& canvas) {
+  std::vector<std::uint32_t> argb(canvas.pixels().size());
+  std::transform(canvas.pixels().begin(), canvas.pixels().end(), argb.begin(), [](const Color& c) {
+    const Rgba8 p = ToRgba8(c);
+    return (std::uint32_t{p.a} << 24) | (std::uint32_t{p.r} << 16) | (std::uint32_t{p.g} << 8) | p.b;
+  });
+  return FromArgb(argb.data(), canvas.width(), canvas.height());
+}
+
+BlendedPicture BlendedPicture::FromArgb(const std::uint32_t* in, int width, int height) {
   BlendedPicture p;
-  p._width = canvas.width();
-  p._height = canvas.height();
-  const std::vector<Color>& in = canvas.pixels();
-  auto alphaAt = [&](int x, int y) { return ToRgba8(in[static_cast<std::size_t>(y) * p._width + x]).a; };
-  int x0 = p._width, y0 = p._height, x1 = 0, y1 = 0;
-  for (int y = 0; y < p._height; ++y) {
-    for (int x = 0; x < p._width; ++x) {
-      if (alphaAt(x, y) == 0) continue;
+  p._width = width;
+  p._height = height;
+  auto at = [&](int x, int y) { return in[static_cast<std::size_t>(y) * width + x]; };
+  int x0 = width, y0 = height, x1 = 0, y1 = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if ((at(x, y) >> 24) == 0) continue;
       x0 = std::min(x0, x);
       y0 = std::min(y0, y);
       x1 = std::max(x1, x + 1);
@@ -133,11 +151,19 @@ BlendedPicture BlendedPicture::FromCanvas(const PixelCanvas& canvas) {
   p._pixels.resize(static_cast<std::size_t>(p._kept.w) * p._kept.h);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      const Rgba8 c = ToRgba8(in[static_cast<std::size_t>(y) * p._width + x]);
-      auto pm = [a = c.a](std::uint8_t v) { return static_cast<std::uint32_t>((v * a + 127) / 255); };
+      const std::uint32_t c = at(x, y), a = c >> 24;
+      auto pm = [a](std::uint32_t v) { return (v * a + 127) / 255; };
       p._pixels[static_cast<std::size_t>(y - y0) * p._kept.w + (x - x0)] =
-          (static_cast<std::uint32_t>(c.a) << 24) | (pm(c.r) << 16) | (pm(c.g) << 8) | pm(c.b);
+          (a << 24) | (pm((c >> 16) & 0xFFu) << 16) | (pm((c >> 8) & 0xFFu) << 8) | pm(c & 0xFFu);
     }
+  }
+  p._rows.resize(static_cast<std::size_t>(p._kept.h));
+  for (int y = 0; y < p._kept.h; ++y) {
+    const std::uint32_t* row = p._pixels.data() + static_cast<std::size_t>(y) * p._kept.w;
+    int first = 0, end = p._kept.w;
+    while (first < end && (row[first] >> 24) == 0) ++first;
+    while (end > first && (row[end - 1] >> 24) == 0) --end;
+    p._rows[static_cast<std::size_t>(y)] = {first, end};
   }
   return p;
 }
@@ -236,6 +262,18 @@ std::int64_t BlendPicture(SDL_Surface* target, const SDL_Rect& clip, const Blend
     }
     while (first <= last && !inside(u + du * (last - first), v + dv * (last - first))) --last;
     if (first > last) continue;
+    if (du == 0x10000 && dv == 0) {
+      // At its own size and unturned the row reads one row of the picture: only its part that
+      // is not clear is visited.
+      const BlendedPicture::RowSpan& row = picture.rows()[static_cast<std::size_t>(v >> 16)];
+      const int column = u >> 16;
+      const int from = std::max(first, first + row.first - column);
+      const int to = std::min(last, first + row.end - 1 - column);
+      if (from > to) continue;
+      u += (from - first) << 16;
+      first = from;
+      last = to;
+    }
     Span s{};
     s.out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
                                              static_cast<std::ptrdiff_t>(y) * target->pitch) +
@@ -261,7 +299,11 @@ std::int64_t BlendPicture(SDL_Surface* target, const SDL_Rect& clip, const Blend
     }
 #ifdef VELMORA_BLEND_AVX2
     if (wide) {
-      BlendSpanAvx2(s, src, stride, opacity);
+      if (du == 0x10000 && dv == 0) {
+        BlendSpanAvx2<true>(s, src, stride, opacity);
+      } else {
+        BlendSpanAvx2<false>(s, src, stride, opacity);
+      }
       continue;
     }
 #endif

@@ -28,6 +28,9 @@ class BlendedPicture {
   BlendedPicture() = default;
   /// The canvas's straight-alpha pixels, premultiplied; the clear border around them is not kept.
   static BlendedPicture FromCanvas(const PixelCanvas& canvas);
+  /// `width` x `height` straight-alpha 0xAARRGGBB pixels, row after row, premultiplied; the clear
+  /// border around them is not kept.
+  static BlendedPicture FromArgb(const std::uint32_t* pixels, int width, int height);
 
   /// The whole picture's size (what a placement's pivot and size refer to).
   int width() const { return _width; }
@@ -37,13 +40,21 @@ class BlendedPicture {
   bool Empty() const { return _pixels.empty(); }
   /// The kept part's pixels, 0xAARRGGBB with the colour already multiplied by alpha, row after row.
   const std::vector<std::uint32_t>& pixels() const { return _pixels; }
-  std::size_t MemoryBytes() const { return _pixels.capacity() * sizeof(std::uint32_t); }
+  /// Each kept row's first and one-past-last pixel that is not clear (equal when the row is clear).
+  struct RowSpan {
+    std::int32_t first = 0, end = 0;
+  };
+  const std::vector<RowSpan>& rows() const { return _rows; }
+  std::size_t MemoryBytes() const {
+    return _pixels.capacity() * sizeof(std::uint32_t) + _rows.capacity() * sizeof(RowSpan);
+  }
 
  private:
   int _width = 0;
   int _height = 0;
   SDL_Rect _kept{};
   std::vector<std::uint32_t> _pixels;
+  std::vector<RowSpan> _rows;
 };
 
 /// Where and how a BlendedPicture lands on screen.

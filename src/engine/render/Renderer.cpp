@@ -891,6 +891,19 @@ RectF Renderer::DrawText(std::string_view text, Vector2 pos, const TextStyle& st
   if (_preScaling && (img->outline || style.shadow)) {
     // On the software renderer three blended, tinted layers a frame cost three times one plain
     // one: the layers are composed once and the text fades as one picture.
+    // Drawn at its own size on the software renderer's output, the picture is blended by the
+    // CPU (SDL's own blend goes pixel by pixel there).
+    if (k == 1.0f && BlendsDirectly()) {
+      if (const BlendedPicture* blended = BlendedText(*img, style)) {
+        img->composedFrame = _frame;
+        const PicturePlacement at{{fill.x + img->blendedOrigin.x, fill.y + img->blendedOrigin.y},
+                                  {0.0f, 0.0f},
+                                  {static_cast<float>(blended->width()), static_cast<float>(blended->height())},
+                                  0.0f,
+                                  alpha};
+        if (DrawBlended(*blended, at)) return fill;
+      }
+    }
     if (SDL_Texture* composed = ComposedText(*img, style)) {
       img->composedFrame = _frame;
       const RectF at{fill.x + img->composedOrigin.x * k, fill.y + img->composedOrigin.y * k,
@@ -915,7 +928,7 @@ RectF Renderer::DrawText(std::string_view text, Vector2 pos, const TextStyle& st
   return fill;
 }
 
-SDL_Texture* Renderer::ComposedText(const TextImage& img, const TextStyle& style) {
+std::uint64_t Renderer::ComposedKey(const TextStyle& style) {
   // Everything the composed picture depends on besides the glyphs (the fill's own alpha fades
   // the whole picture instead).
   const Rgba8 fc = ToRgba8(style.gradient ? Color::White() : WithAlpha(style.color, 1.0f));
@@ -926,9 +939,11 @@ SDL_Texture* Renderer::ComposedText(const TextImage& img, const TextStyle& style
                 static_cast<int>(std::lround(style.shadowOffset.y * 64.0f))}) {
     key = (key ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ULL;
   }
-  key |= 1;  // never 0
-  if (img.composed && img.composedFor == key) return img.composed.get();
-  if (SDL_GetRenderTarget(_renderer) != nullptr) return nullptr;
+  return key | 1;  // never 0
+}
+
+bool Renderer::ComposeText(const TextImage& img, const TextStyle& style, ComposedPixels& out) {
+  if (SDL_GetRenderTarget(_renderer) != nullptr) return false;
   // The layers' rectangles from the fill's top-left, and their bounds.
   const float o = static_cast<float>(img.outlinePx);
   const RectF fillRect{0, 0, static_cast<float>(img.width), static_cast<float>(img.height)};
@@ -946,9 +961,9 @@ SDL_Texture* Renderer::ComposedText(const TextImage& img, const TextStyle& style
   x0 = std::floor(x0);
   y0 = std::floor(y0);
   const int w = static_cast<int>(std::ceil(x1 - x0)), h = static_cast<int>(std::ceil(y1 - y0));
-  if (w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > kMaxPreScaledPixels) return nullptr;
+  if (w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > kMaxPreScaledPixels) return false;
   Texture target(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-  if (!target || SDL_SetRenderTarget(_renderer, target.get()) != 0) return nullptr;
+  if (!target || SDL_SetRenderTarget(_renderer, target.get()) != 0) return false;
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
   SDL_RenderClear(_renderer);
@@ -961,10 +976,11 @@ SDL_Texture* Renderer::ComposedText(const TextImage& img, const TextStyle& style
   if (style.shadow) layer(outlineOrFill, shadowRect, style.shadowColor);
   if (img.outline) layer(img.outline.get(), outlined, style.outlineColor);
   layer(img.fill.get(), fillRect, style.gradient ? Color::White() : WithAlpha(style.color, 1.0f));
-  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
+  std::vector<Uint32>& pixels = out.pixels;
+  pixels.assign(static_cast<std::size_t>(w) * h, 0);
   const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
   SDL_SetRenderTarget(_renderer, nullptr);
-  if (!read) return nullptr;
+  if (!read) return false;
   // Blending onto a clear picture leaves colours multiplied by their alpha; drawing the picture
   // blends them again, so they are divided back out here.
   for (Uint32& px : pixels) {
@@ -973,14 +989,35 @@ SDL_Texture* Renderer::ComposedText(const TextImage& img, const TextStyle& style
     auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
     px = (a << 24) | (un((px >> 16) & 0xFF) << 16) | (un((px >> 8) & 0xFF) << 8) | un(px & 0xFF);
   }
-  Texture picture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
-  if (!picture || SDL_UpdateTexture(picture.get(), nullptr, pixels.data(), w * 4) != 0) return nullptr;
+  out.width = w;
+  out.height = h;
+  out.origin = {x0, y0};
+  return true;
+}
+
+SDL_Texture* Renderer::ComposedText(const TextImage& img, const TextStyle& style) {
+  const std::uint64_t key = ComposedKey(style);
+  if (img.composed && img.composedFor == key) return img.composed.get();
+  ComposedPixels composed;
+  if (!ComposeText(img, style, composed)) return nullptr;
+  Texture picture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, composed.width, composed.height));
+  if (!picture || SDL_UpdateTexture(picture.get(), nullptr, composed.pixels.data(), composed.width * 4) != 0) return nullptr;
   SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
   SDL_GetTextureScaleMode(img.fill.get(), &scaleMode);
   SDL_SetTextureScaleMode(picture.get(), scaleMode);
   SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
-  _text.KeepComposed(img, std::move(picture), key, {x0, y0});
+  _text.KeepComposed(img, std::move(picture), key, composed.origin);
   return img.composed.get();
+}
+
+const BlendedPicture* Renderer::BlendedText(const TextImage& img, const TextStyle& style) {
+  const std::uint64_t key = ComposedKey(style);
+  if (img.blendedFor == key) return &img.blended;
+  ComposedPixels composed;
+  if (!ComposeText(img, style, composed)) return nullptr;
+  _text.KeepBlended(img, BlendedPicture::FromArgb(composed.pixels.data(), composed.width, composed.height), key,
+                    composed.origin);
+  return &img.blended;
 }
 
 RectF Renderer::DrawText(std::string_view text, RectF box, const TextStyle& style, TextAlign align,
@@ -996,13 +1033,17 @@ RectF Renderer::DrawText(std::string_view text, RectF box, const TextStyle& styl
   return DrawText(text, Vector2{x, y}, style, scale);
 }
 
-bool Renderer::DrawBlended(const BlendedPicture& picture, const PicturePlacement& placement) {
+bool Renderer::BlendsDirectly() const {
   if (!_softwareOutput || SDL_GetRenderTarget(_renderer) != nullptr) return false;
   float sx = 1.0f, sy = 1.0f;
   SDL_RenderGetScale(_renderer, &sx, &sy);
   SDL_Rect viewport{};
   SDL_RenderGetViewport(_renderer, &viewport);
-  if (sx != 1.0f || sy != 1.0f || viewport.x != 0 || viewport.y != 0) return false;
+  return sx == 1.0f && sy == 1.0f && viewport.x == 0 && viewport.y == 0;
+}
+
+bool Renderer::DrawBlended(const BlendedPicture& picture, const PicturePlacement& placement) {
+  if (!BlendsDirectly()) return false;
   SDL_Rect clip{0, 0, _softwareOutput->w, _softwareOutput->h};
   if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
   // What SDL still holds queued lands first.

@@ -118,6 +118,7 @@ class Renderer {
   /// The surface a software renderer made with SDL_CreateSoftwareRenderer draws into (SDL does
   /// not tell): DrawBlended writes there.
   void SetSoftwareOutput(SDL_Surface* surface) { _softwareOutput = _software ? surface : nullptr; }
+  SDL_Surface* softwareOutput() const { return _softwareOutput; }
 
   /// Restricts drawing to `clip` (pixels); nullopt removes the restriction.
   void SetClip(std::optional<RectF> clip);
@@ -203,6 +204,22 @@ class Renderer {
   /// The text's shadow, outline and fill in `style`'s colours (fill at full alpha) as one
   /// picture, made on first use for those colours; null when it could not be made.
   SDL_Texture* ComposedText(const TextImage& image, const TextStyle& style);
+  /// The same picture premultiplied for DrawBlended, made on first use for those colours; null
+  /// when it could not be made.
+  const BlendedPicture* BlendedText(const TextImage& image, const TextStyle& style);
+  /// A composed text's straight-alpha pixels and their top-left from the fill's.
+  struct ComposedPixels {
+    std::vector<Uint32> pixels;
+    int width = 0;
+    int height = 0;
+    Vector2 origin{};
+  };
+  /// Draws the text's layers into a scratch target and reads them back; false when it failed.
+  bool ComposeText(const TextImage& image, const TextStyle& style, ComposedPixels& out);
+  /// What a composed picture depends on besides the glyphs (never 0).
+  static std::uint64_t ComposedKey(const TextStyle& style);
+  /// Whether DrawBlended can write straight into the software output now.
+  bool BlendsDirectly() const;
   /// Draws `sprite` turned by a whole number of `params.angleStep` from a kept copy; false when
   /// no copy could be had (the caller draws it the exact way).
   bool DrawTurned(const Sprite& sprite, const RectF& source, RectF destination, const DrawParams& params);

@@ -13,8 +13,11 @@ namespace vengine {
 namespace {
 std::size_t PictureBytes(const Texture& t) { return static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4; }
 
+std::size_t BlendedBytes(const BlendedPicture& b) { return b.MemoryBytes(); }
+
 std::size_t ImageBytes(const TextImage& image) {
-  return PictureBytes(image.fill) + PictureBytes(image.outline) + PictureBytes(image.composed);
+  return PictureBytes(image.fill) + PictureBytes(image.outline) + PictureBytes(image.composed) +
+         BlendedBytes(image.blended);
 }
 }  // namespace
 
@@ -135,6 +138,15 @@ void TextCache::KeepComposed(const TextImage& image, Texture picture, std::uint6
   Trim(nullptr);  // this frame's texts, `image` among them, stay
 }
 
+void TextCache::KeepBlended(const TextImage& image, BlendedPicture picture, std::uint64_t key, Vector2 origin) {
+  _bytes -= BlendedBytes(image.blended);
+  image.blended = std::move(picture);
+  image.blendedFor = key;
+  image.blendedOrigin = origin;
+  _bytes += BlendedBytes(image.blended);
+  Trim(nullptr);  // this frame's texts, `image` among them, stay
+}
+
 Vector2 TextCache::Measure(std::string_view text, const TextStyle& style) {
   if (text.empty()) return {};
   if (style.wrapWidth <= 0) {
@@ -165,10 +177,16 @@ void TextCache::SetBudgetBytes(std::size_t bytes) {
 
 void TextCache::DropComposed(std::uint64_t before) {
   for (Node& node : _lru) {
-    if (node.image.composed && node.image.composedFrame < before) {
+    if (node.image.composedFrame >= before) continue;
+    if (node.image.composed) {
       _bytes -= PictureBytes(node.image.composed);
       node.image.composed.Reset();
       node.image.composedFor = 0;
+    }
+    if (node.image.blendedFor != 0) {
+      _bytes -= BlendedBytes(node.image.blended);
+      node.image.blended = {};
+      node.image.blendedFor = 0;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/render/BlendedPicture.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
@@ -49,6 +50,11 @@ struct TextImage {
   mutable std::uint64_t composedFor = 0;
   mutable Vector2 composedOrigin{};
   mutable std::uint64_t composedFrame = 0;  // the renderer's frame it was last drawn in
+  // The same composed picture premultiplied, for blending straight into a software renderer's
+  // output when drawn at its own size; `blendedOrigin` is its top-left from the fill's.
+  mutable BlendedPicture blended;
+  mutable std::uint64_t blendedFor = 0;
+  mutable Vector2 blendedOrigin{};
 };
 
 class TextCache {
@@ -73,6 +79,8 @@ class TextCache {
   /// Keeps `picture` as `image`'s composed picture for the colours under `key` (see TextImage),
   /// replacing the one it had, and counts its bytes against the budget.
   void KeepComposed(const TextImage& image, Texture picture, std::uint64_t key, Vector2 origin);
+  /// The same for the picture blended straight onto the software output.
+  void KeepBlended(const TextImage& image, BlendedPicture picture, std::uint64_t key, Vector2 origin);
   /// Drops the composed pictures last drawn before frame `before` (the texts stay).
   void DropComposed(std::uint64_t before);
   void SetCapacity(std::size_t capacity);

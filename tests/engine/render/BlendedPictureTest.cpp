@@ -1,14 +1,18 @@
 // A BlendedPicture blended by the CPU into the software renderer's output must look like the same
 // art drawn the SDL way (a sprite tinted translucent, turned, stretched, mirrored), land in order
-// with the draws around it, and keep inside the clip and the screen.
+// with the draws around it, and keep inside the clip and the screen; a composed text drawn at its
+// own size goes the same way and must look like SDL's blend of its picture.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "RenderTestSupport.h"
 #include "engine/render/BlendedPicture.h"
 #include "engine/render/PixelCanvas.h"
+#include "engine/render/TextCache.h"
 
 namespace vengine {
 namespace {
@@ -187,6 +191,67 @@ TEST(BlendedPictureTest, LandsInOrderWithOtherDrawsAndKeepsInsideTheClipAndTheSc
   SDL_SetRenderTarget(platform->renderer().sdl(), target.get());
   EXPECT_FALSE(platform->renderer().DrawBlended(white, {{4, 4}, {0.5f, 0.5f}, {8, 8}, 0.0f, 1.0f}));
   SDL_SetRenderTarget(platform->renderer().sdl(), nullptr);
+}
+
+}  // namespace vengine
+
+namespace vengine {
+
+TEST(BlendedPictureTest, TextAtItsOwnSizeBlendsLikeSdlsBlendOfTheSamePicture) {
+  auto platform = test::MakeHeadless(W, H);
+  ASSERT_TRUE(platform);
+  Renderer& r = platform->renderer();
+  SDL_Surface* output = r.softwareOutput();
+  ASSERT_NE(output, nullptr);
+  TextStyle style;
+  style.size = 48;
+  style.bold = true;
+  style.outlineWidth = 3;
+  style.outlineColor = {0.1f, 0.1f, 0.15f, 0.9f};
+  style.shadow = true;
+  struct TextCase {
+    const char* what;
+    float alpha;
+    std::optional<RectF> clip;
+  };
+  for (const TextCase& c : {TextCase{"opaque", 1.0f, std::nullopt}, TextCase{"fading", 0.55f, std::nullopt},
+                            TextCase{"half under a clip", 0.8f, RectF{0, 0, 95, 120}}}) {
+    SCOPED_TRACE(c.what);
+    style.color = WithAlpha(Hex(0x7CFC5A), c.alpha);
+    auto draw = [&](bool blended, bool wide) {
+      r.SetSoftwareOutput(blended ? output : nullptr);
+      SetWideBlending(wide);
+      SurfacePtr s = Draw(*platform, [&](Renderer& rr) {
+        rr.FillRect({0, 100, W, 60}, Hex(0xF0F0F0));  // the text over a dark and a light ground
+        rr.SetClip(c.clip);
+        rr.DrawText("+128 m", Vector2{40.0f, 80.0f}, style);
+        rr.SetClip(std::nullopt);
+      });
+      r.SetSoftwareOutput(output);
+      SetWideBlending(true);
+      return s;
+    };
+    SurfacePtr bySdl = draw(false, true), wide = draw(true, true), oneByOne = draw(true, false);
+    ASSERT_TRUE(bySdl && wide && oneByOne);
+    const TextImage* image = r.text().Get("+128 m", style);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image->blendedFor, 0u);  // the CPU's blend drew it
+    int worst = 0, unlike = 0;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        const Rgba8 a = test::PixelAt(bySdl.get(), x, y), b = test::PixelAt(wide.get(), x, y),
+                    o = test::PixelAt(oneByOne.get(), x, y);
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        unlike += b.r != o.r || b.g != o.g || b.b != o.b;
+      }
+    }
+    EXPECT_LE(worst, 3);
+    EXPECT_EQ(unlike, 0);
+    EXPECT_GT(test::CountDifferent(wide.get(), 0, 0, W, 100, Background), 200);  // the text is there
+    if (c.clip) {
+      EXPECT_EQ(test::CountDifferent(wide.get(), 95, 0, W - 95, 100, Background), 0);
+    }
+  }
 }
 
 }  // namespace vengine

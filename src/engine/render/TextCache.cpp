@@ -11,13 +11,13 @@
 namespace vengine {
 
 namespace {
-std::size_t PictureBytes(const Texture& t) { return static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4; }
+std::size_t Bytes(const Texture& t) { return static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4; }
 
-std::size_t BlendedBytes(const BlendedPicture& b) { return b.MemoryBytes(); }
+std::size_t Bytes(const BlendedPicture& b) { return b.MemoryBytes(); }
 
 std::size_t ImageBytes(const TextImage& image) {
-  return PictureBytes(image.fill) + PictureBytes(image.outline) + PictureBytes(image.composed) +
-         BlendedBytes(image.blended);
+  return Bytes(image.fill) + Bytes(image.outline) + Bytes(image.composed) +
+         Bytes(image.blended);
 }
 }  // namespace
 
@@ -129,22 +129,23 @@ void TextCache::Trim(const Node* keep) {
   }
 }
 
+template <typename Picture>
+void TextCache::Keep(Picture& slot, std::uint64_t& slotKey, Vector2& slotOrigin, Picture picture, std::uint64_t key,
+                     Vector2 origin) {
+  _bytes -= Bytes(slot);
+  slot = std::move(picture);
+  slotKey = key;
+  slotOrigin = origin;
+  _bytes += Bytes(slot);
+  Trim(nullptr);  // this frame's texts, the one kept among them, stay
+}
+
 void TextCache::KeepComposed(const TextImage& image, Texture picture, std::uint64_t key, Vector2 origin) {
-  _bytes -= PictureBytes(image.composed);
-  image.composed = std::move(picture);
-  image.composedFor = key;
-  image.composedOrigin = origin;
-  _bytes += PictureBytes(image.composed);
-  Trim(nullptr);  // this frame's texts, `image` among them, stay
+  Keep(image.composed, image.composedFor, image.composedOrigin, std::move(picture), key, origin);
 }
 
 void TextCache::KeepBlended(const TextImage& image, BlendedPicture picture, std::uint64_t key, Vector2 origin) {
-  _bytes -= BlendedBytes(image.blended);
-  image.blended = std::move(picture);
-  image.blendedFor = key;
-  image.blendedOrigin = origin;
-  _bytes += BlendedBytes(image.blended);
-  Trim(nullptr);  // this frame's texts, `image` among them, stay
+  Keep(image.blended, image.blendedFor, image.blendedOrigin, std::move(picture), key, origin);
 }
 
 Vector2 TextCache::Measure(std::string_view text, const TextStyle& style) {
@@ -179,12 +180,12 @@ void TextCache::DropComposed(std::uint64_t before) {
   for (Node& node : _lru) {
     if (node.image.composedFrame >= before) continue;
     if (node.image.composed) {
-      _bytes -= PictureBytes(node.image.composed);
+      _bytes -= Bytes(node.image.composed);
       node.image.composed.Reset();
       node.image.composedFor = 0;
     }
     if (node.image.blendedFor != 0) {
-      _bytes -= BlendedBytes(node.image.blended);
+      _bytes -= Bytes(node.image.blended);
       node.image.blended = {};
       node.image.blendedFor = 0;
     }

@@ -103,6 +103,10 @@ class TextCache {
   /// Drops the least recently used texts until both bounds hold, never `keep` and never one of
   /// this frame's for the byte bound.
   void Trim(const Node* keep);
+  /// Puts `picture` in one of a text's kept slots, its bytes counted in place of the old one's.
+  template <typename Picture>
+  void Keep(Picture& slot, std::uint64_t& slotKey, Vector2& slotOrigin, Picture picture, std::uint64_t key,
+            Vector2 origin);
   void PopBack();
 
   SDL_Renderer* _renderer;

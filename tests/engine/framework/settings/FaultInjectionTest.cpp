@@ -212,7 +212,7 @@ TEST_F(SettingsFaultInjectionTest, AStreamOfWritesNeverCheckpointsOnTheWritingTh
       if (i % 250 == 249) std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
     const int syncs = testing::g_databaseSyncsOnWatchedThread.load();
-    testing::g_watchedThread = {};
+    testing::g_watchedThread = std::thread::id{};
     // (A WAL that starts over syncs its one-page header on the writing thread; that stays.)
     EXPECT_EQ(syncs, 0) << "the WAL was folded into the file (and synced) on the writing thread";
     EXPECT_LT(std::filesystem::file_size(wal), 5u * 1000u * 4096u) << "the worker kept the WAL short";

@@ -57,7 +57,7 @@ struct FaultState {
 inline FaultState g_fault;
 /// Syncs of the database file itself (a checkpoint's) asked for on one thread: the test's own,
 /// to tell them from a worker's.
-inline std::thread::id g_watchedThread;
+inline std::atomic<std::thread::id> g_watchedThread{};  // read by the checkpointer thread too
 inline std::atomic<int> g_databaseSyncsOnWatchedThread{0};
 inline sqlite3_vfs* g_real = nullptr;
 inline sqlite3_vfs g_faulty{};
@@ -82,7 +82,7 @@ inline int FaultTruncate(sqlite3_file* f, sqlite3_int64 size) {
   return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 inline int FaultSync(sqlite3_file* f, int flags) {
-  if (reinterpret_cast<FaultFile*>(f)->mainDatabase && std::this_thread::get_id() == g_watchedThread) {
+  if (reinterpret_cast<FaultFile*>(f)->mainDatabase && std::this_thread::get_id() == g_watchedThread.load()) {
     ++g_databaseSyncsOnWatchedThread;
   }
   if (g_fault.Fails()) return g_fault.failCode == SQLITE_FULL ? SQLITE_FULL : SQLITE_IOERR_FSYNC;

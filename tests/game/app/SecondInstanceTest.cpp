@@ -63,17 +63,28 @@ TEST(SecondInstanceTest, IsRefusedWithStatus4WhileTheFirstKeepsEveryRun) {
   vengine::testing::ScratchDirectory scratch;
   const fs::path data = scratch.Path() / "data";
   // Runs long enough to be still playing when it is paused below: the autopilot plays a
-  // 20 s run in a few hundredths of a second.
-  const pid_t first = Launch({"--headless", "--autopilot", "--runs", "2", "--max-run-seconds", "120", "--summary",
-                              "--data-dir", data.string()},
-                             scratch.Path() / "first.out", scratch.Path() / "first.err");
-  // Wait for the first copy to hold the folder: its settings exist once the store is open.
-  for (int i = 0; i < 400 && !fs::exists(data / "device.key"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(fs::exists(data / "device.key")) << Read(scratch.Path() / "first.err");
+  // 20 s run in a few hundredths of a second. On a loaded machine the first copy may still be
+  // done before this thread wakes to pause it; then it is played again on a fresh folder.
+  pid_t first = -1;
+  for (int attempt = 0; attempt < 5 && first < 0; ++attempt) {
+    fs::remove_all(data);
+    const pid_t copy = Launch({"--headless", "--autopilot", "--runs", "2", "--max-run-seconds", "120", "--summary",
+                               "--data-dir", data.string()},
+                              scratch.Path() / "first.out", scratch.Path() / "first.err");
+    // Wait for the first copy to hold the folder: its settings exist once the store is open.
+    for (int i = 0; i < 400 && !fs::exists(data / "device.key"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(data / "device.key")) << Read(scratch.Path() / "first.err");
+    ::kill(copy, SIGSTOP);
+    // Until it has really stopped (or ended): the signal lands a moment after it is sent.
+    int status = 0;
+    if (::waitpid(copy, &status, WUNTRACED) == copy && WIFSTOPPED(status)) first = copy;  // paused while it plays
+  }
+  ASSERT_GT(first, 0) << "the first copy ended before it could be paused, five times";
 
   // The first copy writes all the time; the second must not add to that, so its folder is
   // compared with a copy taken while the first is paused.
-  ::kill(first, SIGSTOP);
   const auto before = Snapshot(data);
   // Bounded, so that a copy that is not refused still ends.
   const pid_t second = Launch({"--headless", "--autopilot", "--runs", "1", "--frames", "600", "--data-dir", data.string()},

@@ -10,6 +10,25 @@
 
 namespace vengine {
 namespace {
+
+/// Drops kept copies of `cache` that were not drawn this frame, least recently drawn first, until
+/// `needed` more pixels fit under `budget` (`pixels` counts what the cache holds); true when they fit.
+template <typename Cache>
+bool EvictIdle(Cache& cache, std::int64_t& pixels, std::int64_t needed, std::int64_t budget, std::uint64_t frame) {
+  std::vector<std::pair<std::uint64_t, typename Cache::key_type>> idle;
+  for (const auto& [key, copy] : cache) {
+    if (copy.texture && copy.lastFrame < frame) idle.emplace_back(copy.lastFrame, key);
+  }
+  std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : idle) {
+    if (pixels + needed <= budget) break;
+    auto it = cache.find(entry.second);
+    pixels -= static_cast<std::int64_t>(it->second.texture.width()) * it->second.texture.height();
+    cache.erase(it);
+  }
+  return pixels + needed <= budget;
+}
+
 Renderer* g_currentRenderer = nullptr;
 
 // Smaller draws stretch quickly enough; larger ones would hold too much memory.
@@ -494,18 +513,7 @@ Renderer::TurnedCopy* Renderer::Turned(const Sprite& sprite, const TurnedKey& ke
   if (pixels > kMaxTurnedPixels) return nullptr;
   // Least recently drawn first; copies drawn this frame stay.
   if (_turnedPixels + pixels > kTurnedBudgetPixels) {
-    std::vector<std::pair<std::uint64_t, TurnedKey>> idle;
-    for (const auto& [k, c] : _turned) {
-      if (c.lastFrame < _frame) idle.emplace_back(c.lastFrame, k);
-    }
-    std::sort(idle.begin(), idle.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (const auto& [frame, k] : idle) {
-      if (_turnedPixels + pixels <= kTurnedBudgetPixels) break;
-      auto it = _turned.find(k);
-      _turnedPixels -= static_cast<std::int64_t>(it->second.texture.width()) * it->second.texture.height();
-      _turned.erase(it);
-    }
-    if (_turnedPixels + pixels > kTurnedBudgetPixels) return nullptr;
+    if (!EvictIdle(_turned, _turnedPixels, pixels, kTurnedBudgetPixels, _frame)) return nullptr;
   }
   Texture target(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch));
   if (!target || SDL_SetRenderTarget(_renderer, target.get()) != 0) return nullptr;
@@ -655,19 +663,7 @@ Texture Renderer::TakeIdleTarget(const ScaledKey& key) {
 
 bool Renderer::MakeRoom(std::int64_t pixels) {
   if (_scaledPixels + pixels <= kPreScaledBudgetPixels) return true;
-  // Least recently drawn first; copies drawn this frame stay.
-  std::vector<std::pair<std::uint64_t, ScaledKey>> idle;
-  for (const auto& [key, copy] : _scaled) {
-    if (copy.texture && copy.lastFrame < _frame) idle.emplace_back(copy.lastFrame, key);
-  }
-  std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [frame, key] : idle) {
-    if (_scaledPixels + pixels <= kPreScaledBudgetPixels) break;
-    auto it = _scaled.find(key);
-    _scaledPixels -= static_cast<std::int64_t>(it->second.texture.width()) * it->second.texture.height();
-    _scaled.erase(it);
-  }
-  return _scaledPixels + pixels <= kPreScaledBudgetPixels;
+  return EvictIdle(_scaled, _scaledPixels, pixels, kPreScaledBudgetPixels, _frame);
 }
 
 void Renderer::FindBands(ScaledCopy& copy, const ScaledKey& key) {
